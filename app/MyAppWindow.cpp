@@ -1,0 +1,153 @@
+#include "MyAppWindow.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Pack.H>
+#include <FL/Fl_Round_Button.H>
+
+#include <cstdio>
+#include <cstring>
+
+MyAppWindow* win = nullptr;
+
+namespace {
+
+constexpr int kCanvasMargin = 10;
+constexpr int kPanelWidth = 150;
+constexpr int kPanelTop = 30;
+constexpr int kSectionWidth = 100;
+constexpr int kSectionSpacing = 30;
+constexpr int kControlWidth = kPanelWidth - 20;  // the packs stretch each control to their own width
+constexpr int kControlHeight = 20;
+
+constexpr double kSegmentsMin = 3;
+constexpr double kSegmentsMax = 60;
+constexpr double kRotationMin = -359;
+constexpr double kRotationMax = 359;
+constexpr double kScaleMin = 0.1;
+constexpr double kScaleMax = 2.0;
+
+struct ShapeLabel {
+    const char* label;
+    OBJ_TYPE type;
+};
+
+constexpr ShapeLabel kShapeLabels[] = {
+    {"Cube", SHAPE_CUBE},     {"Cylinder", SHAPE_CYLINDER}, {"Cone", SHAPE_CONE},
+    {"Sphere", SHAPE_SPHERE}, {"Special", SHAPE_TORUS},
+};
+
+Fl_Pack* beginSection(int windowWidth, int windowHeight, const char* label) {
+    Fl_Pack* section = new Fl_Pack(windowWidth - kSectionWidth, kPanelTop, kSectionWidth, windowHeight, label);
+    section->box(FL_DOWN_FRAME);
+    section->labelfont(FL_HELVETICA_BOLD);
+    section->type(Fl_Pack::VERTICAL);
+    section->spacing(0);
+    section->begin();
+    return section;
+}
+
+}  // namespace
+
+MyAppWindow::MyAppWindow(int w, int h, const char* title) : Fl_Window(w, h, title) {
+    begin();
+    // the canvas comes first, so every control can take its initial value from it
+    canvas = new MyGLCanvas(kCanvasMargin, kCanvasMargin, w - kPanelWidth - kCanvasMargin,
+                            h - 2 * kCanvasMargin, nullptr);
+
+    Fl_Pack* panel = new Fl_Pack(w - kPanelWidth, kPanelTop, kPanelWidth, h, "");
+    panel->box(FL_DOWN_FRAME);
+    panel->type(Fl_Pack::VERTICAL);
+    panel->spacing(kSectionSpacing);
+    panel->begin();
+
+    beginSection(w, h, "Render");
+    wireButton = addCheckButton("Wire", &canvas->wireframeOn);
+    smoothButton = addCheckButton("Smooth", &canvas->smoothOn);
+    fillButton = addCheckButton("Fill", &canvas->fillOn);
+    normalButton = addCheckButton("Show Normal", &canvas->normalsOn);
+    Fl_Group::current()->end();
+
+    beginSection(w, h, "Shape");
+    for (const ShapeLabel& shape : kShapeLabels) addRadioButton(shape.label, shape.type == SHAPE_CUBE);
+    segmentsXSlider = addSlider("SegmentsX", kSegmentsMin, kSegmentsMax, true, canvas->segmentsX, segmentsCB,
+                                &canvas->segmentsX);
+    segmentsYSlider = addSlider("SegmentsY", kSegmentsMin, kSegmentsMax, true, canvas->segmentsY, segmentsCB,
+                                &canvas->segmentsY);
+    Fl_Group::current()->end();
+
+    beginSection(w, h, "Camera");
+    rotateXSlider = addSlider("RotateX", kRotationMin, kRotationMax, true, canvas->rotation.x, sliderFloatCB,
+                              &canvas->rotation.x);
+    rotateYSlider = addSlider("RotateY", kRotationMin, kRotationMax, true, canvas->rotation.y, sliderFloatCB,
+                              &canvas->rotation.y);
+    rotateZSlider = addSlider("RotateZ", kRotationMin, kRotationMax, true, canvas->rotation.z, sliderFloatCB,
+                              &canvas->rotation.z);
+    // the scale keeps the toolkit's default step and so moves continuously
+    scaleSlider = addSlider("Scale", kScaleMin, kScaleMax, false, canvas->scaleFactor, sliderFloatCB,
+                            &canvas->scaleFactor);
+    Fl_Group::current()->end();
+
+    panel->end();
+    end();
+}
+
+MyAppWindow::~MyAppWindow() {}
+
+Fl_Check_Button* MyAppWindow::addCheckButton(const char* label, int* setting) {
+    Fl_Check_Button* button = new Fl_Check_Button(0, 0, kControlWidth, kControlHeight, label);
+    button->value(*setting);
+    button->callback(toggleCB, setting);
+    return button;
+}
+
+void MyAppWindow::addRadioButton(const char* label, bool selected) {
+    Fl_Round_Button* button = new Fl_Round_Button(0, 0, kControlWidth, kControlHeight, label);
+    button->type(FL_RADIO_BUTTON);
+    button->down_box(FL_ROUND_DOWN_BOX);
+    if (selected) button->value(1);
+    button->callback(radioButtonCB);
+}
+
+Fl_Value_Slider* MyAppWindow::addSlider(const char* caption, double minimum, double maximum, bool wholeSteps,
+                                        double value, Fl_Callback* callback, void* setting) {
+    new Fl_Box(0, 0, kControlWidth, kControlHeight, caption);
+    Fl_Value_Slider* slider = new Fl_Value_Slider(0, 0, kControlWidth, kControlHeight, "");
+    slider->align(FL_ALIGN_TOP);
+    slider->type(FL_HOR_SLIDER);
+    slider->bounds(minimum, maximum);
+    if (wholeSteps) slider->step(1);
+    slider->value(value);
+    slider->callback(callback, setting);
+    return slider;
+}
+
+void MyAppWindow::toggleCB(Fl_Widget* widget, void* data) {
+    const int value = static_cast<Fl_Check_Button*>(widget)->value();
+    printf("value: %d\n", value);
+    *static_cast<int*>(data) = value;
+}
+
+void MyAppWindow::radioButtonCB(Fl_Widget* widget, void*) {
+    for (const ShapeLabel& shape : kShapeLabels) {
+        if (strcmp(widget->label(), shape.label) == 0) {
+            win->canvas->setShape(shape.type);
+            return;
+        }
+    }
+}
+
+void MyAppWindow::segmentsCB(Fl_Widget* widget, void* data) {
+    const int value = static_cast<int>(static_cast<Fl_Value_Slider*>(widget)->value());
+    printf("value: %d\n", value);
+    *static_cast<int*>(data) = value;
+    win->canvas->setSegments();
+}
+
+void MyAppWindow::sliderFloatCB(Fl_Widget* widget, void* data) {
+    const float value = static_cast<float>(static_cast<Fl_Value_Slider*>(widget)->value());
+    printf("value: %f\n", value);
+    *static_cast<float*>(data) = value;
+}
+
+void MyAppWindow::idleCB(void*) { win->canvas->redraw(); }

@@ -1,0 +1,11 @@
+#include <FL/Fl.H>
+
+#include "MyAppWindow.h"
+
+int main(int, char**) {
+    win = new MyAppWindow(800, 600, "Gaveron");
+    win->resizable(win);
+    Fl::add_idle(MyAppWindow::idleCB, nullptr);
+    win->show();  // the command line is not handed to the toolkit
+    return Fl::run();
+}

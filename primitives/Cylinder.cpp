@@ -1,0 +1,144 @@
+#include "Cylinder.h"
+
+#include <GL/gl.h>
+
+#include "RimStepping.h"
+
+namespace {
+
+constexpr float kRadius = 0.5f;
+constexpr float kHalfHeight = 0.5f;
+constexpr float kCapNormalLength = 0.1f;
+constexpr double kBodyNormalScale = 1.1;  // the body's normal lines end at radius 0.55
+
+// Row height formed in double and narrowed.
+float rowHeightFor(int rows) {
+    return static_cast<float>(1.0 / static_cast<double>(static_cast<float>(rows)));
+}
+
+// The outer end of a body normal line, at 1.1 times the rim point.
+RimPoint outerEnd(RimPoint p) {
+    return {static_cast<float>(kBodyNormalScale * p.x), static_cast<float>(kBodyNormalScale * p.z)};
+}
+
+// The body's cells row by row. The rim is not reset between rows: each row goes on stepping
+// from where the previous one stopped, so the rows' rims drift apart by accumulated rounding.
+template <typename EmitCell>
+void walkBodyCells(EmitCell emitCell) {
+    const int sectors = Shape::m_segmentsX;
+    const int rows = Shape::m_segmentsY;
+    const RimStep step = rimStepFor(sectors);
+    const float rowHeight = rowHeightFor(rows);
+    RimPoint p{kRadius, 0.0f};
+    float y = -kHalfHeight;
+    for (int i = 0; i < rows; ++i) {
+        const float yTop = y + rowHeight;
+        for (int j = 0; j < sectors; ++j) {
+            const RimPoint q = nextRimPoint(p, step);
+            emitCell(p, q, y, yTop);
+            p = q;
+        }
+        // running sum, not i * h: the top ring lands a few ulps off 0.5, while the top cap
+        // sits at exactly 0.5
+        y = y + rowHeight;
+    }
+}
+
+}  // namespace
+
+void Cylinder::draw() {
+    glPushMatrix();
+    glTranslatef(0.0f, kHalfHeight, 0.0f);
+    drawCap(false);
+    glPopMatrix();
+    drawBody();
+    glPushMatrix();
+    glTranslatef(0.0f, -kHalfHeight, 0.0f);
+    drawCap(true);
+    glPopMatrix();
+}
+
+void Cylinder::drawNormal() {
+    glPushMatrix();
+    glTranslatef(0.0f, kHalfHeight, 0.0f);
+    drawCapNormal(false);
+    glPopMatrix();
+    drawBodyNormal();
+    glPushMatrix();
+    glTranslatef(0.0f, -kHalfHeight, 0.0f);
+    drawCapNormal(true);
+    glPopMatrix();
+}
+
+void Cylinder::drawCap(bool isBottom) {
+    glBegin(GL_TRIANGLES);
+    // each cap starts afresh at (0.5, 0): both caps and the body's bottom row share their rim
+    // points bit for bit
+    walkRim(m_segmentsX, {kRadius, 0.0f}, [isBottom](RimPoint p, RimPoint q) {
+        if (isBottom) {
+            glNormal3f(0.0f, -1.0f, 0.0f);
+            glVertex3f(0.0f, 0.0f, 0.0f);
+            glVertex3f(p.x, 0.0f, p.z);
+        } else {
+            glNormal3f(0.0f, 1.0f, 0.0f);
+            glVertex3f(p.x, 0.0f, p.z);
+            glVertex3f(0.0f, 0.0f, 0.0f);
+        }
+        glVertex3f(q.x, 0.0f, q.z);
+    });
+    glEnd();
+}
+
+void Cylinder::drawBody() {
+    glBegin(GL_TRIANGLES);
+    walkBodyCells([this](RimPoint p, RimPoint q, float y, float yTop) {
+        // (q top, q bottom, p bottom) and (p top, q top, p bottom), each vertex after its
+        // horizontal outward normal
+        normalizeNormal(q.x, 0.0f, q.z);
+        glVertex3f(q.x, yTop, q.z);
+        normalizeNormal(q.x, 0.0f, q.z);
+        glVertex3f(q.x, y, q.z);
+        normalizeNormal(p.x, 0.0f, p.z);
+        glVertex3f(p.x, y, p.z);
+        normalizeNormal(p.x, 0.0f, p.z);
+        glVertex3f(p.x, yTop, p.z);
+        normalizeNormal(q.x, 0.0f, q.z);
+        glVertex3f(q.x, yTop, q.z);
+        normalizeNormal(p.x, 0.0f, p.z);
+        glVertex3f(p.x, y, p.z);
+    });
+    glEnd();
+}
+
+void Cylinder::drawCapNormal(bool isBottom) {
+    const float length = isBottom ? -kCapNormalLength : kCapNormalLength;
+    glBegin(GL_LINES);
+    walkRim(m_segmentsX, {kRadius, 0.0f}, [length](RimPoint p, RimPoint q) {
+        glVertex3f(0.0f, 0.0f, 0.0f);
+        glVertex3f(0.0f, length, 0.0f);
+        glVertex3f(p.x, 0.0f, p.z);
+        glVertex3f(p.x, length, p.z);
+        glVertex3f(q.x, 0.0f, q.z);
+        glVertex3f(q.x, length, q.z);
+    });
+    glEnd();
+}
+
+void Cylinder::drawBodyNormal() {
+    glBegin(GL_LINES);
+    walkBodyCells([](RimPoint p, RimPoint q, float y, float yTop) {
+        const RimPoint pOut = outerEnd(p);
+        const RimPoint qOut = outerEnd(q);
+        auto radialLine = [](RimPoint from, RimPoint to, float height) {
+            glVertex3f(from.x, height, from.z);
+            glVertex3f(to.x, height, to.z);
+        };
+        radialLine(p, pOut, y);
+        radialLine(q, qOut, y);
+        radialLine(q, qOut, yTop);
+        radialLine(q, qOut, yTop);
+        radialLine(p, pOut, yTop);
+        radialLine(p, pOut, y);
+    });
+    glEnd();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The command line of gaveron-mesh, checked word by word.
+#include <optional>
+#include <string>
+#include <vector>
+
+constexpr int kMinSegmentCount = -1000;
+constexpr int kMaxSegmentCount = 1000;
+constexpr int kDefaultSegmentCount = 10;
+
+enum class MeshPass { Draw, Normals };
+
+struct TraceRequest {
+    std::string shape;
+    MeshPass pass;
+    int segmentsX;
+    int segmentsY;
+};
+
+struct ParsedArguments {
+    bool showHelp = false;
+    std::optional<TraceRequest> trace;
+    std::string error;  // set when the words do not form a command
+};
+
+ParsedArguments parseArguments(const std::vector<std::string>& words);
+
+// A segment count: an optional sign and decimal digits, from -1000 to 1000.
+std::optional<int> parseSegmentCount(const std::string& word);
+
+bool isShapeName(const std::string& word);
+
+extern const char* const kUsage;
