@@ -1,0 +1,65 @@
+#include "RecordedCalls.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace testsupport {
+
+std::vector<std::string> recordLines(const std::function<void()>& action) {
+    glrecorder::setMode(glrecorder::Mode::Record);
+    glrecorder::clear();
+    action();
+    return glrecorder::lines();
+}
+
+std::vector<glrecorder::Call> recordCalls(const std::function<void()>& action) {
+    glrecorder::setMode(glrecorder::Mode::Record);
+    glrecorder::clear();
+    action();
+    return glrecorder::calls();
+}
+
+std::string hex(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%a", value);
+    return buffer;
+}
+
+std::string line(const std::string& name, std::initializer_list<double> numbers) {
+    std::string out = name;
+    for (double number : numbers) out += " " + hex(number);
+    return out;
+}
+
+void expectSameCalls(const std::vector<std::string>& expected, const std::vector<std::string>& actual) {
+    const std::size_t common = std::min(expected.size(), actual.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (expected[i] != actual[i]) {
+            ADD_FAILURE() << "first difference at call " << i << "\n  expected: " << expected[i]
+                          << "\n  actual:   " << actual[i];
+            return;
+        }
+    }
+    if (expected.size() != actual.size()) {
+        ADD_FAILURE() << "expected " << expected.size() << " calls, got " << actual.size() << "; first extra: "
+                      << (expected.size() > actual.size() ? "expected " + expected[common]
+                                                          : "actual " + actual[common]);
+    }
+}
+
+std::size_t countCalls(const std::vector<glrecorder::Call>& calls, const char* name) {
+    std::size_t count = 0;
+    for (const glrecorder::Call& call : calls) count += std::strcmp(call.name, name) == 0;
+    return count;
+}
+
+std::string captureStdout(const std::function<void()>& action) {
+    std::fflush(stdout);
+    testing::internal::CaptureStdout();
+    action();
+    std::fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+}
+
+}  // namespace testsupport

@@ -1,0 +1,41 @@
+#pragma once
+// Helpers for reading back what the GL call recorder saw.
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "GlRecorder.h"
+
+namespace testsupport {
+
+// Clears the recorder, runs action in record mode and returns the calls in the text form.
+std::vector<std::string> recordLines(const std::function<void()>& action);
+
+// Clears the recorder, runs action in record mode and returns the calls.
+std::vector<glrecorder::Call> recordCalls(const std::function<void()>& action);
+
+// The number as the recorder writes it: printf("%a").
+std::string hex(double value);
+
+// Joins a call's name and arguments as the recorder's text form does.
+std::string line(const std::string& name, std::initializer_list<double> numbers);
+
+// Compares two call lists; a mismatch names the index of the first differing call and both
+// lines, then stops.
+void expectSameCalls(const std::vector<std::string>& expected, const std::vector<std::string>& actual);
+
+inline std::uint32_t bitsOf(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// Counts the recorded calls with this name.
+std::size_t countCalls(const std::vector<glrecorder::Call>& calls, const char* name);
+
+// Captures what printf and puts write to standard output while action runs.
+std::string captureStdout(const std::function<void()>& action);
+
+}  // namespace testsupport

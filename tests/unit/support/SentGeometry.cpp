@@ -1,0 +1,93 @@
+#include "SentGeometry.h"
+
+#include <cstring>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace testsupport {
+
+namespace {
+
+bool named(const glrecorder::Call& call, const char* name) { return std::strcmp(call.name, name) == 0; }
+
+glm::dvec3 firstThree(const glrecorder::Call& call) {
+    return {call.arguments[0], call.arguments[1], call.arguments[2]};
+}
+
+}  // namespace
+
+SentGeometry interpretCalls(const std::vector<glrecorder::Call>& calls) {
+    SentGeometry geometry;
+    std::vector<glm::dmat4> stack{glm::dmat4(1.0)};
+    glm::dvec3 normal(0.0, 0.0, 1.0);
+    SentBlock* open = nullptr;
+    for (const glrecorder::Call& call : calls) {
+        glm::dmat4& top = stack.back();
+        if (named(call, "glBegin")) {
+            geometry.blocks.push_back(SentBlock{glrecorder::formatCall(call).substr(8), {}, {}});
+            open = &geometry.blocks.back();
+        } else if (named(call, "glEnd")) {
+            open = nullptr;
+        } else if (named(call, "glNormal3f")) {
+            normal = firstThree(call);
+        } else if (named(call, "glVertex3f") || named(call, "glVertex3d") || named(call, "glVertex4fv")) {
+            glm::dvec4 point(firstThree(call), call.argumentCount == 4 ? call.arguments[3] : 1.0);
+            const glm::dvec4 placed = top * point;
+            const glm::dvec3 turnedNormal = glm::dmat3(top) * normal;
+            if (open) open->vertices.push_back({glm::dvec3(placed) / placed.w, turnedNormal, normal});
+        } else if (open) {
+            open->strayCalls.push_back(glrecorder::formatCall(call));
+        } else if (named(call, "glPushMatrix")) {
+            stack.push_back(top);
+            ++geometry.finalStackDepth;
+        } else if (named(call, "glPopMatrix")) {
+            if (stack.size() == 1) {
+                geometry.poppedEmptyStack = true;
+            } else {
+                stack.pop_back();
+            }
+            --geometry.finalStackDepth;
+        } else if (named(call, "glTranslatef")) {
+            top = glm::translate(top, firstThree(call));
+        } else if (named(call, "glRotatef")) {
+            const glm::dvec3 axis(call.arguments[1], call.arguments[2], call.arguments[3]);
+            top = glm::rotate(top, glm::radians(call.arguments[0]), glm::normalize(axis));
+        } else if (named(call, "glScalef")) {
+            top = glm::scale(top, firstThree(call));
+        }
+    }
+    geometry.unclosedBlock = open != nullptr;
+    return geometry;
+}
+
+glm::dvec3 Triangle::centroid() const {
+    return (corner[0]->position + corner[1]->position + corner[2]->position) / 3.0;
+}
+
+glm::dvec3 Triangle::cross() const {
+    return glm::cross(corner[1]->position - corner[0]->position, corner[2]->position - corner[0]->position);
+}
+
+std::vector<Triangle> trianglesOf(const SentGeometry& geometry) {
+    std::vector<Triangle> triangles;
+    for (const SentBlock& block : geometry.blocks) {
+        if (block.mode != "GL_TRIANGLES") continue;
+        for (std::size_t i = 0; i + 2 < block.vertices.size(); i += 3) {
+            triangles.push_back({{&block.vertices[i], &block.vertices[i + 1], &block.vertices[i + 2]}});
+        }
+    }
+    return triangles;
+}
+
+std::vector<Segment> segmentsOf(const SentGeometry& geometry) {
+    std::vector<Segment> segments;
+    for (const SentBlock& block : geometry.blocks) {
+        if (block.mode != "GL_LINES") continue;
+        for (std::size_t i = 0; i + 1 < block.vertices.size(); i += 2) {
+            segments.push_back({block.vertices[i].position, block.vertices[i + 1].position});
+        }
+    }
+    return segments;
+}
+
+}  // namespace testsupport
