@@ -2,7 +2,12 @@
 
 #include <cctype>
 
-const char* const kUsage = "usage: gaveron-mesh trace SHAPE PASS [SEGMENTS_X SEGMENTS_Y]";
+const char* const kUsage =
+    "usage: gaveron-mesh trace SHAPE PASS [SEGMENTS_X SEGMENTS_Y]\n"
+    "       gaveron-mesh obj SHAPE [SEGMENTS_X SEGMENTS_Y] [--normals] [-o FILE [--force]]\n"
+    "       gaveron-mesh stl SHAPE [SEGMENTS_X SEGMENTS_Y] [-o FILE [--force]]\n"
+    "       gaveron-mesh stats SHAPE [SEGMENTS_X SEGMENTS_Y] [--json]\n"
+    "       gaveron-mesh --help";
 
 namespace {
 
@@ -15,6 +20,76 @@ ParsedArguments failure(std::string message) {
 }
 
 std::string quoted(const std::string& word) { return "'" + word + "'"; }
+
+std::string unknownShape(const std::string& word) {
+    return "unknown shape " + quoted(word) + " (expected cube, cylinder, cone, sphere or torus)";
+}
+
+std::string badCount(const char* name, const std::string& word) {
+    return std::string("bad ") + name + " " + quoted(word) + " (expected an integer from -1000 to 1000)";
+}
+
+// A word that names an option rather than a value: a count may start with a sign.
+bool isOption(const std::string& word) {
+    return word.size() > 1 && word[0] == '-' && !std::isdigit(static_cast<unsigned char>(word[1]));
+}
+
+struct ExportCommand {
+    const char* name;
+    ExportFormat format;
+    bool writesFile;
+};
+
+const ExportCommand kExportCommands[] = {
+    {"obj", ExportFormat::Obj, true},
+    {"stl", ExportFormat::Stl, true},
+    {"stats", ExportFormat::Stats, false},
+};
+
+// SHAPE [SEGMENTS_X SEGMENTS_Y] and the options of the command, in any order.
+ParsedArguments parseExport(const ExportCommand& command, const std::vector<std::string>& words) {
+    ExportRequest request{command.format, "", kDefaultSegmentCount, kDefaultSegmentCount, "", false, false, false};
+    std::vector<std::string> positional;
+    bool outputGiven = false;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (!isOption(word)) {
+            positional.push_back(word);
+            continue;
+        }
+        bool* flag = nullptr;
+        if (command.writesFile && (word == "-o" || word == "--output")) {
+            if (outputGiven) return failure("option " + quoted(word) + " given twice");
+            if (i + 1 >= words.size() || words[i + 1].empty()) return failure("missing FILE after " + quoted(word));
+            request.outputPath = words[++i];
+            outputGiven = true;
+            continue;
+        }
+        if (command.writesFile && word == "--force") flag = &request.force;
+        if (command.format == ExportFormat::Obj && word == "--normals") flag = &request.normalLines;
+        if (command.format == ExportFormat::Stats && word == "--json") flag = &request.json;
+        if (!flag) return failure("unknown option " + quoted(word) + " for " + command.name);
+        if (*flag) return failure("option " + quoted(word) + " given twice");
+        *flag = true;
+    }
+    if (positional.empty()) return failure("missing SHAPE");
+    request.shape = positional[0];
+    if (!isShapeName(request.shape)) return failure(unknownShape(request.shape));
+    if (positional.size() == 2) return failure("missing SEGMENTS_Y");
+    if (positional.size() > 3) return failure("unexpected argument " + quoted(positional[3]));
+    if (positional.size() == 3) {
+        const std::optional<int> x = parseSegmentCount(positional[1]);
+        if (!x) return failure(badCount("SEGMENTS_X", positional[1]));
+        const std::optional<int> y = parseSegmentCount(positional[2]);
+        if (!y) return failure(badCount("SEGMENTS_Y", positional[2]));
+        request.segmentsX = *x;
+        request.segmentsY = *y;
+    }
+    if (request.force && !outputGiven) return failure("--force needs -o FILE");
+    ParsedArguments parsed;
+    parsed.exportRequest = request;
+    return parsed;
+}
 
 }  // namespace
 
@@ -54,12 +129,15 @@ ParsedArguments parseArguments(const std::vector<std::string>& words) {
         parsed.showHelp = true;
         return parsed;
     }
+    for (const ExportCommand& exportCommand : kExportCommands) {
+        if (command == exportCommand.name) return parseExport(exportCommand, words);
+    }
     if (command != "trace") return failure("unknown command " + quoted(command));
 
     if (words.size() < 2) return failure("missing SHAPE");
     TraceRequest request{words[1], MeshPass::Draw, kDefaultSegmentCount, kDefaultSegmentCount};
     if (!isShapeName(request.shape)) {
-        return failure("unknown shape " + quoted(request.shape) + " (expected cube, cylinder, cone, sphere or torus)");
+        return failure(unknownShape(request.shape));
     }
     if (words.size() < 3) return failure("missing PASS");
     if (words[2] == "draw") {
@@ -77,8 +155,7 @@ ParsedArguments parseArguments(const std::vector<std::string>& words) {
             if (index >= words.size()) return failure(std::string("missing ") + countNames[i]);
             const std::optional<int> count = parseSegmentCount(words[index]);
             if (!count) {
-                return failure(std::string("bad ") + countNames[i] + " " + quoted(words[index]) +
-                               " (expected an integer from -1000 to 1000)");
+                return failure(badCount(countNames[i], words[index]));
             }
             *counts[i] = *count;
         }

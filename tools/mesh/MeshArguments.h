@@ -17,9 +17,24 @@ struct TraceRequest {
     int segmentsY;
 };
 
+enum class ExportFormat { Obj, Stl, Stats };
+
+// obj, stl and stats: what is drawn, as a file or as figures.
+struct ExportRequest {
+    ExportFormat format;
+    std::string shape;
+    int segmentsX = kDefaultSegmentCount;
+    int segmentsY = kDefaultSegmentCount;
+    std::string outputPath;    // -o FILE; empty: standard output
+    bool force = false;        // --force: an existing FILE may be replaced
+    bool normalLines = false;  // --normals (obj): the normal lines as well
+    bool json = false;         // --json (stats)
+};
+
 struct ParsedArguments {
     bool showHelp = false;
     std::optional<TraceRequest> trace;
+    std::optional<ExportRequest> exportRequest;
     std::string error;  // set when the words do not form a command
 };
 

@@ -1,52 +1,49 @@
-// gaveron-mesh: runs one primitive's drawing routine against the GL call recorder and prints
-// the exact call stream it emits.
+// gaveron-mesh: runs one primitive's drawing routines against the GL call recorder and prints the
+// exact call stream they emit, or what they draw as a Wavefront OBJ or binary STL file, or
+// figures about that tessellation.
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "Cone.h"
-#include "Cube.h"
-#include "Cylinder.h"
 #include "GlRecorder.h"
 #include "MeshArguments.h"
-#include "Sphere.h"
-#include "Torus.h"
+#include "MeshStats.h"
+#include "ModelMesh.h"
+#include "NamedPrimitives.h"
+#include "ObjWriter.h"
+#include "SafeOutput.h"
+#include "StatsReport.h"
+#include "StlWriter.h"
 
 namespace {
 
+constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
-
-// One of each primitive, found by the name the command line uses.
-struct Primitives {
-    Cube cube;
-    Cylinder cylinder;
-    Cone cone;
-    Sphere sphere;
-    Torus torus;
-
-    Shape* byName(const std::string& name) {
-        if (name == "cube") return &cube;
-        if (name == "cylinder") return &cylinder;
-        if (name == "cone") return &cone;
-        if (name == "sphere") return &sphere;
-        if (name == "torus") return &torus;
-        return nullptr;
-    }
-};
 
 void printHelp() {
     std::printf("%s\n\n", kUsage);
     std::printf(
-        "Prints the OpenGL calls one primitive emits, one call a line: the function name, then\n"
-        "each argument (enumerants by name, numbers as printf(\"%%a\") of the value as a double).\n\n"
+        "trace   prints the OpenGL calls one pass emits, one call a line: the function name, then\n"
+        "        each argument (enumerants by name, numbers as printf(\"%%a\") of the value as a double)\n"
+        "obj     writes a Wavefront OBJ of exactly the triangles draw() emits, in the viewer's model\n"
+        "        space: one v and vn line per vertex sent, in order, one f line per triangle;\n"
+        "        --normals adds the normal lines as l elements\n"
+        "stl     writes a binary STL of the same triangles (single precision)\n"
+        "stats   prints counts, bounds, degenerate triangles, the largest seam gap, V - E + F after\n"
+        "        welding coincident points, distances from the exact surface and inward normals;\n"
+        "        --json prints them as one JSON object\n\n"
         "  SHAPE       cube, cylinder, cone, sphere or torus\n"
         "  PASS        draw (the surface triangles) or normals (the normal lines)\n"
         "  SEGMENTS_X  first segment count, an integer from -1000 to 1000 (default 10)\n"
-        "  SEGMENTS_Y  second segment count, likewise (default 10)\n");
+        "  SEGMENTS_Y  second segment count, likewise (default 10)\n"
+        "  -o FILE     write FILE instead of standard output; an existing FILE is kept\n"
+        "              unless --force is given, and a failed write leaves no partial file\n\n"
+        "Exit status: 0 on success, 1 when the output cannot be written, 2 for bad arguments.\n");
 }
 
 int trace(const TraceRequest& request) {
-    Primitives primitives;
+    NamedPrimitives primitives;
     Shape* shape = primitives.byName(request.shape);
     shape->setSegments(request.segmentsX, request.segmentsY);
     glrecorder::setMode(glrecorder::Mode::Record);
@@ -57,7 +54,49 @@ int trace(const TraceRequest& request) {
         shape->drawNormal();
     }
     glrecorder::writeText(stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return std::fflush(stdout) == 0 ? 0 : kExitFailure;
+}
+
+int writeToStdout(const std::function<bool(std::FILE*)>& write) {
+    const bool written = write(stdout);
+    if (std::fflush(stdout) != 0 || !written) {
+        std::fprintf(stderr, "gaveron-mesh: cannot write standard output\n");
+        return kExitFailure;
+    }
+    return 0;
+}
+
+int exportMesh(const ExportRequest& request) {
+    NamedPrimitives primitives;
+    const ModelMesh mesh =
+        captureModelMesh(*primitives.byName(request.shape), request.shape, request.segmentsX, request.segmentsY);
+    std::function<bool(std::FILE*)> write;
+    switch (request.format) {
+        case ExportFormat::Obj:
+            write = [&](std::FILE* out) { return writeObj(mesh, request.normalLines, out); };
+            break;
+        case ExportFormat::Stl:
+            write = [&](std::FILE* out) { return writeStl(mesh, out); };
+            break;
+        case ExportFormat::Stats:
+            write = [&](std::FILE* out) {
+                const MeshStats stats = computeStats(mesh);
+                if (request.json) {
+                    writeStatsJson(mesh, stats, out);
+                } else {
+                    writeStatsText(mesh, stats, out);
+                }
+                return std::ferror(out) == 0;
+            };
+            break;
+    }
+    if (request.outputPath.empty()) return writeToStdout(write);
+    const OutputResult result = writeFileSafely(request.outputPath, request.force, write);
+    if (!result.ok) {
+        std::fprintf(stderr, "gaveron-mesh: %s\n", result.error.c_str());
+        return kExitFailure;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -73,5 +112,6 @@ int main(int argc, char** argv) {
         printHelp();
         return 0;
     }
+    if (parsed.exportRequest) return exportMesh(*parsed.exportRequest);
     return trace(*parsed.trace);
 }

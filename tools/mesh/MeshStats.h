@@ -1,0 +1,46 @@
+#pragma once
+// Figures that tell whether a tessellation is sound: counts, bounds, degenerate triangles, how
+// far apart points lie that should coincide, the topology after welding those points together,
+// and how far the triangles stray from the exact surface.
+#include <cstddef>
+
+#include <glm/glm.hpp>
+
+#include "ModelMesh.h"
+
+// Points closer than this are taken to be one point when welding. The seams of the primitives
+// miss by accumulated rounding (below 3e-5 for counts up to 60), while neighbouring grid points
+// lie at least a few thousandths apart at those counts. At counts in the hundreds the cells next
+// to the sphere's poles shrink towards this size and start to weld as well.
+constexpr double kDefaultWeldTolerance = 1e-5;
+
+struct MeshStats {
+    std::size_t triangles = 0;
+    std::size_t verticesSent = 0;
+    std::size_t distinctPositions = 0;  // bit-exact positions
+    std::size_t normalLines = 0;
+
+    bool hasBounds = false;  // false when nothing is drawn
+    glm::dvec3 boundsMin{0.0};
+    glm::dvec3 boundsMax{0.0};
+
+    std::size_t degenerateTriangles = 0;  // zero cross product of the corners rounded to float
+
+    double weldTolerance = kDefaultWeldTolerance;
+    double largestSeamGap = 0.0;        // largest distance between two distinct positions welded into one
+    std::size_t weldedVertices = 0;     // V: welded points used by a remaining face
+    std::size_t weldedEdges = 0;        // E
+    std::size_t weldedFaces = 0;        // F: triangles whose corners stay three different points
+    std::size_t collapsedTriangles = 0; // triangles with two corners welded into one point
+    long long eulerCharacteristic = 0;  // V - E + F
+    std::size_t boundaryEdges = 0;      // edges of one face only: the surface is not closed there
+    std::size_t overusedEdges = 0;      // edges of more than two faces
+
+    double largestVertexDistance = 0.0;    // from the exact surface
+    double largestCentroidDistance = 0.0;  // the chord error
+
+    std::size_t inwardNormals = 0;  // vertices whose normal leads into the solid (or along its surface)
+    std::size_t zeroNormals = 0;    // vertices sent with a zero normal, which has no direction
+};
+
+MeshStats computeStats(const ModelMesh& mesh, double weldTolerance = kDefaultWeldTolerance);
