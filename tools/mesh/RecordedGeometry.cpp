@@ -15,6 +15,24 @@ glm::dvec3 firstThree(const glrecorder::Call& call) {
     return {call.arguments[0], call.arguments[1], call.arguments[2]};
 }
 
+// m * v, leaving out the terms whose matrix entry is zero: under the identity or a quarter turn a
+// coordinate then comes through untouched, down to the sign of a zero, which a full sum with
+// +0 terms would lose.
+template <int N>
+glm::vec<N, double> transformed(const glm::mat<N, N, double>& m, const glm::vec<N, double>& v) {
+    glm::vec<N, double> result(0.0);
+    for (int row = 0; row < N; ++row) {
+        bool started = false;
+        for (int column = 0; column < N; ++column) {
+            if (m[column][row] == 0.0) continue;
+            const double term = m[column][row] * v[column];
+            result[row] = started ? result[row] + term : term;
+            started = true;
+        }
+    }
+    return result;
+}
+
 }  // namespace
 
 glm::dmat4 rotationMatrix(double angleDegrees, glm::dvec3 axis) {
@@ -58,8 +76,8 @@ SentGeometry interpretCalls(const std::vector<glrecorder::Call>& calls) {
             normal = firstThree(call);
         } else if (named(call, "glVertex3f") || named(call, "glVertex3d") || named(call, "glVertex4fv")) {
             glm::dvec4 point(firstThree(call), call.argumentCount == 4 ? call.arguments[3] : 1.0);
-            const glm::dvec4 placed = top * point;
-            const glm::dvec3 turnedNormal = glm::dmat3(top) * normal;
+            const glm::dvec4 placed = transformed(top, point);
+            const glm::dvec3 turnedNormal = transformed(glm::dmat3(top), normal);
             if (open) open->vertices.push_back({glm::dvec3(placed) / placed.w, turnedNormal, normal});
         } else if (open) {
             open->strayCalls.push_back(glrecorder::formatCall(call));
