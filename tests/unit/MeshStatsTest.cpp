@@ -1,0 +1,177 @@
+// The figures of gaveron-mesh stats, against what each tessellation must give.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+
+#include "AllPrimitives.h"
+#include "MeshStats.h"
+#include "ModelMesh.h"
+
+using testsupport::AllPrimitives;
+using testsupport::nameOf;
+
+namespace {
+
+MeshStats statsOf(OBJ_TYPE type, int segmentsX, int segmentsY) {
+    AllPrimitives all;
+    return computeStats(captureModelMesh(all.of(type), nameOf(type), segmentsX, segmentsY));
+}
+
+// Once coincident points are welded, each primitive is a closed surface: every edge borders two
+// faces, so E = 3F/2, and V - E + F is 2 for the four that are topological spheres, 0 for the
+// torus. The faces and points expected after welding, for n = SEGMENTS_X and m = SEGMENTS_Y:
+//   cube      F = 12nm (two a cell, six faces)     V = 2 + F/2 (the faces' shared borders weld),
+//             when n = m (see the next test for n != m)
+//   cylinder  F = 2n + 2nm (two fans, m rows)      V = 2 + n(m + 1): two cap centres, m + 1 rims
+//   cone      F = 2nm: the top row's (U0, U1, L0) has two corners on the tiny top rim, which
+//             welds into the apex, so n of the 2nm + n triangles collapse; V = 1 + nm + 1
+//   sphere    F = 2nm - 2n: the bottom row's corners A, B and the top row's C, D lie within
+//             rounding of the axis and weld into the poles, collapsing one triangle in each
+//             cell of those rows; V = 2 + n(m - 1)
+//   torus     F = 2nm, V = nm: every grid point once, the closing edges welded onto the opening ones
+struct Topology {
+    OBJ_TYPE type;
+    int n;
+    int m;
+    std::size_t sent;  // triangles as drawn
+    std::size_t faces;
+    std::size_t points;
+    long long euler;
+};
+
+}  // namespace
+
+TEST(MeshStats, WeldedPrimitivesAreClosedSurfacesOfTheirGenus) {
+    const Topology cases[] = {
+        {SHAPE_CUBE, 10, 10, 1200, 1200, 602, 2},      {SHAPE_CUBE, 7, 7, 588, 588, 296, 2},
+        {SHAPE_CYLINDER, 10, 10, 220, 220, 112, 2},    {SHAPE_CYLINDER, 60, 3, 480, 480, 242, 2},
+        {SHAPE_CONE, 10, 10, 210, 200, 102, 2},        {SHAPE_CONE, 3, 8, 51, 48, 26, 2},
+        {SHAPE_SPHERE, 10, 10, 200, 180, 92, 2},       {SHAPE_SPHERE, 60, 60, 7200, 7080, 3542, 2},
+        {SHAPE_SPHERE, 3, 3, 18, 12, 8, 2},            {SHAPE_TORUS, 10, 10, 200, 200, 100, 0},
+        {SHAPE_TORUS, 3, 3, 18, 18, 9, 0},             {SHAPE_TORUS, 60, 7, 840, 840, 420, 0},
+    };
+    for (const Topology& expected : cases) {
+        SCOPED_TRACE(nameOf(expected.type) + " " + std::to_string(expected.n) + " " + std::to_string(expected.m));
+        const MeshStats stats = statsOf(expected.type, expected.n, expected.m);
+        EXPECT_EQ(stats.triangles, expected.sent);
+        EXPECT_EQ(stats.verticesSent, 3 * expected.sent);
+        EXPECT_EQ(stats.weldedFaces, expected.faces);
+        EXPECT_EQ(stats.collapsedTriangles, expected.sent - expected.faces);
+        EXPECT_EQ(stats.weldedVertices, expected.points);
+        EXPECT_EQ(stats.weldedEdges, 3 * expected.faces / 2);
+        EXPECT_EQ(stats.boundaryEdges, 0u);
+        EXPECT_EQ(stats.overusedEdges, 0u);
+        EXPECT_EQ(stats.eulerCharacteristic, expected.euler);
+    }
+}
+
+TEST(MeshStats, CubeFacesMeetVertexToVertexOnlyWithEqualCounts) {
+    // Face x and face y run along different axes on different faces: the edges parallel to Z
+    // are cut into n pieces on the X faces (whose x runs along Z) and into m pieces on the Y
+    // faces (whose y does). With n != m those four edges do not weld; all n + m pieces of each
+    // stay open, and the remaining eight edges of the cube match.
+    const int cases[][2] = {{3, 7}, {10, 4}, {60, 59}};
+    for (const auto& counts : cases) {
+        SCOPED_TRACE(std::to_string(counts[0]) + " " + std::to_string(counts[1]));
+        const MeshStats stats = statsOf(SHAPE_CUBE, counts[0], counts[1]);
+        EXPECT_EQ(stats.boundaryEdges, 4u * static_cast<std::size_t>(counts[0] + counts[1]));
+        EXPECT_EQ(stats.collapsedTriangles, 0u);
+    }
+}
+
+TEST(MeshStats, SeamsMissByRoundingOnlyAndVerticesLieOnTheSurface) {
+    for (const OBJ_TYPE type : {SHAPE_CUBE, SHAPE_CYLINDER, SHAPE_CONE, SHAPE_SPHERE, SHAPE_TORUS}) {
+        for (const int count : {3, 10, 60}) {
+            SCOPED_TRACE(nameOf(type) + " " + std::to_string(count));
+            const MeshStats stats = statsOf(type, count, count);
+            // every primitive has points computed twice along different roads (a closing rim
+            // point, a shared cube edge), so some gap is there, but only of rounding size
+            EXPECT_GT(stats.largestSeamGap, 0.0);
+            EXPECT_LT(stats.largestSeamGap, 3e-6);
+            // the cylinder's rim drifts most: about 2e-5 outward in its last row at 60 by 60
+            const double offSurface = type == SHAPE_CYLINDER ? 3e-5 : 1e-6;
+            EXPECT_LT(stats.largestVertexDistance, offSurface);
+            EXPECT_EQ(stats.inwardNormals, 0u);
+            EXPECT_LT(stats.distinctPositions, stats.verticesSent);
+            ASSERT_TRUE(stats.hasBounds);
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_GE(stats.boundsMin[axis], -0.5 - offSurface);
+                EXPECT_LE(stats.boundsMax[axis], 0.5 + offSurface);
+                EXPECT_LT(stats.boundsMin[axis], -0.12);  // the torus is thinnest: 0.15 sin 120 degrees about Z at 3
+                EXPECT_GT(stats.boundsMax[axis], 0.12);
+            }
+        }
+    }
+}
+
+TEST(MeshStats, ChordErrorIsZeroOnFlatFacesAndShrinksWithTheSquareOfTheCount) {
+    EXPECT_EQ(statsOf(SHAPE_CUBE, 7, 7).largestCentroidDistance, 0.0);
+    for (const OBJ_TYPE type : {SHAPE_CYLINDER, SHAPE_CONE, SHAPE_SPHERE, SHAPE_TORUS}) {
+        SCOPED_TRACE(nameOf(type));
+        const double coarse = statsOf(type, 10, 10).largestCentroidDistance;
+        const double fine = statsOf(type, 60, 60).largestCentroidDistance;
+        // a chord of angle a sags by r(1 - cos(a/2)), about r a^2 / 8: six times the count, a
+        // thirty-sixth of the sag
+        EXPECT_GT(coarse, 0.005);
+        EXPECT_LT(coarse, 0.05);
+        EXPECT_GT(fine / coarse, 1.0 / 50.0);
+        EXPECT_LT(fine / coarse, 1.0 / 25.0);
+    }
+    // the sphere's widest triangles at 10 by 10 span 36 degrees of longitude at the equator
+    const double sag = 0.5 * (1.0 - std::cos(glm::radians(18.0)));
+    EXPECT_GT(statsOf(SHAPE_SPHERE, 10, 10).largestCentroidDistance, sag / 2);
+}
+
+TEST(MeshStats, ConeApexRowIsDegenerateExactlyWhenItsTopRadiusIsZero) {
+    // the running radius 0.5 - k * (0.5 / m) reaches exactly zero for powers of two
+    for (const int rows : {4, 8, 16, 32}) {
+        SCOPED_TRACE(rows);
+        const MeshStats stats = statsOf(SHAPE_CONE, 5, rows);
+        EXPECT_EQ(stats.degenerateTriangles, 5u);  // (U0, U1, L0) with U0 and U1 both the apex
+        EXPECT_EQ(stats.zeroNormals, 3u * 5);     // the apex corners of both triangles of each cell
+    }
+    for (const int rows : {3, 10, 60}) {
+        SCOPED_TRACE(rows);
+        const MeshStats stats = statsOf(SHAPE_CONE, 5, rows);
+        EXPECT_EQ(stats.degenerateTriangles, 0u);
+        EXPECT_EQ(stats.zeroNormals, 0u);
+    }
+    EXPECT_EQ(statsOf(SHAPE_SPHERE, 10, 10).degenerateTriangles, 0u);  // near-pole slivers keep some area
+}
+
+TEST(MeshStats, FindsInwardNormalsOpenEdgesAndAWeldGapItIsShown) {
+    AllPrimitives all;
+    ModelMesh mesh = captureModelMesh(all.sphere, "sphere", 8, 6);
+    const MeshStats sound = computeStats(mesh);
+
+    ModelMesh flipped = mesh;
+    for (MeshVertex& vertex : flipped.triangleVertices) vertex.normal = -vertex.normal;
+    EXPECT_EQ(computeStats(flipped).inwardNormals, flipped.triangleVertices.size());
+
+    // one triangle fewer leaves a hole bordered by three open edges, and a disc: V - E + F = 1
+    ModelMesh holed = mesh;
+    holed.triangleVertices.erase(holed.triangleVertices.begin() + 3 * 20, holed.triangleVertices.begin() + 3 * 21);
+    const MeshStats hole = computeStats(holed);
+    EXPECT_EQ(hole.boundaryEdges, 3u);
+    EXPECT_EQ(hole.eulerCharacteristic, 1);
+
+    // one copy of a corner moved by 4e-6: still welded, and the gap is that far
+    ModelMesh moved = mesh;
+    moved.triangleVertices[100].position.x += 4e-6;
+    const MeshStats shifted = computeStats(moved);
+    EXPECT_EQ(shifted.eulerCharacteristic, 2);
+    EXPECT_NEAR(shifted.largestSeamGap, 4e-6, 1e-7);
+    EXPECT_GT(shifted.largestSeamGap, sound.largestSeamGap);
+    // moved beyond the tolerance it splits from its copies and tears the surface open
+    moved.triangleVertices[100].position.x += 1e-4;
+    EXPECT_GT(computeStats(moved).boundaryEdges, 0u);
+}
+
+TEST(MeshStats, NothingDrawnGivesNoBoundsAndZeroCounts) {
+    const MeshStats stats = statsOf(SHAPE_TORUS, 0, -5);
+    EXPECT_FALSE(stats.hasBounds);
+    EXPECT_EQ(stats.triangles, 0u);
+    EXPECT_EQ(stats.normalLines, 0u);
+    EXPECT_EQ(stats.eulerCharacteristic, 0);
+}
