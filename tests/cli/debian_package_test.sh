@@ -1,0 +1,79 @@
+#!/bin/sh
+# Builds the Debian package with CPack and checks it: its name, its files, that it depends on the
+# package of every library the programs link, that apt can resolve those dependencies here, and
+# that, unpacked by dpkg into a scratch root, gaveron-mesh runs from there.
+#
+# dpkg installs into a scratch root of its own (--root), not into this machine's /usr: a test
+# must not change a developer's system, and the package's libraries are found on the host
+# because the scratch root has no dpkg database of them (hence --force-depends there; whether
+# they can be satisfied is asked of the host's apt with a simulated install, which changes
+# nothing). Usage: debian_package_test.sh BUILD_DIR
+set -u
+build=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+(cd "$build" && cpack -G DEB -B "$scratch/out") >"$scratch/log" 2>&1 || { cat "$scratch/log"; fail "cpack"; exit 1; }
+deb=$(ls "$scratch"/out/gaveron_*.deb 2>/dev/null | head -n 1)
+[ -n "$deb" ] || { fail "no gaveron_*.deb made"; exit 1; }
+
+[ "$(dpkg-deb -f "$deb" Package)" = gaveron ] || fail "package name"
+[ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] || fail "architecture"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+
+files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | LC_ALL=C sort)
+expected="./usr/bin/gaveron
+./usr/bin/gaveron-mesh
+./usr/share/applications/gaveron.desktop
+./usr/share/icons/hicolor/128x128/apps/gaveron.png
+./usr/share/icons/hicolor/48x48/apps/gaveron.png
+./usr/share/icons/hicolor/scalable/apps/gaveron.svg
+./usr/share/man/man1/gaveron-mesh.1.gz
+./usr/share/man/man1/gaveron.1.gz"
+[ "$files" = "$expected" ] || fail "package files differ:
+$files"
+
+# unpack into a scratch root with dpkg itself
+root=$scratch/root
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+: >"$root/var/lib/dpkg/status"
+dpkg --root="$root" --force-depends --force-not-root --log=/dev/null -i "$deb" >"$scratch/dpkg.log" 2>&1 ||
+  { cat "$scratch/dpkg.log"; fail "dpkg -i into the scratch root"; }
+"$root/usr/bin/gaveron-mesh" --help >"$scratch/help" 2>&1 || fail "gaveron-mesh --help from the package failed"
+grep -q '^usage: gaveron-mesh' "$scratch/help" || fail "gaveron-mesh --help from the package printed no usage"
+[ "$("$root/usr/bin/gaveron-mesh" stats torus --json | python3 -c 'import json,sys; print(json.load(sys.stdin)["euler_characteristic"])')" = 0 ] ||
+  fail "the packaged gaveron-mesh does not work"
+
+# every library a program needs directly belongs to a package named in Depends
+for program in gaveron gaveron-mesh; do
+  checked=0
+  for library in $(readelf -d "$root/usr/bin/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+    path=$(ldd "$root/usr/bin/$program" | awk -v lib="$library" '$1 == lib { print $3 }')
+    [ -n "$path" ] || { fail "$program: $library not found"; continue; }
+    owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -n 1 | cut -d: -f1)
+    [ -n "$owner" ] || owner=$(dpkg -S "$path" 2>/dev/null | head -n 1 | cut -d: -f1)
+    case ", $depends," in
+      *", $owner "* | *", $owner,"* | *"| $owner "* | *"| $owner,"*) ;;
+      *) fail "$program links $library of $owner, which Depends does not name" ;;
+    esac
+    checked=$((checked + 1))
+  done
+  [ "$checked" -ge 3 ] || fail "$program: only $checked libraries found to check"
+done
+# the viewer's toolkit and GLU by name
+for package in libfltk1.3 libfltk-gl1.3 libglu1-mesa libstdc++6 libc6; do
+  case " $depends," in *" $package "* | *" $package,"*) ;; *) fail "Depends lacks $package" ;; esac
+done
+
+# apt would install it here: every dependency resolves (simulated, nothing changes)
+apt-get -s -q install "$deb" >"$scratch/apt.log" 2>&1 || { cat "$scratch/apt.log"; fail "apt cannot resolve the dependencies"; }
+grep -q '^Inst gaveron ' "$scratch/apt.log" || { cat "$scratch/apt.log"; fail "apt would not install gaveron"; }
+
+dpkg --root="$root" --force-not-root --log=/dev/null -r gaveron >/dev/null 2>&1 || fail "dpkg -r from the scratch root"
+[ ! -e "$root/usr/bin/gaveron-mesh" ] || fail "removal left the programs behind"
+
+[ "$failures" -eq 0 ] && echo "all checks passed"
+exit $((failures > 0))
