@@ -109,5 +109,6 @@ TEST(MeshArguments, TraceKeepsItsOwnGrammar) {
     EXPECT_EQ(parsed.trace->pass, MeshPass::Normals);
     EXPECT_EQ(parsed.trace->segmentsX, 3);
     EXPECT_EQ(parsed.trace->segmentsY, 4);
-    EXPECT_EQ(parseArguments(words("trace torus draw -o x")).error, "bad SEGMENTS_X '-o' (expected an integer from -1000 to 1000)");
+    EXPECT_EQ(parseArguments(words("trace torus draw -o x")).error,
+              "bad SEGMENTS_X '-o' (expected an integer from -1000 to 1000)");
 }

@@ -1,6 +1,7 @@
 // The OBJ and STL files of gaveron-mesh hold exactly what the primitives send, in model space.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -93,11 +94,18 @@ std::string faceLine(std::size_t first) {
            std::to_string(first + 1) + " " + std::to_string(first + 2) + "//" + std::to_string(first + 2);
 }
 
+std::uint64_t bitsOf(double value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
 // Bit-exact comparison that also tells +0 from -0.
 void expectSameBits(const glm::dvec3& expected, const glm::dvec3& actual) {
-    EXPECT_EQ(std::memcmp(&expected, &actual, sizeof expected), 0)
-        << "expected (" << expected.x << ", " << expected.y << ", " << expected.z << ") got (" << actual.x << ", "
-        << actual.y << ", " << actual.z << ")";
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_EQ(bitsOf(expected[axis]), bitsOf(actual[axis]))
+            << "axis " << axis << ": expected " << expected[axis] << " got " << actual[axis];
+    }
 }
 
 // glRotatef(90, 1, 0, 0) exactly: y becomes z, z becomes -y.
@@ -109,9 +117,8 @@ TEST(ObjExport, SphereVerticesAndNormalsReadBackAsTheExactValuesSent) {
     AllPrimitives all;
     all.sphere.setSegments(7, 5);
     const RawStream raw = rawStream([&] { all.sphere.draw(); });
-    const ParsedObj obj = parseObj(written([&](std::FILE* out) {
-        return writeObj(captureModelMesh(all.sphere, "sphere", 7, 5), false, out);
-    }));
+    const ParsedObj obj = parseObj(
+        written([&](std::FILE* out) { return writeObj(captureModelMesh(all.sphere, "sphere", 7, 5), false, out); }));
     ASSERT_EQ(obj.v.size(), raw.vertices.size());
     ASSERT_EQ(obj.vn.size(), raw.normals.size());
     for (std::size_t i = 0; i < raw.vertices.size(); ++i) {
@@ -147,9 +154,8 @@ TEST(ObjExport, CubeFacesArePlacedAndTheirFirstFaceKeepsItsFloats) {
     AllPrimitives all;
     all.cube.setSegments(3, 2);
     const RawStream face = rawStream([&] { all.cube.drawCubeFace(); });
-    const ParsedObj obj = parseObj(written([&](std::FILE* out) {
-        return writeObj(captureModelMesh(all.cube, "cube", 3, 2), false, out);
-    }));
+    const ParsedObj obj = parseObj(
+        written([&](std::FILE* out) { return writeObj(captureModelMesh(all.cube, "cube", 3, 2), false, out); }));
     ASSERT_EQ(obj.v.size(), 6 * face.vertices.size());
     // the +Z face is only moved out by 0.5, which is exact
     for (std::size_t i = 0; i < face.vertices.size(); ++i) {
@@ -190,9 +196,8 @@ TEST(ObjExport, NormalLinesFollowTheTrianglesAsLineElements) {
 
 TEST(ObjExport, EmptyCountsGiveAWellFormedEmptyObject) {
     AllPrimitives all;
-    const ParsedObj obj = parseObj(written([&](std::FILE* out) {
-        return writeObj(captureModelMesh(all.sphere, "sphere", 0, 0), true, out);
-    }));
+    const ParsedObj obj = parseObj(
+        written([&](std::FILE* out) { return writeObj(captureModelMesh(all.sphere, "sphere", 0, 0), true, out); }));
     EXPECT_TRUE(obj.v.empty());
     EXPECT_TRUE(obj.faces.empty());
     EXPECT_TRUE(obj.lines.empty());

@@ -44,12 +44,12 @@ struct Topology {
 
 TEST(MeshStats, WeldedPrimitivesAreClosedSurfacesOfTheirGenus) {
     const Topology cases[] = {
-        {SHAPE_CUBE, 10, 10, 1200, 1200, 602, 2},      {SHAPE_CUBE, 7, 7, 588, 588, 296, 2},
-        {SHAPE_CYLINDER, 10, 10, 220, 220, 112, 2},    {SHAPE_CYLINDER, 60, 3, 480, 480, 242, 2},
-        {SHAPE_CONE, 10, 10, 210, 200, 102, 2},        {SHAPE_CONE, 3, 8, 51, 48, 26, 2},
-        {SHAPE_SPHERE, 10, 10, 200, 180, 92, 2},       {SHAPE_SPHERE, 60, 60, 7200, 7080, 3542, 2},
-        {SHAPE_SPHERE, 3, 3, 18, 12, 8, 2},            {SHAPE_TORUS, 10, 10, 200, 200, 100, 0},
-        {SHAPE_TORUS, 3, 3, 18, 18, 9, 0},             {SHAPE_TORUS, 60, 7, 840, 840, 420, 0},
+        {SHAPE_CUBE, 10, 10, 1200, 1200, 602, 2},   {SHAPE_CUBE, 7, 7, 588, 588, 296, 2},
+        {SHAPE_CYLINDER, 10, 10, 220, 220, 112, 2}, {SHAPE_CYLINDER, 60, 3, 480, 480, 242, 2},
+        {SHAPE_CONE, 10, 10, 210, 200, 102, 2},     {SHAPE_CONE, 3, 8, 51, 48, 26, 2},
+        {SHAPE_SPHERE, 10, 10, 200, 180, 92, 2},    {SHAPE_SPHERE, 60, 60, 7200, 7080, 3542, 2},
+        {SHAPE_SPHERE, 3, 3, 18, 12, 8, 2},         {SHAPE_TORUS, 10, 10, 200, 200, 100, 0},
+        {SHAPE_TORUS, 3, 3, 18, 18, 9, 0},          {SHAPE_TORUS, 60, 7, 840, 840, 420, 0},
     };
     for (const Topology& expected : cases) {
         SCOPED_TRACE(nameOf(expected.type) + " " + std::to_string(expected.n) + " " + std::to_string(expected.m));
@@ -129,7 +129,7 @@ TEST(MeshStats, ConeApexRowIsDegenerateExactlyWhenItsTopRadiusIsZero) {
         SCOPED_TRACE(rows);
         const MeshStats stats = statsOf(SHAPE_CONE, 5, rows);
         EXPECT_EQ(stats.degenerateTriangles, 5u);  // (U0, U1, L0) with U0 and U1 both the apex
-        EXPECT_EQ(stats.zeroNormals, 3u * 5);     // the apex corners of both triangles of each cell
+        EXPECT_EQ(stats.zeroNormals, 3u * 5);      // the apex corners of both triangles of each cell
     }
     for (const int rows : {3, 10, 60}) {
         SCOPED_TRACE(rows);

@@ -27,14 +27,14 @@ struct MeshStats {
     std::size_t degenerateTriangles = 0;  // zero cross product of the corners rounded to float
 
     double weldTolerance = kDefaultWeldTolerance;
-    double largestSeamGap = 0.0;        // largest distance between two distinct positions welded into one
-    std::size_t weldedVertices = 0;     // V: welded points used by a remaining face
-    std::size_t weldedEdges = 0;        // E
-    std::size_t weldedFaces = 0;        // F: triangles whose corners stay three different points
-    std::size_t collapsedTriangles = 0; // triangles with two corners welded into one point
-    long long eulerCharacteristic = 0;  // V - E + F
-    std::size_t boundaryEdges = 0;      // edges of one face only: the surface is not closed there
-    std::size_t overusedEdges = 0;      // edges of more than two faces
+    double largestSeamGap = 0.0;         // largest distance between two distinct positions welded into one
+    std::size_t weldedVertices = 0;      // V: welded points used by a remaining face
+    std::size_t weldedEdges = 0;         // E
+    std::size_t weldedFaces = 0;         // F: triangles whose corners stay three different points
+    std::size_t collapsedTriangles = 0;  // triangles with two corners welded into one point
+    long long eulerCharacteristic = 0;   // V - E + F
+    std::size_t boundaryEdges = 0;       // edges of one face only: the surface is not closed there
+    std::size_t overusedEdges = 0;       // edges of more than two faces
 
     double largestVertexDistance = 0.0;    // from the exact surface
     double largestCentroidDistance = 0.0;  // the chord error

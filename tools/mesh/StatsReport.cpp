@@ -18,9 +18,7 @@ std::string shortText(double value) {
     return buffer;
 }
 
-std::string pointText(glm::dvec3 p) {
-    return roundTripText(p.x) + " " + roundTripText(p.y) + " " + roundTripText(p.z);
-}
+std::string pointText(glm::dvec3 p) { return roundTripText(p.x) + " " + roundTripText(p.y) + " " + roundTripText(p.z); }
 
 std::string jsonPoint(glm::dvec3 p) {
     return "[" + roundTripText(p.x) + ", " + roundTripText(p.y) + ", " + roundTripText(p.z) + "]";
@@ -40,7 +38,8 @@ void writeStatsText(const ModelMesh& mesh, const MeshStats& s, std::FILE* out) {
         {"bounding box min", s.hasBounds ? pointText(s.boundsMin) : "none"},
         {"bounding box max", s.hasBounds ? pointText(s.boundsMax) : "none"},
         {"degenerate triangles", text(s.degenerateTriangles) + " (zero area in single precision)"},
-        {"largest seam gap", roundTripText(s.largestSeamGap) + " (welding points within " + shortText(s.weldTolerance) + ")"},
+        {"largest seam gap",
+         roundTripText(s.largestSeamGap) + " (welding points within " + shortText(s.weldTolerance) + ")"},
         {"welded V E F", text(s.weldedVertices) + " " + text(s.weldedEdges) + " " + text(s.weldedFaces)},
         {"V - E + F", text(s.eulerCharacteristic)},
         {"collapsed by welding", text(s.collapsedTriangles) + " triangles"},

@@ -68,8 +68,8 @@ int writeToStdout(const std::function<bool(std::FILE*)>& write) {
 
 int exportMesh(const ExportRequest& request) {
     NamedPrimitives primitives;
-    const ModelMesh mesh =
-        captureModelMesh(*primitives.byName(request.shape), request.shape, request.segmentsX, request.segmentsY);
+    const ModelMesh mesh = captureModelMesh(*primitives.byName(request.shape), request.shape, request.segmentsX,
+                                            request.segmentsY);
     std::function<bool(std::FILE*)> write;
     switch (request.format) {
         case ExportFormat::Obj:

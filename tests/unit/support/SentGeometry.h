@@ -6,8 +6,8 @@
 namespace testsupport {
 
 using meshgeometry::interpretCalls;
-using meshgeometry::segmentsOf;
 using meshgeometry::Segment;
+using meshgeometry::segmentsOf;
 using meshgeometry::SentBlock;
 using meshgeometry::SentGeometry;
 using meshgeometry::SentVertex;
