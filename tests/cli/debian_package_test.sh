@@ -8,12 +8,8 @@
 # because the scratch root has no dpkg database of them (hence --force-depends there; whether
 # they can be satisfied is asked of the host's apt with a simulated install, which changes
 # nothing). Usage: debian_package_test.sh BUILD_DIR
-set -u
 build=$1
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/harness.sh"
 
 (cd "$build" && cpack -G DEB -B "$scratch/out") >"$scratch/log" 2>&1 || { cat "$scratch/log"; fail "cpack"; exit 1; }
 deb=$(ls "$scratch"/out/gaveron_*.deb 2>/dev/null | head -n 1)
@@ -75,5 +71,4 @@ grep -q '^Inst gaveron ' "$scratch/apt.log" || { cat "$scratch/apt.log"; fail "a
 dpkg --root="$root" --force-not-root --log=/dev/null -r gaveron >/dev/null 2>&1 || fail "dpkg -r from the scratch root"
 [ ! -e "$root/usr/bin/gaveron-mesh" ] || fail "removal left the programs behind"
 
-[ "$failures" -eq 0 ] && echo "all checks passed"
-exit $((failures > 0))
+finish

@@ -1,12 +1,8 @@
 #!/bin/sh
 # `cmake --install` into a scratch prefix: the programs, the desktop entry, the icons and the man
 # pages land where a freedesktop desktop and man look for them. Usage: install_test.sh BUILD_DIR
-set -u
 build=$1
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/harness.sh"
 
 prefix=$scratch/prefix
 cmake --install "$build" --prefix "$prefix" >"$scratch/log" 2>&1 || { cat "$scratch/log"; fail "cmake --install"; }
@@ -51,5 +47,4 @@ for page in gaveron gaveron-mesh; do
   gzip -dc "$file" | grep -q "^\.TH $(echo "$page" | tr a-z A-Z) 1" || fail "$page.1 has no title line"
 done
 
-[ "$failures" -eq 0 ] && echo "all checks passed"
-exit $((failures > 0))
+finish

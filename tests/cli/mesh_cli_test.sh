@@ -1,12 +1,8 @@
 #!/bin/sh
 # gaveron-mesh as a user meets it: exit statuses, error lines, and files that appear whole or
 # not at all. Usage: mesh_cli_test.sh GAVERON_MESH
-set -u
 mesh=$1
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/harness.sh"
 
 # expect STATUS FIRST_STDERR_LINE ARGS...: runs the tool, checks its status and the first line
 # it writes to standard error
@@ -67,5 +63,4 @@ python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); assert d["triangles
 expect 0 "" --help
 grep -q -- '-o FILE' "$scratch/out" || fail "--help does not describe -o"
 
-[ "$failures" -eq 0 ] && echo "all checks passed"
-exit $((failures > 0))
+finish

@@ -2,12 +2,8 @@
 # Reads gaveron-mesh's OBJ and STL files with an independent reader, Assimp's command-line tool
 # (assimp-utils), and compares what it finds with gaveron-mesh stats. Usage:
 # mesh_reader_test.sh GAVERON_MESH
-set -u
 mesh=$1
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/harness.sh"
 
 # field FILE KEY: one number of the stats JSON
 field() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))[sys.argv[2]])' "$1" "$2"; }
@@ -49,5 +45,4 @@ assert all(abs(a - b) <= 1e-6 for a, b in zip(low + high, box["min"] + box["max"
 PY
 done
 
-[ "$failures" -eq 0 ] && echo "all checks passed"
-exit $((failures > 0))
+finish
