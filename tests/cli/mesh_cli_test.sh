@@ -23,8 +23,10 @@ expect 2 "gaveron-mesh: unknown shape 'teapot' (expected cube, cylinder, cone, s
 expect 2 "gaveron-mesh: bad SEGMENTS_X 'ten' (expected an integer from -1000 to 1000)" stats cube ten 10
 expect 2 "gaveron-mesh: unknown option '--normals' for stl" stl cube --normals
 expect 2 "gaveron-mesh: --force needs -o FILE" obj cube --force
-# the usage follows the error line
-grep -q '^usage: gaveron-mesh' "$scratch/err" || fail "no usage after the error line"
+# the usage line of the command follows the error line, and nothing else
+[ "$(sed -n 2p "$scratch/err")" = "usage: gaveron-mesh obj SHAPE [SEGMENTS_X SEGMENTS_Y] [--normals] [-o FILE [--force]]" ] ||
+  fail "no obj usage after the error line"
+[ "$(wc -l <"$scratch/err")" -eq 2 ] || fail "an argument error wrote more than two lines"
 [ ! -s "$scratch/out" ] || fail "an argument error wrote to standard output"
 
 # standard output and -o give the same bytes

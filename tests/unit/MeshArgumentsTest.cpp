@@ -101,6 +101,27 @@ TEST(MeshArguments, BadExportLinesNameWhatIsWrong) {
     EXPECT_EQ(parseArguments({"obj", "cube", "-o", ""}).error, "missing FILE after '-o'");
 }
 
+TEST(MeshArguments, AnErrorComesWithTheUsageLineOfItsCommand) {
+    struct Case {
+        const char* line;
+        const char* usage;
+        bool inHelp;  // the line is one of those --help prints
+    };
+    const Case cases[] = {
+        {"stats cube --force", "usage: gaveron-mesh stats SHAPE [SEGMENTS_X SEGMENTS_Y] [--json]", true},
+        {"stl", "usage: gaveron-mesh stl SHAPE [SEGMENTS_X SEGMENTS_Y] [-o FILE [--force]]", true},
+        {"trace cube", "usage: gaveron-mesh trace SHAPE PASS [SEGMENTS_X SEGMENTS_Y]", true},
+        {"export cube", "usage: gaveron-mesh COMMAND ... (COMMAND trace, obj, stl or stats; --help describes them)",
+         false},
+    };
+    for (const Case& bad : cases) {
+        SCOPED_TRACE(bad.line);
+        EXPECT_EQ(parseArguments(words(bad.line)).usage, bad.usage);
+        const std::string synopsis = std::string(bad.usage).substr(std::string("usage: ").size());
+        EXPECT_EQ(fullUsage().find(synopsis) != std::string::npos, bad.inHelp);
+    }
+}
+
 TEST(MeshArguments, TraceKeepsItsOwnGrammar) {
     const ParsedArguments parsed = parseArguments(words("trace torus normals 3 4"));
     ASSERT_EQ(parsed.error, "");

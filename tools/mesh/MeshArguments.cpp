@@ -2,14 +2,20 @@
 
 #include <cctype>
 
-const char* const kUsage =
-    "usage: gaveron-mesh trace SHAPE PASS [SEGMENTS_X SEGMENTS_Y]\n"
-    "       gaveron-mesh obj SHAPE [SEGMENTS_X SEGMENTS_Y] [--normals] [-o FILE [--force]]\n"
-    "       gaveron-mesh stl SHAPE [SEGMENTS_X SEGMENTS_Y] [-o FILE [--force]]\n"
-    "       gaveron-mesh stats SHAPE [SEGMENTS_X SEGMENTS_Y] [--json]\n"
-    "       gaveron-mesh --help";
-
 namespace {
+
+// The synopsis of each command, after "usage: gaveron-mesh ".
+struct CommandSynopsis {
+    const char* command;
+    const char* synopsis;
+};
+
+const CommandSynopsis kSynopses[] = {
+    {"trace", "trace SHAPE PASS [SEGMENTS_X SEGMENTS_Y]"},
+    {"obj", "obj SHAPE [SEGMENTS_X SEGMENTS_Y] [--normals] [-o FILE [--force]]"},
+    {"stl", "stl SHAPE [SEGMENTS_X SEGMENTS_Y] [-o FILE [--force]]"},
+    {"stats", "stats SHAPE [SEGMENTS_X SEGMENTS_Y] [--json]"},
+};
 
 const char* const kShapeNames[] = {"cube", "cylinder", "cone", "sphere", "torus"};
 
@@ -120,7 +126,9 @@ std::optional<int> parseSegmentCount(const std::string& word) {
     return static_cast<int>(value);
 }
 
-ParsedArguments parseArguments(const std::vector<std::string>& words) {
+namespace {
+
+ParsedArguments parseWords(const std::vector<std::string>& words) {
     if (words.empty()) return failure("missing command");
     const std::string& command = words[0];
     if (command == "--help" || command == "-h") {
@@ -163,5 +171,26 @@ ParsedArguments parseArguments(const std::vector<std::string>& words) {
     if (words.size() > 5) return failure("unexpected argument " + quoted(words[5]));
     ParsedArguments parsed;
     parsed.trace = request;
+    return parsed;
+}
+
+}  // namespace
+
+std::string fullUsage() {
+    std::string usage;
+    for (const CommandSynopsis& line : kSynopses) {
+        usage += (usage.empty() ? "usage: gaveron-mesh " : "       gaveron-mesh ") + std::string(line.synopsis) + "\n";
+    }
+    return usage + "       gaveron-mesh --help";
+}
+
+ParsedArguments parseArguments(const std::vector<std::string>& words) {
+    ParsedArguments parsed = parseWords(words);
+    if (parsed.error.empty()) return parsed;
+    parsed.usage = "usage: gaveron-mesh COMMAND ... (COMMAND trace, obj, stl or stats; --help describes them)";
+    for (const CommandSynopsis& line : kSynopses) {
+        if (!words.empty() && words[0] == line.command)
+            parsed.usage = std::string("usage: gaveron-mesh ") + line.synopsis;
+    }
     return parsed;
 }

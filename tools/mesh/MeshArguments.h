@@ -36,6 +36,7 @@ struct ParsedArguments {
     std::optional<TraceRequest> trace;
     std::optional<ExportRequest> exportRequest;
     std::string error;  // set when the words do not form a command
+    std::string usage;  // with an error: the one usage line of the command the words began
 };
 
 ParsedArguments parseArguments(const std::vector<std::string>& words);
@@ -45,4 +46,5 @@ std::optional<int> parseSegmentCount(const std::string& word);
 
 bool isShapeName(const std::string& word);
 
-extern const char* const kUsage;
+// The usage lines of every command, for --help.
+std::string fullUsage();

@@ -22,7 +22,7 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 void printHelp() {
-    std::printf("%s\n\n", kUsage);
+    std::printf("%s\n\n", fullUsage().c_str());
     std::printf(
         "trace   prints the OpenGL calls one pass emits, one call a line: the function name, then\n"
         "        each argument (enumerants by name, numbers as printf(\"%%a\") of the value as a double)\n"
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> words(argv + 1, argv + argc);
     const ParsedArguments parsed = parseArguments(words);
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "gaveron-mesh: %s\n%s\n", parsed.error.c_str(), kUsage);
+        std::fprintf(stderr, "gaveron-mesh: %s\n%s\n", parsed.error.c_str(), parsed.usage.c_str());
         return kExitUsage;
     }
     if (parsed.showHelp) {
