@@ -9,9 +9,9 @@
 #include "ModelMesh.h"
 
 // Points closer than this are taken to be one point when welding. The seams of the primitives
-// miss by accumulated rounding (below 3e-5 for counts up to 60), while neighbouring grid points
-// lie at least a few thousandths apart at those counts. At counts in the hundreds the cells next
-// to the sphere's poles shrink towards this size and start to weld as well.
+// miss by accumulated rounding (a few millionths at most for counts up to 60), while neighbouring
+// grid points lie at least a few thousandths apart at those counts. At counts in the hundreds
+// the cells next to the sphere's poles shrink towards this size and start to weld as well.
 constexpr double kDefaultWeldTolerance = 1e-5;
 
 struct MeshStats {
