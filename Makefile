@@ -1,9 +1,10 @@
 # Convenience targets over CMake. The packages must be installed first: tools/setup/bootstrap.sh
 # installs them and then calls these targets.
 BUILD_DIR ?= build
+SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test clean
+.PHONY: all build build-sanitize run test test-sanitize clean
 
 all: build
 
@@ -11,11 +12,23 @@ build:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+build-sanitize:
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAVERON_SANITIZE=ON
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+
 run: build
 	$(BUILD_DIR)/app/gaveron
 
-test: build
+# Every test of the plain build (unit, memcheck, gaveron-mesh, end-to-end, soak), then the unit
+# and gaveron-mesh tests of the sanitizer build; its end-to-end tests are left out, as they
+# drive the same code as the plain build's at a tenth of the speed.
+test: build build-sanitize
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) test-sanitize
+
+test-sanitize: build-sanitize
+	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS) -LE e2e
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

@@ -1,8 +1,9 @@
 #pragma once
 #include <glm/glm.hpp>
 
-// The kind of a primitive, also the number printed when one is selected.
-enum OBJ_TYPE {
+// The kind of a primitive, also the number printed when one is selected. The underlying type
+// is fixed so that any int, also one outside 0 to 4, is a value the canvas may be handed.
+enum OBJ_TYPE : int {
     SHAPE_CUBE = 0,
     SHAPE_CYLINDER = 1,
     SHAPE_CONE = 2,

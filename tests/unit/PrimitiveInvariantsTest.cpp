@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "AllPrimitives.h"
+#include "ExpectedCounts.h"
 #include "RecordedCalls.h"
 #include "SentGeometry.h"
 
@@ -18,29 +19,6 @@ struct Counts {
     int x;
     int y;
 };
-
-// Triangles of draw(), lines of drawNormal() and blocks of each, for counts (x, y).
-struct Expected {
-    long triangles;
-    long lines;
-    std::size_t blocks;
-};
-
-Expected expectedFor(OBJ_TYPE type, long x, long y) {
-    switch (type) {
-        case SHAPE_CUBE:
-            return {12 * x * y, 36 * x * y, 6};
-        case SHAPE_CYLINDER:
-            return {2 * x + 2 * x * y, 6 * x + 6 * x * y, 3};
-        case SHAPE_CONE:
-            return {2 * x * y + x, 2 * x * y + 3 * x, 2};
-        case SHAPE_SPHERE:
-            return {2 * x * y, 6 * x * y, 1};
-        case SHAPE_TORUS:
-            return {2 * x * y, 6 * x * y, 1};
-    }
-    return {};
-}
 
 constexpr double kTolerance = 1e-6;
 // Rim stepping drifts: after 60 rows of 60 steps the cylinder's rim lies about 2e-5 outside

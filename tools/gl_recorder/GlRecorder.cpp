@@ -9,6 +9,8 @@ namespace {
 
 Mode currentMode = Mode::Record;
 std::size_t seenCalls = 0;
+Observer currentObserver = nullptr;
+void* observerContext = nullptr;
 
 std::vector<Call>& storage() {
     static std::vector<Call> recorded;
@@ -112,7 +114,8 @@ void appendClearMask(std::string& out, unsigned mask) {
 }
 
 void appendArgument(std::string& out, ArgKind kind, double value) {
-    const unsigned asEnum = static_cast<unsigned>(value);
+    // only enumerants and masks are converted: a negative number has no unsigned value
+    const auto asEnum = [value] { return static_cast<unsigned>(value); };
     switch (kind) {
         case ArgKind::Number: {
             char buffer[64];
@@ -121,13 +124,13 @@ void appendArgument(std::string& out, ArgKind kind, double value) {
             break;
         }
         case ArgKind::Enum:
-            appendName(out, nameOf(kEnums, asEnum), asEnum);
+            appendName(out, nameOf(kEnums, asEnum()), asEnum());
             break;
         case ArgKind::PrimitiveMode:
-            appendName(out, nameOf(kPrimitiveModes, asEnum), asEnum);
+            appendName(out, nameOf(kPrimitiveModes, asEnum()), asEnum());
             break;
         case ArgKind::ClearMask:
-            appendClearMask(out, asEnum);
+            appendClearMask(out, asEnum());
             break;
     }
 }
@@ -137,6 +140,11 @@ void appendArgument(std::string& out, ArgKind kind, double value) {
 void setMode(Mode mode) { currentMode = mode; }
 
 Mode mode() { return currentMode; }
+
+void setObserver(Observer observer, void* context) {
+    currentObserver = observer;
+    observerContext = context;
+}
 
 void clear() {
     storage().clear();
@@ -149,13 +157,17 @@ const std::vector<Call>& calls() { return storage(); }
 
 void record(const char* name, int argumentCount, const ArgKind* kinds, const double* arguments) {
     ++seenCalls;
-    if (currentMode == Mode::Discard) return;
+    if (currentMode == Mode::Discard && !currentObserver) return;
     Call call;
     call.name = name;
     call.argumentCount = argumentCount;
-    std::memcpy(call.kinds, kinds, sizeof(ArgKind) * argumentCount);
-    std::memcpy(call.arguments, arguments, sizeof(double) * argumentCount);
-    storage().push_back(call);
+    // a call without arguments comes with null arrays, which memcpy must not be given
+    if (argumentCount > 0) {
+        std::memcpy(call.kinds, kinds, sizeof(ArgKind) * argumentCount);
+        std::memcpy(call.arguments, arguments, sizeof(double) * argumentCount);
+    }
+    if (currentObserver) currentObserver(call, observerContext);
+    if (currentMode == Mode::Record) storage().push_back(call);
 }
 
 std::string formatCall(const Call& call) {

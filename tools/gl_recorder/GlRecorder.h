@@ -38,6 +38,11 @@ enum class Mode {
 void setMode(Mode mode);
 Mode mode();
 
+// Called with every call as it arrives, in either mode, so a stream too long to keep can be
+// checked as it goes by. nullptr removes it. clear() leaves it in place.
+using Observer = void (*)(const Call& call, void* context);
+void setObserver(Observer observer, void* context);
+
 // Forgets every recorded call and resets the count.
 void clear();
 

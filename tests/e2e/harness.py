@@ -1,0 +1,612 @@
+"""Drive the real gaveron binary under its own Xvfb.
+
+Python standard library only, plus the X tools xdotool, xdpyinfo (x11-utils), xwininfo and
+ImageMagick's import/convert.
+
+Typical use:
+
+    with Gaveron(binary, artifacts="build/e2e-artifacts/mytest") as app:
+        app.click("Cylinder")
+        app.wait_for_line("set shape to: 1")
+        shot = app.screenshot("cylinder")
+        assert shot.count(is_lit_grey, app.canvas_box()) > 1000
+        assert app.close() == 0
+
+Everything the harness starts (Xvfb, the viewer) is killed when the `with` block ends, also
+when a check fails or the test is interrupted.
+
+Control positions live in one table, CONTROLS, in window coordinates of the 800 x 600
+window; `point(name)` scales them to the window's current size.
+"""
+
+import os
+import queue
+import random
+import shutil
+import signal
+import subprocess
+import sys
+import threading
+import time
+
+WINDOW_TITLE = "Gaveron"
+WINDOW_SIZE = (800, 600)
+
+# The X screen is larger than the largest window any test makes (1600 x 1200), so a resized
+# window is never clipped by the screen.
+SCREEN_SIZE = (1700, 1300)
+
+# Window geometry at 800 x 600. The canvas sits at (10, 10), 640 x 580. The panel is a
+# vertical pack at x = 650, y = 30, 150 wide, framed by FL_DOWN_FRAME (2 pixels a side); it
+# stretches its three sections to its inner width, and each section stretches its controls
+# (20 pixels high) to its own inner width and stacks them without gaps, the sections 30
+# pixels apart:
+#   Render  y  32..116: Wire 34, Smooth 54, Fill 74, Show Normal 94
+#   Shape   y 146..330: Cube 148, Cylinder 168, Cone 188, Sphere 208, Special 228,
+#                       "SegmentsX" 248, its slider 268, "SegmentsY" 288, its slider 308
+#   Camera  y 360..526: "RotateX" 362, slider 382, "RotateY" 402, slider 422,
+#                       "RotateZ" 442, slider 462, "Scale" 482, slider 502
+# Controls span x 654..796. A value slider shows its value in a 35-pixel box on its left;
+# its track runs from x 689 to 796.
+CANVAS_BOX = (10, 10, 640, 580)  # x, y, width, height
+CONTROL_LEFT = 654
+CONTROL_WIDTH = 142
+CONTROL_HEIGHT = 20
+SLIDER_TRACK = (689, 796)  # first and last x of a value slider's track
+
+_CONTROL_TOPS = {
+    "Wire": 34,
+    "Smooth": 54,
+    "Fill": 74,
+    "Show Normal": 94,
+    "Cube": 148,
+    "Cylinder": 168,
+    "Cone": 188,
+    "Sphere": 208,
+    "Special": 228,
+    "SegmentsX": 268,
+    "SegmentsY": 308,
+    "RotateX": 382,
+    "RotateY": 422,
+    "RotateZ": 462,
+    "Scale": 502,
+}
+SLIDERS = ("SegmentsX", "SegmentsY", "RotateX", "RotateY", "RotateZ", "Scale")
+SHAPE_BUTTONS = ("Cube", "Cylinder", "Cone", "Sphere", "Special")
+
+# name -> (x, y) centre in an 800 x 600 window. A slider's entry is the centre of its track.
+CONTROLS = {
+    name: (
+        (SLIDER_TRACK[0] + SLIDER_TRACK[1]) // 2 if name in SLIDERS else CONTROL_LEFT + CONTROL_WIDTH // 2,
+        top + CONTROL_HEIGHT // 2,
+    )
+    for name, top in _CONTROL_TOPS.items()
+}
+
+# Pixels drawn by the canvas (8 bits a channel; software GL rounds, so allow a little).
+CLEAR_COLOUR = (26, 26, 26)  # glClearColor(0.1, 0.1, 0.1)
+
+
+def is_clear(rgb):
+    """The canvas's clear colour, dark grey 0.1."""
+    return all(abs(c - 26) <= 2 for c in rgb)
+
+
+def is_lit_grey(rgb):
+    """A lit surface pixel: neutral grey, clearly brighter than the clear colour."""
+    r, g, b = rgb
+    return max(r, g, b) - min(r, g, b) <= 6 and r >= 40
+
+
+def is_yellow(rgb):
+    """A wireframe pixel, colour (1, 1, 0), or a bright part of its antialiasing-free line."""
+    r, g, b = rgb
+    return r >= 150 and g >= 150 and b <= 90
+
+
+def is_red(rgb):
+    """The X axis or a normal line, colour (1, 0, 0)."""
+    r, g, b = rgb
+    return r >= 150 and g <= 60 and b <= 60
+
+
+def is_green(rgb):
+    """The Y axis, colour (0, 1, 0)."""
+    r, g, b = rgb
+    return g >= 150 and r <= 60 and b <= 60
+
+
+def is_blue(rgb):
+    """The Z axis, colour (0, 0, 1)."""
+    r, g, b = rgb
+    return b >= 150 and r <= 60 and g <= 60
+
+
+class HarnessError(AssertionError):
+    """A step of the harness did not happen in time (window, line, exit, picture)."""
+
+
+class Image:
+    """An RGB screenshot: `width`, `height` and `data` (packed bytes, 3 a pixel, rows top down).
+
+    Coordinates are those of the window the shot was taken of (0, 0 is its top-left pixel).
+    """
+
+    def __init__(self, width, height, data, path=None):
+        self.width = width
+        self.height = height
+        self.data = data
+        self.path = path
+
+    def pixel(self, x, y):
+        """(r, g, b) at (x, y)."""
+        i = 3 * (y * self.width + x)
+        return tuple(self.data[i : i + 3])
+
+    def crop(self, box):
+        """A new Image of the box (x, y, width, height)."""
+        x0, y0, w, h = box
+        rows = [self.data[3 * ((y0 + y) * self.width + x0) : 3 * ((y0 + y) * self.width + x0 + w)] for y in range(h)]
+        return Image(w, h, b"".join(rows))
+
+    def _pixels(self, box):
+        x0, y0, w, h = box if box else (0, 0, self.width, self.height)
+        for y in range(y0, y0 + h):
+            start = 3 * (y * self.width + x0)
+            row = self.data[start : start + 3 * w]
+            for i in range(w):
+                yield x0 + i, y, (row[3 * i], row[3 * i + 1], row[3 * i + 2])
+
+    def count(self, predicate, box=None):
+        """Number of pixels in box (default: all) whose (r, g, b) satisfies predicate."""
+        return sum(1 for _, _, rgb in self._pixels(box) if predicate(rgb))
+
+    def points(self, predicate, box=None):
+        """The (x, y) of every pixel in box satisfying predicate."""
+        return [(x, y) for x, y, rgb in self._pixels(box) if predicate(rgb)]
+
+    def bbox(self, predicate, box=None):
+        """(left, top, right, bottom), inclusive, of the pixels satisfying predicate; None if none."""
+        pts = self.points(predicate, box)
+        if not pts:
+            return None
+        xs = [p[0] for p in pts]
+        ys = [p[1] for p in pts]
+        return min(xs), min(ys), max(xs), max(ys)
+
+    def row_extent(self, y, predicate, x0=0, x1=None):
+        """(first x, last x) of the pixels in row y, x0 <= x < x1, satisfying predicate; None if none."""
+        x1 = self.width if x1 is None else x1
+        xs = [x for x in range(x0, x1) if predicate(self.pixel(x, y))]
+        return (xs[0], xs[-1]) if xs else None
+
+    def column_extent(self, x, predicate, y0=0, y1=None):
+        """(first y, last y) of the pixels in column x satisfying predicate; None if none."""
+        y1 = self.height if y1 is None else y1
+        ys = [y for y in range(y0, y1) if predicate(self.pixel(x, y))]
+        return (ys[0], ys[-1]) if ys else None
+
+    def describe(self, x, y):
+        """Text naming a pixel, its colour and the file it came from, for failure messages."""
+        return "pixel (%d, %d) is %s in %s" % (x, y, self.pixel(x, y), self.path or "<unsaved image>")
+
+
+def _read_ppm(blob):
+    """Parse a binary PPM (P6, maxval 255) into (width, height, data)."""
+    fields = []
+    pos = 0
+    while len(fields) < 4:
+        while blob[pos : pos + 1].isspace():
+            pos += 1
+        if blob[pos : pos + 1] == b"#":
+            pos = blob.index(b"\n", pos) + 1
+            continue
+        end = pos
+        while not blob[end : end + 1].isspace():
+            end += 1
+        fields.append(blob[pos:end])
+        pos = end
+    pos += 1  # the single whitespace after maxval
+    if fields[0] != b"P6" or fields[3] != b"255":
+        raise HarnessError("unexpected image format %r" % fields)
+    width, height = int(fields[1]), int(fields[2])
+    return width, height, blob[pos : pos + 3 * width * height]
+
+
+def _display_is_free(number):
+    return not os.path.exists("/tmp/.X%d-lock" % number) and not os.path.exists("/tmp/.X11-unix/X%d" % number)
+
+
+class Gaveron:
+    """One gaveron process on its own Xvfb display.
+
+    Gaveron(binary, artifacts=None, screen=SCREEN_SIZE, env=None)
+      binary:    path of the gaveron executable.
+      artifacts: directory for screenshots (created); default $GAVERON_E2E_ARTIFACTS or
+                 a directory under /tmp.
+      env:       extra environment variables for the viewer.
+
+    start() (also called by `with`) starts Xvfb and the viewer, waits for its window and for
+    the first "establishing GL context" line. stop() kills whatever is still running; it is
+    called when the `with` block ends and at interpreter exit.
+    """
+
+    def __init__(self, binary, artifacts=None, screen=SCREEN_SIZE, env=None):
+        self.binary = os.path.abspath(binary)
+        self.artifacts = artifacts or os.environ.get("GAVERON_E2E_ARTIFACTS") or "/tmp/gaveron-e2e-%d" % os.getpid()
+        os.makedirs(self.artifacts, exist_ok=True)
+        self.screen = screen
+        self.extra_env = dict(env or {})
+        self.display = None
+        self.xvfb = None
+        self.app = None
+        self.window = None
+        self.lines = []  # every stdout line so far, without its line break
+        self._queue = queue.Queue()
+        self._reader = None
+        self._shots = 0
+
+    # ----- lifetime -------------------------------------------------------------------
+
+    def __enter__(self):
+        self.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+        return False
+
+    def start(self, timeout=30):
+        """Start Xvfb and the viewer; wait for the window and the first GL context line."""
+        _live.append(self)
+        self._start_xvfb()
+        env = dict(os.environ)
+        env.update({"DISPLAY": self.display, "LIBGL_ALWAYS_SOFTWARE": "1"})
+        env.update(self.extra_env)
+        self.app = subprocess.Popen(
+            ["stdbuf", "-oL", self.binary],
+            env=env,
+            stdin=subprocess.DEVNULL,
+            stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE,
+            start_new_session=True,
+        )
+        self._reader = threading.Thread(target=self._read_stdout, daemon=True)
+        self._reader.start()
+        threading.Thread(target=self._drain_stderr, daemon=True).start()
+        self.window = self._find_window(timeout)
+        self.wait_for_line("establishing GL context", timeout=timeout, since=0)
+        return self
+
+    def stop(self):
+        """Kill the viewer and Xvfb if they still run. Safe to call more than once."""
+        for proc in (self.app, self.xvfb):
+            if proc is not None and proc.poll() is None:
+                try:
+                    os.killpg(proc.pid, signal.SIGKILL)
+                except OSError:
+                    pass
+                try:
+                    proc.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    pass
+        if self in _live:
+            _live.remove(self)
+
+    def _start_xvfb(self, attempts=20):
+        if not shutil.which("Xvfb"):
+            raise HarnessError("Xvfb is not installed")
+        rng = random.Random(os.getpid() ^ int(time.time() * 1000))
+        for _ in range(attempts):
+            number = rng.randrange(100, 4000)
+            if not _display_is_free(number):
+                continue
+            proc = subprocess.Popen(
+                ["Xvfb", ":%d" % number, "-screen", "0", "%dx%dx24" % self.screen, "-nolisten", "tcp", "-noreset"],
+                stdin=subprocess.DEVNULL,
+                stdout=subprocess.DEVNULL,
+                stderr=subprocess.PIPE,
+                start_new_session=True,
+            )
+            deadline = time.monotonic() + 15
+            while time.monotonic() < deadline and proc.poll() is None:
+                probe = subprocess.run(
+                    ["xdpyinfo", "-display", ":%d" % number], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL
+                )
+                if probe.returncode == 0:
+                    self.xvfb = proc
+                    self.display = ":%d" % number
+                    return
+                time.sleep(0.05)
+            # another server took the number first, or it never came up: try another
+            if proc.poll() is None:
+                os.killpg(proc.pid, signal.SIGKILL)
+            proc.wait()
+        raise HarnessError("could not start Xvfb on a free display")
+
+    def _read_stdout(self):
+        for raw in self.app.stdout:
+            self._queue.put(raw.decode("utf-8", "replace").rstrip("\n"))
+        self._queue.put(None)
+
+    def _drain_stderr(self):
+        self.stderr = b""
+        for raw in self.app.stderr:
+            self.stderr += raw
+
+    def _x(self, *args, check=True, timeout=20):
+        """Run an X tool on this display and return its stdout text."""
+        env = dict(os.environ, DISPLAY=self.display)
+        done = subprocess.run(list(args), env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout)
+        if check and done.returncode != 0:
+            raise HarnessError("%s failed: %s" % (" ".join(args), done.stderr.decode(errors="replace").strip()))
+        return done.stdout.decode(errors="replace")
+
+    def _find_window(self, timeout):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.app.poll() is not None:
+                raise HarnessError("gaveron exited with %s before showing its window" % self.app.returncode)
+            found = self._x("xdotool", "search", "--name", "^%s$" % WINDOW_TITLE, check=False).split()
+            for wid in found:
+                if self._x("xwininfo", "-id", wid, check=False).find("Map State: IsViewable") >= 0:
+                    return wid
+            time.sleep(0.1)
+        raise HarnessError("no window named %r within %s s" % (WINDOW_TITLE, timeout))
+
+    # ----- the trace on standard output -----------------------------------------------
+
+    def _pump(self, timeout):
+        try:
+            line = self._queue.get(timeout=timeout)
+        except queue.Empty:
+            return False
+        if line is None:
+            self._queue.put(None)  # keep the end marker for later readers
+            return None
+        self.lines.append(line)
+        return True
+
+    def mark(self):
+        """An index into the trace: pass it as `since` to look only at later lines."""
+        while self._pump(0):
+            pass
+        return len(self.lines)
+
+    def lines_since(self, mark):
+        """Every line printed after mark (see mark())."""
+        self.mark()
+        return self.lines[mark:]
+
+    def wait_for_line(self, text, timeout=20, since=None, exact=True):
+        """Wait until a line equal to text (or containing it, exact=False) appears after since.
+
+        since defaults to the current mark, i.e. only lines not yet seen count. Returns the
+        index of the line. Raises HarnessError, quoting the lines seen, on timeout.
+        """
+        start = self.mark() if since is None else since
+        deadline = time.monotonic() + timeout
+        checked = start
+        while True:
+            for i in range(checked, len(self.lines)):
+                if (self.lines[i] == text) if exact else (text in self.lines[i]):
+                    return i
+            checked = len(self.lines)
+            left = deadline - time.monotonic()
+            if left <= 0:
+                break
+            if self._pump(min(left, 0.2)) is None and self._queue.qsize() <= 1:
+                break  # the viewer closed its output
+        raise HarnessError("no line %r within %s s; lines since: %r" % (text, timeout, self.lines[start:][-20:]))
+
+    # ----- the window -----------------------------------------------------------------
+
+    def geometry(self):
+        """(x, y, width, height) of the window on the screen."""
+        info = self._x("xwininfo", "-id", self.window)
+        fields = {}
+        for line in info.splitlines():
+            key, _, value = line.strip().partition(":")
+            fields[key] = value.strip()
+        return (
+            int(fields["Absolute upper-left X"]),
+            int(fields["Absolute upper-left Y"]),
+            int(fields["Width"]),
+            int(fields["Height"]),
+        )
+
+    def size(self):
+        """(width, height) of the window."""
+        return self.geometry()[2:]
+
+    def _scale(self, x, y):
+        w, h = self.size()
+        return round(x * w / WINDOW_SIZE[0]), round(y * h / WINDOW_SIZE[1])
+
+    def point(self, name):
+        """Window coordinates of a control's centre (see CONTROLS), scaled to the current size."""
+        return self._scale(*CONTROLS[name])
+
+    def canvas_box(self):
+        """(x, y, width, height) of the canvas, scaled to the current window size."""
+        x0, y0 = self._scale(CANVAS_BOX[0], CANVAS_BOX[1])
+        x1, y1 = self._scale(CANVAS_BOX[0] + CANVAS_BOX[2], CANVAS_BOX[1] + CANVAS_BOX[3])
+        return x0, y0, x1 - x0, y1 - y0
+
+    def canvas_centre(self):
+        """Window coordinates of the canvas's centre, where the origin projects."""
+        x, y, w, h = self.canvas_box()
+        return x + w // 2, y + h // 2
+
+    def _where(self, target):
+        return self.point(target) if isinstance(target, str) else target
+
+    def move(self, target):
+        """Move the pointer to a control name or window coordinates (x, y)."""
+        x, y = self._where(target)
+        self._x("xdotool", "mousemove", "--window", self.window, str(x), str(y))
+
+    def click(self, target, button=1):
+        """Click a control name or window coordinates (x, y)."""
+        self.move(target)
+        time.sleep(0.1)
+        self._x("xdotool", "mousedown", str(button))
+        time.sleep(0.1)
+        self._x("xdotool", "mouseup", str(button))
+
+    def drag(self, start, end, steps=4, pause=0.15):
+        """Press at start, move in steps to end, release; both a control name or (x, y).
+
+        The pauses let the toolkit see the press, each motion and the release as separate
+        events.
+        """
+        x0, y0 = self._where(start)
+        x1, y1 = self._where(end)
+        self.move((x0, y0))
+        time.sleep(pause)
+        self._x("xdotool", "mousedown", "1")
+        time.sleep(pause)
+        for i in range(1, steps + 1):
+            self.move((x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps))
+            time.sleep(pause)
+        self._x("xdotool", "mouseup", "1")
+        time.sleep(pause)
+
+    def drag_slider(self, name, fraction):
+        """Drag a slider's knob from its current place to fraction (0..1) of its track.
+
+        A fraction below 0 or above 1 drags past the track's end, which reaches the bound.
+        """
+        x, y = self.point(name)
+        w, _ = self.size()
+        left, right = (round(v * w / WINDOW_SIZE[0]) for v in SLIDER_TRACK)
+        self.drag((x, y), (round(left + (right - left) * fraction), y))
+
+    def key(self, keysym, over=None):
+        """Press and release a key (an X keysym such as "a", "Escape", "Right").
+
+        over: a control name or (x, y) to move the pointer to first (keys go to the window
+        under the pointer when no window manager runs).
+        """
+        if over is not None:
+            self.move(over)
+            time.sleep(0.05)
+        self._x("xdotool", "key", keysym)
+
+    def resize(self, width, height, timeout=20):
+        """Resize the window and wait until the X server reports the new size."""
+        self._x("xdotool", "windowsize", self.window, str(width), str(height))
+        deadline = time.monotonic() + timeout
+        while self.size() != (width, height):
+            if time.monotonic() > deadline:
+                raise HarnessError("window did not become %dx%d, is %s" % (width, height, self.size()))
+            time.sleep(0.05)
+
+    # ----- pictures -------------------------------------------------------------------
+
+    def screenshot(self, name=None):
+        """Grab the window's pixels; save them as <artifacts>/<name>.png when name is given.
+
+        Returns an Image in window coordinates.
+        """
+        x, y, w, h = self.geometry()
+        blob = subprocess.run(
+            ["import", "-display", self.display, "-window", "root", "-depth", "8", "-crop", "%dx%d+%d+%d" % (w, h, x, y), "ppm:-"],
+            stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE,
+            check=True,
+            timeout=30,
+        ).stdout
+        width, height, data = _read_ppm(blob)
+        image = Image(width, height, data)
+        if name:
+            self._shots += 1
+            image.path = os.path.join(self.artifacts, "%02d-%s.png" % (self._shots, name))
+            save_png(image, image.path)
+        return image
+
+    def settled_screenshot(self, name=None, timeout=20, condition=None):
+        """A screenshot taken once two consecutive grabs agree (and condition(image) holds).
+
+        The canvas redraws continuously, so two equal grabs mean the settings in force have
+        reached the picture. Raises HarnessError on timeout, saving the last grab.
+        """
+        deadline = time.monotonic() + timeout
+        previous = self.screenshot()
+        while True:
+            time.sleep(0.1)
+            current = self.screenshot()
+            if current.data == previous.data and (condition is None or condition(current)):
+                break
+            if time.monotonic() > deadline:
+                self._save(current, (name or "unsettled") + "-timeout")
+                raise HarnessError("the picture did not settle%s within %s s; last grab %s" % (
+                    "" if condition is None else " into the expected state", timeout, current.path))
+            previous = current
+        if name:
+            self._save(current, name)
+        return current
+
+    def _save(self, image, name):
+        self._shots += 1
+        image.path = os.path.join(self.artifacts, "%02d-%s.png" % (self._shots, name))
+        save_png(image, image.path)
+
+    # ----- ending ---------------------------------------------------------------------
+
+    def close(self, timeout=20):
+        """Press Escape over the window and return the viewer's exit status."""
+        self.key("Escape", over=self.canvas_centre())
+        return self.wait_exit(timeout)
+
+    def wait_exit(self, timeout=20):
+        """Wait for the viewer to end and return its exit status."""
+        try:
+            return self.app.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise HarnessError("gaveron still runs %s s after being closed" % timeout)
+
+
+def save_png(image, path):
+    """Write an Image as a PNG file (through ImageMagick's convert)."""
+    header = b"P6\n%d %d\n255\n" % (image.width, image.height)
+    subprocess.run(["convert", "ppm:-", path], input=header + image.data, check=True, timeout=30)
+
+
+_live = []
+
+
+def _stop_all(*_):
+    for app in list(_live):
+        app.stop()
+
+
+def _on_signal(signum, _frame):
+    _stop_all()
+    sys.exit(128 + signum)
+
+
+import atexit  # noqa: E402  (kept next to its one use)
+
+atexit.register(_stop_all)
+for _sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+    signal.signal(_sig, _on_signal)
+
+
+def run_checks(checks):
+    """Run named check functions in order, print each result, and return an exit status.
+
+    checks: list of (name, function). Every check runs even after one fails, so a single
+    run reports everything that is wrong.
+    """
+    failures = 0
+    for name, check in checks:
+        started = time.monotonic()
+        try:
+            check()
+            print("PASS %s (%.1f s)" % (name, time.monotonic() - started), flush=True)
+        except Exception as error:  # report and go on with the next check
+            failures += 1
+            print("FAIL %s: %s: %s" % (name, type(error).__name__, error), flush=True)
+    print("%d of %d checks failed" % (failures, len(checks)) if failures else "all %d checks passed" % len(checks))
+    return 1 if failures else 0
