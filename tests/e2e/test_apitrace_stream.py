@@ -45,7 +45,10 @@ RADIO_ORDER = (
 DUMP_DIGITS_FLOAT = 7
 DUMP_DIGITS_DOUBLE = 16
 
-APITRACE_TIMEOUT = 600
+APITRACE_TIMEOUT = 300
+
+# Generous for a loaded machine: tracing slows every frame.
+STEP_TIMEOUT = 60
 
 
 def dump_digits(function):
@@ -95,17 +98,18 @@ def record_session(gaveron, directory):
     trace = os.path.join(directory, "gaveron.trace")
     env = {"APITRACE_OUTPUT": trace, "TRACED_GAVERON": os.path.abspath(gaveron)}
     with harness.Gaveron(write_wrapper(directory), artifacts=directory, env=env) as app:
-        shot = app.settled_screenshot("cube-fill")
+        shot = app.settled_screenshot("cube-fill", timeout=STEP_TIMEOUT)
         # mark first: the line may be printed before click() returns
         seen = app.mark()
         app.click("Show Normal")
-        app.wait_for_line("value: 1", since=seen)
-        shot = app.settled_screenshot("cube-normals", condition=canvas_changed_from(app, shot))
+        app.wait_for_line("value: 1", since=seen, timeout=STEP_TIMEOUT)
+        shot = app.settled_screenshot("cube-normals", timeout=STEP_TIMEOUT, condition=canvas_changed_from(app, shot))
         for button, shape, number in RADIO_ORDER:
             seen = app.mark()
             app.click(button)
-            app.wait_for_line("set shape to: %d" % number, since=seen)
-            shot = app.settled_screenshot(shape + "-normals", condition=canvas_changed_from(app, shot))
+            app.wait_for_line("set shape to: %d" % number, since=seen, timeout=STEP_TIMEOUT)
+            shot = app.settled_screenshot(shape + "-normals", timeout=STEP_TIMEOUT,
+                                          condition=canvas_changed_from(app, shot))
         status = app.close(timeout=60)
         if status != 0:
             raise harness.HarnessError("gaveron under apitrace ended with status %s" % status)
@@ -165,23 +169,27 @@ class TraceUnpickler(pickle.Unpickler):
 
 def pickled_calls(trace, frames):
     """{call number: (function, [argument values])} of the frames; enums by their names."""
-    stream = subprocess.Popen(
-        ["apitrace", "pickle", "--symbolic", "--calls=" + callset(frames), trace],
-        stdout=subprocess.PIPE,
-        stderr=subprocess.DEVNULL,
-    )
-    calls = {}
-    reader = TraceUnpickler(stream.stdout)
-    try:
-        while True:
-            try:
-                number, function, args, _ret, _flags = reader.load()
-            except EOFError:
-                break
-            calls[number] = (function, [value for _name, value in args])
-    finally:
-        stream.stdout.close()
-        stream.wait(timeout=APITRACE_TIMEOUT)
+    with tempfile.TemporaryFile() as errors:
+        stream = subprocess.Popen(
+            ["apitrace", "pickle", "--symbolic", "--calls=" + callset(frames), trace],
+            stdout=subprocess.PIPE,
+            stderr=errors,
+        )
+        calls = {}
+        reader = TraceUnpickler(stream.stdout)
+        try:
+            while True:
+                try:
+                    number, function, args, _ret, _flags = reader.load()
+                except EOFError:
+                    break
+                calls[number] = (function, [value for _name, value in args])
+        finally:
+            stream.stdout.close()
+            status = stream.wait(timeout=APITRACE_TIMEOUT)
+        if status != 0:
+            errors.seek(0)
+            raise harness.HarnessError("apitrace pickle failed: %s" % errors.read().decode(errors="replace"))
     return calls
 
 
@@ -302,6 +310,26 @@ def mesh_trace(gaveron_mesh, shape, which):
     return done.stdout.decode().splitlines()
 
 
+def distinct_states(trace):
+    """One frame of each state of the session, in order: (normal-line pass, filled pass).
+
+    Each pass is a list of call numbers (the normal-line pass None when it did not run).
+    Frames that differ in length but not in their passes (the first frame, which also sets
+    up the context) count as one state. Returns them with the pickled calls and dump lines.
+    """
+    frames = last_frame_of_each_size(frame_ranges(trace))
+    calls = pickled_calls(trace, frames)
+    dumped = dumped_lines(trace, frames)
+    states, contents = [], []
+    for first, swap in frames:
+        normals, fill = find_passes(calls, first, swap)
+        content = (None if normals is None else [calls[n] for n in normals], [calls[n] for n in fill])
+        if not contents or contents[-1] != content:
+            states.append((normals, fill))
+            contents.append(content)
+    return states, calls, dumped
+
+
 def main(argv):
     if len(argv) != 3:
         print(__doc__.strip().splitlines()[-1], file=sys.stderr)
@@ -311,56 +339,46 @@ def main(argv):
     os.makedirs(base, exist_ok=True)
     directory = tempfile.mkdtemp(prefix="apitrace-stream-", dir=base)
 
-    expected = {(shape, which): mesh_trace(gaveron_mesh, shape, which)
-                for _, shape, _ in RADIO_ORDER for which in ("draw", "normals")}
-    # the states in the order the session visits them: (shape, normal lines on)
+    # The states the session passes through, in order: (primitive, normal lines on). The
+    # cube with normal lines comes twice, first selected by default, last by its button;
+    # the checks read the second.
     visits = [("cube", False), ("cube", True)] + [(shape, True) for _, shape, _ in RADIO_ORDER]
+    by_radio = {shape: len(visits) - len(RADIO_ORDER) + i for i, (_, shape, _) in enumerate(RADIO_ORDER)}
     found = {}
 
-    def record_and_split():
+    def record():
         trace = record_session(gaveron, directory)
-        frames = last_frame_of_each_size(frame_ranges(trace))
-        calls = pickled_calls(trace, frames)
-        dumped = dumped_lines(trace, frames)
-        states = []  # one entry per state: (normals, fill) call numbers of its last frame
-        for first, swap in frames:
-            normals, fill = find_passes(calls, first, swap)
-            content = ([calls[n] for n in normals] if normals is not None else None, [calls[n] for n in fill])
-            if not states or states[-1][0] != content:
-                states.append((content, (normals, fill)))
+        states, found["calls"], found["dumped"] = distinct_states(trace)
         if len(states) != len(visits):
-            summary = ["%s calls filled, %s normal lines" % (len(c[1]), "no" if c[0] is None else len(c[0]))
-                       for c, _ in states]
-            raise AssertionError("expected %d distinct frames (%s), the trace has %d: %s" % (
-                len(visits), visits, len(states), summary))
-        for (shape, with_normals), (_, passes) in zip(visits, states):
-            found[(shape, with_normals)] = passes
-        found["calls"], found["dumped"] = calls, dumped
-        os.remove(trace)  # tens of megabytes; kept only when something above failed
+            raise AssertionError("expected %d distinct frames %s, the trace has %d: %s" % (
+                len(visits), visits, len(states), ["%s filled calls, %s normal-line calls" % (
+                    len(fill), "no" if normals is None else len(normals)) for normals, fill in states]))
+        found["states"] = states
+        os.remove(trace)  # tens of megabytes; kept only when the recording failed
 
-    def check_pass(shape, which, with_normals):
-        def check():
-            if "calls" not in found:
-                raise AssertionError("no frames: the recording failed")
-            normals, fill = found[(shape, with_normals)]
-            if which == "normals":
-                if not with_normals:
-                    if normals is not None:
-                        raise AssertionError("a normal-line pass ran with Show Normal off")
-                    return
-                if normals is None:
-                    raise AssertionError("no normal-line pass with Show Normal on")
-            numbers = normals if which == "normals" else fill
-            compare_pass("%s %s" % (shape, which), expected[(shape, which)], numbers, found["calls"], found["dumped"])
-        return check
+    def compare(visit, which):
+        if "states" not in found:
+            raise AssertionError("nothing to compare: the recording failed")
+        shape, _ = visits[visit]
+        normals, fill = found["states"][visit]
+        if which == "normals" and normals is None:
+            raise AssertionError("no normal-line pass with Show Normal on")
+        compare_pass("%s %s" % (shape, which), mesh_trace(gaveron_mesh, shape, which),
+                     normals if which == "normals" else fill, found["calls"], found["dumped"])
 
-    checks = [("record the session under apitrace and find one frame of each state", record_and_split)]
-    checks.append(("cube at start: filled pass, no normal lines", lambda: (
-        check_pass("cube", "draw", False)(), check_pass("cube", "normals", False)())))
+    def first_frames():
+        compare(0, "draw")
+        if found["states"][0][0] is not None:
+            raise AssertionError("a normal-line pass ran with Show Normal off")
+
+    checks = [
+        ("record the session under apitrace and find one frame of each state", record),
+        ("default cube: filled pass equals gaveron-mesh, no normal-line pass", first_frames),
+    ]
     for _, shape, _ in RADIO_ORDER:
         for which in ("draw", "normals"):
             checks.append(("%s %s pass equals gaveron-mesh trace %s %s %s %s" % (shape, which, shape, which, *SEGMENTS),
-                           check_pass(shape, which, True)))
+                           lambda visit=by_radio[shape], which=which: compare(visit, which)))
     status = harness.run_checks(checks)
     if status == 0:
         shutil.rmtree(directory, ignore_errors=True)
