@@ -10,7 +10,8 @@ How apitrace shows numbers (apitrace 11.1, Debian 12):
   - `apitrace dump` prints a float argument with 7 significant digits and a double with 16
     (the stream's precision is digits10 + 1, default floatfield, so the same as printf
     "%.7g" and "%.16g"). Neither round-trips: 7 digits cannot tell 0.49999997 from 0.5,
-    and 16 digits do not always pin a double. There is no option for more digits.
+    and 16 digits of a widened float often read back as a neighbouring double. There is no
+    option for more digits.
   - `apitrace pickle` hands out every float and double argument as a Python float, that is a
     double; a float argument widens to it exactly. Those values are compared bit for bit.
 So each pass is checked twice: the pickled values against the recorder's %a values exactly,
@@ -141,7 +142,8 @@ def last_frame_of_each_size(frames):
     """The last frame of every run of consecutive frames with the same number of calls.
 
     The frames of one state all have the same length, and the states differ in length, so
-    this keeps one frame of each state without reading every frame in full.
+    this keeps one frame of each state without reading every frame in full. Two neighbouring
+    states of equal length would merge into one and fail the count of states, never pass.
     """
     kept = []
     for first, swap in frames:
