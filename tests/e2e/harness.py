@@ -47,12 +47,14 @@ SCREEN_SIZE = (1700, 1300)
 #   Camera  y 360..526: "RotateX" 362, slider 382, "RotateY" 402, slider 422,
 #                       "RotateZ" 442, slider 462, "Scale" 482, slider 502
 # Controls span x 654..796. A value slider shows its value in a 35-pixel box on its left;
-# its track runs from x 689 to 796.
+# its track runs inside a 2-pixel frame, from x 691 to 793.
 CANVAS_BOX = (10, 10, 640, 580)  # x, y, width, height
+PANEL_LEFT = 650
+PANEL_TOP = 30
 CONTROL_LEFT = 654
 CONTROL_WIDTH = 142
 CONTROL_HEIGHT = 20
-SLIDER_TRACK = (689, 796)  # first and last x of a value slider's track
+SLIDER_TRACK = (691, 793)  # first and last x of a value slider's track, inside its frame
 
 _CONTROL_TOPS = {
     "Wire": 34,
@@ -423,9 +425,27 @@ class Gaveron:
         w, h = self.size()
         return round(x * w / WINDOW_SIZE[0]), round(y * h / WINDOW_SIZE[1])
 
+    def _panel_point(self, x, y):
+        # A resize scales the panel's place and width with the window, but the packs stack
+        # their controls at their own 20-pixel height again: below the panel's top, rows keep
+        # their distances.
+        w, h = self.size()
+        sx = w / WINDOW_SIZE[0]
+        return round(x * sx), round(PANEL_TOP * h / WINDOW_SIZE[1]) + (y - PANEL_TOP)
+
     def point(self, name):
-        """Window coordinates of a control's centre (see CONTROLS), scaled to the current size."""
-        return self._scale(*CONTROLS[name])
+        """Window coordinates of a control's centre (see CONTROLS), for the current size."""
+        return self._panel_point(*CONTROLS[name])
+
+    def slider_track(self, name):
+        """(first x, last x, y) of a slider's track, for the current window size."""
+        w, _ = self.size()
+        sx = w / WINDOW_SIZE[0]
+        panel_left, panel_right = round(PANEL_LEFT * sx), round(WINDOW_SIZE[0] * sx)
+        # the value box keeps its width; the track takes the rest of the control
+        left = panel_left + (CONTROL_LEFT - PANEL_LEFT) + (SLIDER_TRACK[0] - CONTROL_LEFT)
+        right = panel_right - (WINDOW_SIZE[0] - SLIDER_TRACK[1])
+        return left, right, self.point(name)[1]
 
     def canvas_box(self):
         """(x, y, width, height) of the canvas, scaled to the current window size."""
@@ -472,15 +492,16 @@ class Gaveron:
         self._x("xdotool", "mouseup", "1")
         time.sleep(pause)
 
-    def drag_slider(self, name, fraction):
-        """Drag a slider's knob from its current place to fraction (0..1) of its track.
+    def drag_slider(self, name, fraction, start=0.5):
+        """Press a slider's track at fraction start (0..1) and drag to fraction.
 
-        A fraction below 0 or above 1 drags past the track's end, which reaches the bound.
+        Pressing off the knob first moves the value to the press point. A fraction below 0 or
+        above 1 drags past the track's end, which reaches the bound (a click on the track's
+        last pixel stops one step short).
         """
-        x, y = self.point(name)
-        w, _ = self.size()
-        left, right = (round(v * w / WINDOW_SIZE[0]) for v in SLIDER_TRACK)
-        self.drag((x, y), (round(left + (right - left) * fraction), y))
+        left, right, y = self.slider_track(name)
+        at = lambda f: round(left + (right - left) * f)  # noqa: E731
+        self.drag((at(start), y), (at(fraction), y))
 
     def key(self, keysym, over=None):
         """Press and release a key (an X keysym such as "a", "Escape", "Right").
@@ -610,3 +631,19 @@ def run_checks(checks):
             print("FAIL %s: %s: %s" % (name, type(error).__name__, error), flush=True)
     print("%d of %d checks failed" % (failures, len(checks)) if failures else "all %d checks passed" % len(checks))
     return 1 if failures else 0
+
+
+def run_session(checks, argv=None):
+    """Start gaveron (its path is argv[1]) on its own display, run the checks against it.
+
+    checks: list of (name, function taking the Gaveron). They share one process and run in
+    order, so a check may rely on the state the earlier ones left. Returns an exit status for
+    sys.exit. Screenshots go to $GAVERON_E2E_ARTIFACTS (ctest sets it per test).
+    """
+    argv = sys.argv if argv is None else argv
+    if len(argv) != 2:
+        print("usage: %s PATH_TO_GAVERON" % os.path.basename(argv[0]), file=sys.stderr)
+        return 2
+    with Gaveron(argv[1]) as app:
+        print("gaveron on display %s, screenshots in %s" % (app.display, app.artifacts), flush=True)
+        return run_checks([(name, (lambda check=check: check(app))) for name, check in checks])
