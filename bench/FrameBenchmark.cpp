@@ -8,6 +8,8 @@
 #include <GL/glu.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -64,6 +66,72 @@ void timeFrames(benchmark::State& state, FrameSetting setting) {
     if (setting.vertices > 0.0) state.counters["vertices"] = setting.vertices;
     // the axes alone cover a few hundred pixels; a drawn primitive covers tens of thousands
     if (drawn < 10000) state.SkipWithError("the frame drew next to nothing");
+}
+
+double medianOf(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    const std::size_t middle = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle), values.end());
+    return values[middle];
+}
+
+struct PairedSetting {
+    FrameSetting canvasFrame;
+    Shape* replayed;
+};
+
+// The canvas frame and its replay limit timed in pairs, alternating which goes first, so that
+// both see the same machine load: the ratio is the median of the per-pair ratios.
+void timeFramePairs(benchmark::State& state, PairedSetting setting) {
+    using Clock = std::chrono::steady_clock;
+    MyGLCanvas& canvas = *setting.canvasFrame.canvas;
+    OffscreenContext& context = *setting.canvasFrame.context;
+    canvas.normalsOn = 1;
+    setting.canvasFrame.shape->setSegments(setting.canvasFrame.segments, setting.canvasFrame.segments);
+    Shape* const shapes[2] = {setting.canvasFrame.shape, setting.replayed};
+    std::size_t drawn[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {  // warm up, and check that both draw the same picture
+        canvas.currentShape = shapes[i];
+        drawFrame(canvas);
+        drawn[i] = context.pixelsOtherThan(kClearGrey, kClearGrey, kClearGrey);
+    }
+    std::vector<double> seconds[2];
+    std::vector<double> ratios;
+    constexpr std::size_t kMostPairs = 1 << 16;  // reserved up front: no allocation while timing
+    seconds[0].reserve(kMostPairs);
+    seconds[1].reserve(kMostPairs);
+    ratios.reserve(kMostPairs);
+    std::size_t allocations[2] = {0, 0};
+    std::size_t pair = 0;
+    for (auto _ : state) {
+        double taken[2] = {0.0, 0.0};
+        for (int k = 0; k < 2; ++k) {
+            const int which = (pair % 2 == 0) ? k : 1 - k;
+            canvas.currentShape = shapes[which];
+            const std::size_t allocationsBefore = heapAllocationCount();
+            const Clock::time_point start = Clock::now();
+            drawFrame(canvas);
+            taken[which] = std::chrono::duration<double>(Clock::now() - start).count();
+            allocations[which] += heapAllocationCount() - allocationsBefore;
+        }
+        state.SetIterationTime(taken[0]);
+        if (seconds[0].size() < kMostPairs) {
+            seconds[0].push_back(taken[0]);
+            seconds[1].push_back(taken[1]);
+            ratios.push_back(taken[0] / taken[1]);
+        }
+        ++pair;
+    }
+    const double pairs = static_cast<double>(pair);
+    state.counters["frame_ms"] = 1e3 * medianOf(seconds[0]);
+    state.counters["limit_ms"] = 1e3 * medianOf(seconds[1]);
+    state.counters["ratio"] = medianOf(ratios);
+    state.counters["allocs"] = static_cast<double>(allocations[0]) / pairs;
+    state.counters["allocs_replay"] = static_cast<double>(allocations[1]) / pairs;
+    state.counters["pixels"] = static_cast<double>(drawn[0]);
+    state.counters["vertices"] = setting.canvasFrame.vertices;
+    if (drawn[0] < 10000) state.SkipWithError("the frame drew next to nothing");
+    if (drawn[0] != drawn[1]) state.SkipWithError("the replayed frame covers other pixels than the canvas frame");
 }
 
 std::string cpuModel() {
@@ -178,8 +246,11 @@ int main(int argc, char** argv) {
             const double allVertices = 2.0 * surfaceVertices + static_cast<double>(recording.normalLines.vertexCount());
             const std::string suffix = std::string("/") + named.name + "/" + std::to_string(segments);
             Shape* shape = primitives.byType(named.type);
-            add("frame/canvas" + suffix, {&canvas, &context, shape, segments, true, allVertices});
-            add("frame/replay" + suffix, {&canvas, &context, replayed[replayIndex].get(), segments, true, allVertices});
+            benchmark::RegisterBenchmark(("frame/paired" + suffix).c_str(), timeFramePairs,
+                                         PairedSetting{{&canvas, &context, shape, segments, true, allVertices},
+                                                       replayed[replayIndex].get()})
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime();
             add("frame/canvas_no_normals" + suffix, {&canvas, &context, shape, segments, false, 2.0 * surfaceVertices});
             ++replayIndex;
         }
