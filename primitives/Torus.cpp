@@ -107,10 +107,10 @@ struct SurfaceCorner {
     glm::vec3 normal;
 };
 
-// A normal line: from the corner along its unit normal, kNormalLength long.
-struct NormalLine {
-    glm::vec4 start;
-    glm::vec4 end;
+// A corner and the spine point of its ring angle.
+struct CornerOnSpine {
+    glm::vec4 point;
+    glm::vec4 spine;
 };
 
 void Torus::drawBody() {
@@ -137,23 +137,21 @@ void Torus::drawBody() {
 
 void Torus::drawBodyNormal() {
     glBegin(GL_LINES);
-    walkTorusCells(
-        [](const glm::vec4& point, const glm::vec4& spine) {
-            // the offset has w = 0, so its normalised form is the unit normal
-            const glm::vec4 normal = glm::normalize(point - spine);
-            return NormalLine{point, point + normal * kNormalLength};
-        },
-        [](const TorusCell<NormalLine>& cell) {
-            auto emit = [](const NormalLine& line) {
-                glVertex4fv(glm::value_ptr(line.start));
-                glVertex4fv(glm::value_ptr(line.end));
-            };
-            emit(cell.a);
-            emit(cell.b);
-            emit(cell.d);
-            emit(cell.d);
-            emit(cell.c);
-            emit(cell.a);
-        });
+    walkTorusCells([](const glm::vec4& point, const glm::vec4& spine) { return CornerOnSpine{point, spine}; },
+                   [](const TorusCell<CornerOnSpine>& cell) {
+                       auto emit = [](const CornerOnSpine& corner) {
+                           // the offset has w = 0, so its normalised form is the unit normal
+                           const glm::vec4 normal = glm::normalize(corner.point - corner.spine);
+                           const glm::vec4 end = corner.point + normal * kNormalLength;
+                           glVertex4fv(glm::value_ptr(corner.point));
+                           glVertex4fv(glm::value_ptr(end));
+                       };
+                       emit(cell.a);
+                       emit(cell.b);
+                       emit(cell.d);
+                       emit(cell.d);
+                       emit(cell.c);
+                       emit(cell.a);
+                   });
     glEnd();
 }
