@@ -3,7 +3,8 @@
 results section of bench/README.md.
 
 Usage: python3 bench/plot.py RESULTS_DIR BENCH_DIR
-RESULTS_DIR holds tessellation.json, frames.json and lscpu.txt as bench/run.sh writes them."""
+RESULTS_DIR holds tessellation.json, frames.json, frames-single-thread.json and lscpu.txt as
+bench/run.sh writes them."""
 import json
 import os
 import re
@@ -39,24 +40,14 @@ def runs_by_name(data):
     for b in data["benchmarks"]:
         if b.get("run_type") != "iteration":
             continue
-        if b.get("error_occurred"):
-            runs.setdefault(b["run_name"].replace("/real_time", ""), []).append(None)
-            continue
-        runs.setdefault(b["run_name"].replace("/real_time", ""), []).append(b)
+        name = re.sub(r"/(real|manual)_time$", "", b["run_name"])
+        runs.setdefault(name, []).append(None if b.get("error_occurred") else b)
     return runs
 
 
 def median_of(runs, name, key="real_time"):
     values = [r[key] for r in runs.get(name, []) if r is not None]
     return statistics.median(values) if values else float("nan")
-
-
-def spread_of(runs, name):
-    """Relative spread of the repetitions: (max - min) / median."""
-    values = [r["real_time"] for r in runs.get(name, []) if r is not None]
-    if len(values) < 2:
-        return float("nan")
-    return (max(values) - min(values)) / statistics.median(values)
 
 
 def machine(results_dir, context):
@@ -72,15 +63,22 @@ def fmt(value, digits=2):
     return "n/a" if value != value else f"{value:.{digits}f}"
 
 
-def build_tables(tess, frames, results_dir):
+def counter_range(runs, name, key):
+    values = [r[key] for r in runs.get(name, []) if r is not None]
+    return (min(values), max(values)) if values else (float("nan"), float("nan"))
+
+
+def build_tables(tess, frames, single, results_dir):
     t_runs = runs_by_name(tess)
     f_runs = runs_by_name(frames)
+    s_runs = runs_by_name(single) if single else {}
     context = frames["context"]
     model, cpus = machine(results_dir, context)
     rows = []
     for shape in SHAPES:
         for n in COUNTS:
             suffix = f"{shape}/{n}"
+            paired = f"frame/paired/{suffix}"
             draw_us = median_of(t_runs, f"tessellation/{shape}/draw/{n}")
             normal_us = median_of(t_runs, f"tessellation/{shape}/drawNormal/{n}")
             draw_v = median_of(t_runs, f"tessellation/{shape}/draw/{n}", "vertices")
@@ -89,54 +87,64 @@ def build_tables(tess, frames, results_dir):
                 median_of(t_runs, f"tessellation/{shape}/draw/{n}", "allocs"),
                 median_of(t_runs, f"tessellation/{shape}/drawNormal/{n}", "allocs"),
             )
-            frame = median_of(f_runs, f"frame/canvas/{suffix}")
-            limit = median_of(f_runs, f"frame/replay/{suffix}")
             rows.append(
                 {
                     "shape": shape,
                     "n": n,
                     "draw_ns_per_vertex": draw_us * 1000.0 / draw_v,
                     "normal_ns_per_vertex": normal_us * 1000.0 / normal_v,
-                    "frame_ms": frame,
-                    "limit_ms": limit,
-                    "ratio": frame / limit,
-                    "frame_spread": spread_of(f_runs, f"frame/canvas/{suffix}"),
-                    "limit_spread": spread_of(f_runs, f"frame/replay/{suffix}"),
+                    "frame_ms": median_of(f_runs, paired, "frame_ms"),
+                    "limit_ms": median_of(f_runs, paired, "limit_ms"),
+                    "ratio": median_of(f_runs, paired, "ratio"),
+                    "ratio_range": counter_range(f_runs, paired, "ratio"),
+                    "ratio_single": median_of(s_runs, paired, "ratio"),
+                    "ratio_single_range": counter_range(s_runs, paired, "ratio"),
+                    "frame_single_ms": median_of(s_runs, paired, "frame_ms"),
+                    "limit_single_ms": median_of(s_runs, paired, "limit_ms"),
                     "no_normals_ms": median_of(f_runs, f"frame/canvas_no_normals/{suffix}"),
-                    "vertices": median_of(f_runs, f"frame/canvas/{suffix}", "vertices"),
+                    "vertices": median_of(f_runs, paired, "vertices"),
                     "allocs_project": allocs_project,
-                    "allocs_process": median_of(f_runs, f"frame/canvas/{suffix}", "allocs"),
-                    "allocs_replay": median_of(f_runs, f"frame/replay/{suffix}", "allocs"),
+                    "allocs_process": median_of(f_runs, paired, "allocs"),
+                    "allocs_replay": median_of(f_runs, paired, "allocs_replay"),
                     "peers": {p: median_of(f_runs, f"frame/peer/{p}/{n}") for p in PEERS[shape]},
                 }
             )
     return rows, context, model, cpus
 
 
+def meets(r):
+    return r["ratio"] <= TARGET and not r["ratio_single"] > TARGET
+
+
 def markdown(rows, context, model, cpus, repetitions):
     out = []
     out.append(f"Machine: {model}, {cpus} CPUs (lscpu). Renderer: {context.get('renderer', 'unknown')}, "
                "offscreen through OSMesa, 640 × 580.")
-    out.append(f"Every figure is the median of {repetitions} repetitions, run interleaved in random order; "
-               f"GLIBC_TUNABLES={context.get('glibc_tunables', '')}. Run on {context.get('date', '?')[:10]}.")
+    out.append(f"{repetitions} repetitions of every benchmark, run interleaved in random order; the figures are "
+               f"their medians. GLIBC_TUNABLES={context.get('glibc_tunables', '')}. "
+               f"Run on {context.get('date', '?')[:10]}.")
     out.append("")
-    out.append("Tessellation against the discarding sink, and the frame (all three passes + glFinish) against "
-               "the replay limit:")
+    out.append("Tessellation against the discarding sink, and the canvas frame (all three passes + glFinish) "
+               "timed in alternating pairs with its replay limit; the ratio is the median of the per-pair "
+               "ratios, [lowest, highest] over the repetitions. Mesa's default rasterizer threads, and again "
+               "with LP_NUM_THREADS=0 (rasterizing on the calling thread, much less noise):")
     out.append("")
     out.append("| Primitive | Counts | draw ns/vertex | drawNormal ns/vertex | vertices/frame | frame ms | "
-               "limit ms | frame / limit | spread frame, limit | 1.05 met |")
+               "limit ms | frame / limit | frame / limit, LP_NUM_THREADS=0 | ≤ 1.05 |")
     out.append("|---|---|---|---|---|---|---|---|---|---|")
     for r in rows:
-        met = "yes" if r["ratio"] <= TARGET else "no"
+        met = "yes" if meets(r) else "no"
+        lo, hi = r["ratio_range"]
+        slo, shi = r["ratio_single_range"]
         out.append(
             f"| {r['shape']} | {r['n']} × {r['n']} | {fmt(r['draw_ns_per_vertex'])} | "
             f"{fmt(r['normal_ns_per_vertex'])} | {int(r['vertices'])} | {fmt(r['frame_ms'], 3)} | "
-            f"{fmt(r['limit_ms'], 3)} | {fmt(r['ratio'], 3)} | {fmt(100 * r['frame_spread'], 0)} %, "
-            f"{fmt(100 * r['limit_spread'], 0)} % | {met if r['n'] == 60 else '(' + met + ')'} |"
+            f"{fmt(r['limit_ms'], 3)} | {fmt(r['ratio'], 3)} [{fmt(lo, 3)}, {fmt(hi, 3)}] | "
+            f"{fmt(r['ratio_single'], 3)} [{fmt(slo, 3)}, {fmt(shi, 3)}] | {met} |"
         )
     out.append("")
-    out.append("Heap allocations per frame: the project's code (primitives against the sink) and the whole "
-               "process with Mesa (canvas frame, replayed frame):")
+    out.append("Heap allocations per frame: the project's code (primitives against the sink, per pass) and the "
+               "whole process with Mesa (canvas frame, replayed frame):")
     out.append("")
     out.append("| Primitive | Counts | project | process, canvas frame | process, replayed frame |")
     out.append("|---|---|---|---|---|")
@@ -157,34 +165,52 @@ def markdown(rows, context, model, cpus, repetitions):
 
 
 def plot(rows, context, model, path):
-    fig, axes = plt.subplots(1, 3, figsize=(16, 5))
+    fig, axes = plt.subplots(1, 3, figsize=(17, 5))
+    xs = list(range(len(SHAPES)))
+
+    def pick(n, key):
+        return [next(r[key] for r in rows if r["shape"] == s and r["n"] == n) for s in SHAPES]
+
+    ax = axes[0]
+    series = [(10, "ratio", "ratio_range", "10 × 10"), (60, "ratio", "ratio_range", "60 × 60"),
+              (60, "ratio_single", "ratio_single_range", "60 × 60, LP_NUM_THREADS=0")]
+    for i, (n, key, range_key, label) in enumerate(series):
+        values = pick(n, key)
+        ranges = pick(n, range_key)
+        errors = [[v - lo for v, (lo, hi) in zip(values, ranges)], [hi - v for v, (lo, hi) in zip(values, ranges)]]
+        ax.bar([x + (i - 1) * 0.27 for x in xs], values, 0.27, yerr=errors, capsize=3, label=label)
+    ax.axhline(TARGET, color="red", linestyle="--", linewidth=1, label="target 1.05")
+    ax.axhline(1.0, color="black", linewidth=0.6)
+    ax.set_ylim(0.9, 1.15)
+    ax.set_xticks(xs)
+    ax.set_xticklabels(SHAPES)
+    ax.set_ylabel("frame time / replay limit (median, bars: range)")
+    ax.set_title("Canvas frame against its replay limit")
+    ax.legend(loc="upper left", fontsize=8)
+
+    ax = axes[1]
     width = 0.38
-    for ax, n in zip(axes[:2], COUNTS):
-        sel = [r for r in rows if r["n"] == n]
-        xs = range(len(sel))
-        ax.bar([x - width / 2 for x in xs], [r["frame_ms"] for r in sel], width, label="canvas frame")
-        ax.bar([x + width / 2 for x in xs], [r["limit_ms"] for r in sel], width, label="replay limit")
-        for x, r in zip(xs, sel):
-            ax.annotate(f"×{r['ratio']:.3f}", (x, max(r["frame_ms"], r["limit_ms"])), ha="center",
-                        va="bottom", fontsize=9)
-        ax.set_xticks(list(xs))
-        ax.set_xticklabels([r["shape"] for r in sel])
-        ax.set_ylabel("ms per frame (median)")
-        ax.set_title(f"Frame, all passes, {n} × {n}")
-        ax.legend(loc="upper left")
+    ax.bar([x - width / 2 for x in xs], pick(60, "frame_ms"), width, label="canvas frame")
+    ax.bar([x + width / 2 for x in xs], pick(60, "limit_ms"), width, label="replay limit")
+    ax.set_yscale("log")
+    ax.set_ylim(bottom=1.0)
+    ax.set_xticks(xs)
+    ax.set_xticklabels(SHAPES)
+    ax.set_ylabel("ms per frame (median, log scale)")
+    ax.set_title("Frame, all three passes, 60 × 60")
+    ax.legend(loc="upper right", fontsize=8)
+
     ax = axes[2]
-    xs = range(len(SHAPES))
     for i, (n, key, label) in enumerate([(10, "draw_ns_per_vertex", "draw 10"), (60, "draw_ns_per_vertex", "draw 60"),
                                          (10, "normal_ns_per_vertex", "drawNormal 10"),
                                          (60, "normal_ns_per_vertex", "drawNormal 60")]):
-        vals = [next(r[key] for r in rows if r["shape"] == s and r["n"] == n) for s in SHAPES]
-        ax.bar([x + (i - 1.5) * 0.2 for x in xs], vals, 0.2, label=label)
-    ax.set_xticks(list(xs))
+        ax.bar([x + (i - 1.5) * 0.2 for x in xs], pick(n, key), 0.2, label=label)
+    ax.set_xticks(xs)
     ax.set_xticklabels(SHAPES)
     ax.set_ylabel("ns per emitted vertex (median)")
     ax.set_title("Tessellation against the discarding sink")
-    ax.legend(loc="upper left")
-    fig.suptitle(f"Gaveron on {model}; {context.get('renderer', '')}", fontsize=10)
+    ax.legend(loc="upper left", fontsize=8)
+    fig.suptitle(f"Gaveron on {model}; {context.get('renderer', '')}; offscreen 640 × 580", fontsize=10)
     fig.tight_layout()
     fig.savefig(path, dpi=90)
 
@@ -193,7 +219,9 @@ def main():
     results_dir, bench_dir = sys.argv[1], sys.argv[2]
     tess = load(os.path.join(results_dir, "tessellation.json"))
     frames = load(os.path.join(results_dir, "frames.json"))
-    rows, context, model, cpus = build_tables(tess, frames, results_dir)
+    single_path = os.path.join(results_dir, "frames-single-thread.json")
+    single = load(single_path) if os.path.exists(single_path) else None
+    rows, context, model, cpus = build_tables(tess, frames, single, results_dir)
     repetitions = max(b.get("repetitions", 1) for b in frames["benchmarks"])
     table = markdown(rows, context, model, cpus, repetitions)
     with open(os.path.join(bench_dir, "results.md"), "w") as f:
@@ -210,7 +238,7 @@ def main():
             with open(readme, "w") as f:
                 f.write(text)
     print(table)
-    missed = [r for r in rows if r["n"] == 60 and not r["ratio"] <= TARGET]
+    missed = [r for r in rows if r["n"] == 60 and not meets(r)]
     print("1.05 target at 60 × 60:", "met by every primitive" if not missed else
           "missed by " + ", ".join(f"{r['shape']} ({r['ratio']:.3f})" for r in missed))
 

@@ -41,6 +41,9 @@ echo "== tessellation"
 "$build/bench/gaveron_tessellation_bench" $common --benchmark_out="$out/tessellation.json"
 echo "== frames"
 "$build/bench/gaveron_frame_bench" $common --benchmark_out="$out/frames.json"
+echo "== frame pairs, llvmpipe rasterizing on the calling thread"
+LP_NUM_THREADS=0 "$build/bench/gaveron_frame_bench" $common --benchmark_filter=paired \
+  --benchmark_out="$out/frames-single-thread.json"
 stop_xvfb
 xvfb_pid=""
 
