@@ -12,8 +12,8 @@ mkdir -p "$out"
 GLIBC_TUNABLES=glibc.malloc.trim_threshold=1073741824:glibc.malloc.mmap_threshold=33554432:glibc.malloc.top_pad=67108864
 export GLIBC_TUNABLES
 
-common="--benchmark_repetitions=${BENCH_REPETITIONS:-5} --benchmark_enable_random_interleaving=true \
---benchmark_min_time=${BENCH_MIN_TIME:-0.3} --benchmark_out_format=json"
+common="--benchmark_repetitions=${BENCH_REPETITIONS:-7} --benchmark_enable_random_interleaving=true \
+--benchmark_min_time=${BENCH_MIN_TIME:-0.5} --benchmark_out_format=json"
 
 # freeglut's shapes need glutInit, and glutInit needs an X display: an Xvfb of our own.
 xvfb_pid=""
