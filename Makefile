@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: all build build-sanitize run test test-sanitize clean
+.PHONY: all build build-sanitize run test test-sanitize bench clean
 
 all: build
 
@@ -29,6 +29,12 @@ test: build build-sanitize
 
 test-sanitize: build-sanitize
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS) -LE e2e
+
+# Not part of the test command: the benchmarks, their table and plot (bench/README.md).
+bench:
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAVERON_BUILD_BENCH=ON
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+	sh bench/run.sh $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

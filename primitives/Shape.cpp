@@ -17,12 +17,14 @@ void Shape::setSegments(int segmentsX, int segmentsY) {
 void Shape::normalizeNormal(float x, float y, float z) { normalizeNormal(glm::vec3(x, y, z)); }
 
 void Shape::normalizeNormal(glm::vec3 v) {
+    const glm::vec3 unit = unitNormal(v);
+    glNormal3f(unit.x, unit.y, unit.z);
+}
+
+glm::vec3 Shape::unitNormal(glm::vec3 v) {
     // the same steps as glm::normalize, each rounded to float
     const float lengthSquared = (v.x * v.x + v.y * v.y) + v.z * v.z;
-    if (lengthSquared == 0.0f) {
-        glNormal3f(v.x, v.y, v.z);
-        return;
-    }
+    if (lengthSquared == 0.0f) return v;
     const float inverseLength = 1.0f / std::sqrt(lengthSquared);
-    glNormal3f(v.x * inverseLength, v.y * inverseLength, v.z * inverseLength);
+    return {v.x * inverseLength, v.y * inverseLength, v.z * inverseLength};
 }

@@ -37,7 +37,10 @@ protected:
     ~Shape() = default;
 
     void normalizeNormal(float x, float y, float z);
-    // Sends the unit vector of v as the current normal. The zero vector has no direction and is
-    // sent as it is, so the normal stays finite.
+    // Sends the unit vector of v as the current normal.
     void normalizeNormal(glm::vec3 v);
+    // The unit vector of v, as normalizeNormal sends it, for a primitive that sends one normal
+    // several times. The zero vector has no direction and comes back as it is, so the normal
+    // stays finite.
+    static glm::vec3 unitNormal(glm::vec3 v);
 };

@@ -13,53 +13,75 @@ constexpr float kTubeRadius = 0.15f;
 constexpr float kOuterRadius = 0.5f;
 constexpr float kNormalLength = 0.1f;
 
-// One cell of the surface: its four corners and the spine points of its two ring angles. A
-// corner's normal is its offset from the spine point of its own ring angle.
-struct TorusCell {
-    glm::vec4 spineNear;  // S0
-    glm::vec4 a;          // ring angle phi, tube angle theta
-    glm::vec4 b;          // phi, theta + step
-    glm::vec4 spineFar;   // S1
-    glm::vec4 c;          // phi + step, theta
-    glm::vec4 d;          // phi + step, theta + step
-};
-
-TorusCell torusCell(float tubeAngle, float tubeAngleFar, float ringAngle, float ringAngleFar) {
+// The tube's cross-section point at tube angle theta, before it is placed on the ring.
+glm::vec4 tubePointAt(float tubeAngle) {
     const glm::mat4 identity(1.0f);
     const glm::vec3 tubeAxis(0.0f, 0.0f, 1.0f);
-    const glm::vec3 ringAxis(0.0f, 1.0f, 0.0f);
     const glm::vec4 tubePoint(kTubeRadius, 0.0f, 0.0f, 1.0f);
-    const glm::vec4 origin(0.0f, 0.0f, 0.0f, 1.0f);
-    const float spineRadius = kOuterRadius - kTubeRadius;
-
-    const glm::vec4 t0 = glm::rotate(identity, tubeAngle, tubeAxis) * tubePoint;
-    const glm::vec4 t1 = glm::rotate(identity, tubeAngleFar, tubeAxis) * tubePoint;
-    // applied to a point, the move out to the spine acts first and the turn about Y second
-    const glm::mat4 toSpine = glm::translate(identity, glm::vec3(spineRadius, 0.0f, 0.0f));
-    const glm::mat4 placeNear = glm::rotate(identity, ringAngle, ringAxis) * toSpine;
-    const glm::mat4 placeFar = glm::rotate(identity, ringAngleFar, ringAxis) * toSpine;
-    return {placeNear * origin, placeNear * t0, placeNear * t1,
-            placeFar * origin,  placeFar * t0,  placeFar * t1};
+    return glm::rotate(identity, tubeAngle, tubeAxis) * tubePoint;
 }
 
-// Rows around the ring, cells around the tube; both angles are running sums, and a cell's far
-// angles come from the same additions that advance them, so neighbouring cells share corners
-// bit for bit and only the closing edges miss angle 0 by the accumulated rounding.
-template <typename EmitCell>
-void walkTorusCells(EmitCell emitCell) {
+// Where one ring angle puts the cross-section, and the spine point there. Applied to a point,
+// the move out to the spine acts first and the turn about Y second.
+struct RingPlacement {
+    glm::mat4 place;
+    glm::vec4 spine;
+};
+
+RingPlacement ringPlacementAt(float ringAngle) {
+    const glm::mat4 identity(1.0f);
+    const glm::vec3 ringAxis(0.0f, 1.0f, 0.0f);
+    const glm::vec4 origin(0.0f, 0.0f, 0.0f, 1.0f);
+    const float spineRadius = kOuterRadius - kTubeRadius;
+    const glm::mat4 toSpine = glm::translate(identity, glm::vec3(spineRadius, 0.0f, 0.0f));
+    const glm::mat4 place = glm::rotate(identity, ringAngle, ringAxis) * toSpine;
+    return {place, place * origin};
+}
+
+// One cell's four corners, each as the emitting routine prepared it from the corner's point and
+// the spine point of the corner's own ring angle.
+template <typename Corner>
+struct TorusCell {
+    Corner a;  // ring angle phi, tube angle theta
+    Corner b;  // phi, theta + step
+    Corner c;  // phi + step, theta
+    Corner d;  // phi + step, theta + step
+};
+
+// Rows around the ring, cells around the tube; both angles are running sums. A cell's far
+// angles are the very sums that advance the walk, so its far tube point, ring placement and
+// corners are bit for bit the next cell's (or the next row's) near ones: each is computed once
+// and handed on. Only the closing edges miss angle 0 by the accumulated rounding.
+// cornerOf(point, spine) prepares a corner; emitCell receives the cell's four.
+template <typename CornerOf, typename EmitCell>
+void walkTorusCells(CornerOf cornerOf, EmitCell emitCell) {
     const int tubeSegments = Shape::m_segmentsX;
     const int ringSegments = Shape::m_segmentsY;
     const float fullTurn = 2.0f * glm::pi<float>();
     const float tubeStep = fullTurn / static_cast<float>(tubeSegments);
     const float ringStep = fullTurn / static_cast<float>(ringSegments);
     float ringAngle = 0.0f;
+    RingPlacement nearRing = ringPlacementAt(ringAngle);
     for (int i = 0; i < ringSegments; ++i) {
+        const float ringAngleFar = ringAngle + ringStep;
+        const RingPlacement farRing = ringPlacementAt(ringAngleFar);
         float tubeAngle = 0.0f;
+        const glm::vec4 tubeStart = tubePointAt(tubeAngle);
+        TorusCell<decltype(cornerOf(tubeStart, tubeStart))> cell;
+        cell.a = cornerOf(nearRing.place * tubeStart, nearRing.spine);
+        cell.c = cornerOf(farRing.place * tubeStart, farRing.spine);
         for (int j = 0; j < tubeSegments; ++j) {
-            emitCell(torusCell(tubeAngle, tubeAngle + tubeStep, ringAngle, ringAngle + ringStep));
-            tubeAngle = tubeAngle + tubeStep;
+            const float tubeAngleFar = tubeAngle + tubeStep;
+            const glm::vec4 tubeFar = tubePointAt(tubeAngleFar);
+            cell.b = cornerOf(nearRing.place * tubeFar, nearRing.spine);
+            cell.d = cornerOf(farRing.place * tubeFar, farRing.spine);
+            emitCell(cell);
+            cell.a = cell.b;
+            cell.c = cell.d;
+            tubeAngle = tubeAngleFar;
         }
-        ringAngle = ringAngle + ringStep;
+        ringAngle = ringAngleFar;
+        nearRing = farRing;
     }
 }
 
@@ -79,40 +101,57 @@ void Torus::drawNormal() {
     glPopMatrix();
 }
 
+// A surface corner: the point and its unit normal, the normal being the offset from the spine.
+struct SurfaceCorner {
+    glm::vec4 point;
+    glm::vec3 normal;
+};
+
+// A corner and the spine point of its ring angle.
+struct CornerOnSpine {
+    glm::vec4 point;
+    glm::vec4 spine;
+};
+
 void Torus::drawBody() {
     glBegin(GL_TRIANGLES);
-    walkTorusCells([this](const TorusCell& cell) {
-        auto corner = [this](const glm::vec4& point, const glm::vec4& spine) {
-            normalizeNormal(glm::vec3(point - spine));
-            glVertex3d(point.x, point.y, point.z);
-        };
-        // (D, B, A) and (C, D, A)
-        corner(cell.d, cell.spineFar);
-        corner(cell.b, cell.spineNear);
-        corner(cell.a, cell.spineNear);
-        corner(cell.c, cell.spineFar);
-        corner(cell.d, cell.spineFar);
-        corner(cell.a, cell.spineNear);
-    });
+    walkTorusCells(
+        [](const glm::vec4& point, const glm::vec4& spine) {
+            return SurfaceCorner{point, unitNormal(glm::vec3(point - spine))};
+        },
+        [](const TorusCell<SurfaceCorner>& cell) {
+            auto emit = [](const SurfaceCorner& corner) {
+                glNormal3f(corner.normal.x, corner.normal.y, corner.normal.z);
+                glVertex3d(corner.point.x, corner.point.y, corner.point.z);
+            };
+            // (D, B, A) and (C, D, A)
+            emit(cell.d);
+            emit(cell.b);
+            emit(cell.a);
+            emit(cell.c);
+            emit(cell.d);
+            emit(cell.a);
+        });
     glEnd();
 }
 
 void Torus::drawBodyNormal() {
     glBegin(GL_LINES);
-    walkTorusCells([](const TorusCell& cell) {
-        auto normalLine = [](const glm::vec4& point, const glm::vec4& spine) {
-            // the offset has w = 0, so its normalised form is the unit normal
-            const glm::vec4 normal = glm::normalize(point - spine);
-            const glm::vec4 end = point + normal * kNormalLength;
-            glVertex4fv(glm::value_ptr(point));
-            glVertex4fv(glm::value_ptr(end));
-        };
-        normalLine(cell.a, cell.spineNear);
-        normalLine(cell.b, cell.spineNear);
-        normalLine(cell.d, cell.spineFar);
-        normalLine(cell.d, cell.spineFar);
-        normalLine(cell.c, cell.spineFar);
-        normalLine(cell.a, cell.spineNear);
-    });
+    walkTorusCells([](const glm::vec4& point, const glm::vec4& spine) { return CornerOnSpine{point, spine}; },
+                   [](const TorusCell<CornerOnSpine>& cell) {
+                       auto emit = [](const CornerOnSpine& corner) {
+                           // the offset has w = 0, so its normalised form is the unit normal
+                           const glm::vec4 normal = glm::normalize(corner.point - corner.spine);
+                           const glm::vec4 end = corner.point + normal * kNormalLength;
+                           glVertex4fv(glm::value_ptr(corner.point));
+                           glVertex4fv(glm::value_ptr(end));
+                       };
+                       emit(cell.a);
+                       emit(cell.b);
+                       emit(cell.d);
+                       emit(cell.d);
+                       emit(cell.c);
+                       emit(cell.a);
+                   });
     glEnd();
 }

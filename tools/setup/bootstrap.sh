@@ -1,6 +1,7 @@
 #!/bin/sh
-# Installs whatever Debian packages are missing, builds, then opens the viewer ("run") or runs
-# every test ("test"). Safe to run again on a machine where everything is installed.
+# Installs whatever Debian packages are missing, builds, then opens the viewer ("run"), runs
+# every test ("test") or runs the benchmarks ("bench"). Safe to run again on a machine where
+# everything is installed.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
@@ -8,7 +9,8 @@ goal=${1:-run}
 case "$goal" in
   run) lists="$here/packages-build.txt" ;;
   test) lists="$here/packages-build.txt $here/packages-test.txt" ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  bench) lists="$here/packages-build.txt $here/packages-bench.txt" ;;
+  *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
 esac
 
 missing=""

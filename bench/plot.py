@@ -1,0 +1,247 @@
+#!/usr/bin/env python3
+"""Turns the benchmarks' JSON into bench/results.md (tables), bench/results.png (plot) and the
+results section of bench/README.md.
+
+Usage: python3 bench/plot.py RESULTS_DIR BENCH_DIR
+RESULTS_DIR holds tessellation.json, frames.json, frames-single-thread.json and lscpu.txt as
+bench/run.sh writes them."""
+import json
+import os
+import re
+import statistics
+import sys
+
+import matplotlib
+
+matplotlib.use("Agg")
+import matplotlib.pyplot as plt  # noqa: E402
+
+SHAPES = ["cube", "cylinder", "cone", "sphere", "torus"]
+COUNTS = [10, 60]
+TARGET = 1.05
+# Our primitive beside the peers that draw the same kind of shape.
+PEERS = {
+    "cube": ["glutSolidCube"],
+    "cylinder": ["gluCylinder"],
+    "cone": ["glutSolidCone"],
+    "sphere": ["gluSphere", "glutSolidSphere"],
+    "torus": ["glutSolidTorus"],
+}
+
+
+def load(path):
+    with open(path) as f:
+        return json.load(f)
+
+
+def runs_by_name(data):
+    """Every repetition's real time (ms or us as reported) and counters, by benchmark name."""
+    runs = {}
+    for b in data["benchmarks"]:
+        if b.get("run_type") != "iteration":
+            continue
+        name = re.sub(r"/(real|manual)_time$", "", b["run_name"])
+        runs.setdefault(name, []).append(None if b.get("error_occurred") else b)
+    return runs
+
+
+def median_of(runs, name, key="real_time"):
+    values = [r[key] for r in runs.get(name, []) if r is not None]
+    return statistics.median(values) if values else float("nan")
+
+
+def machine(results_dir, context):
+    model = context.get("cpu_model", "unknown")
+    with open(os.path.join(results_dir, "lscpu.txt")) as f:
+        lscpu = dict(line.split(":", 1) for line in f if ":" in line)
+    cpus = lscpu.get("CPU(s)", "?").strip()
+    model = lscpu.get("Model name", model).strip()
+    return model, cpus
+
+
+def fmt(value, digits=2):
+    return "n/a" if value != value else f"{value:.{digits}f}"
+
+
+def counter_range(runs, name, key):
+    values = [r[key] for r in runs.get(name, []) if r is not None]
+    return (min(values), max(values)) if values else (float("nan"), float("nan"))
+
+
+def build_tables(tess, frames, single, results_dir):
+    t_runs = runs_by_name(tess)
+    f_runs = runs_by_name(frames)
+    s_runs = runs_by_name(single) if single else {}
+    context = frames["context"]
+    model, cpus = machine(results_dir, context)
+    rows = []
+    for shape in SHAPES:
+        for n in COUNTS:
+            suffix = f"{shape}/{n}"
+            paired = f"frame/paired/{suffix}"
+            draw_us = median_of(t_runs, f"tessellation/{shape}/draw/{n}")
+            normal_us = median_of(t_runs, f"tessellation/{shape}/drawNormal/{n}")
+            draw_v = median_of(t_runs, f"tessellation/{shape}/draw/{n}", "vertices")
+            normal_v = median_of(t_runs, f"tessellation/{shape}/drawNormal/{n}", "vertices")
+            allocs_project = max(
+                median_of(t_runs, f"tessellation/{shape}/draw/{n}", "allocs"),
+                median_of(t_runs, f"tessellation/{shape}/drawNormal/{n}", "allocs"),
+            )
+            rows.append(
+                {
+                    "shape": shape,
+                    "n": n,
+                    "draw_ns_per_vertex": draw_us * 1000.0 / draw_v,
+                    "normal_ns_per_vertex": normal_us * 1000.0 / normal_v,
+                    "frame_ms": median_of(f_runs, paired, "frame_ms"),
+                    "limit_ms": median_of(f_runs, paired, "limit_ms"),
+                    "ratio": median_of(f_runs, paired, "ratio"),
+                    "ratio_range": counter_range(f_runs, paired, "ratio"),
+                    "ratio_single": median_of(s_runs, paired, "ratio"),
+                    "ratio_single_range": counter_range(s_runs, paired, "ratio"),
+                    "frame_single_ms": median_of(s_runs, paired, "frame_ms"),
+                    "limit_single_ms": median_of(s_runs, paired, "limit_ms"),
+                    "no_normals_ms": median_of(f_runs, f"frame/canvas_no_normals/{suffix}"),
+                    "vertices": median_of(f_runs, paired, "vertices"),
+                    "allocs_project": allocs_project,
+                    "allocs_process": median_of(f_runs, paired, "allocs"),
+                    "allocs_replay": median_of(f_runs, paired, "allocs_replay"),
+                    "peers": {p: median_of(f_runs, f"frame/peer/{p}/{n}") for p in PEERS[shape]},
+                }
+            )
+    return rows, context, model, cpus
+
+
+def meets(r):
+    return r["ratio"] <= TARGET and not r["ratio_single"] > TARGET
+
+
+def markdown(rows, context, model, cpus, repetitions):
+    out = []
+    out.append(f"Machine: {model}, {cpus} CPUs (lscpu). Renderer: {context.get('renderer', 'unknown')}, "
+               "offscreen through OSMesa, 640 × 580.")
+    out.append(f"{repetitions} repetitions of every benchmark, run interleaved in random order; the figures are "
+               f"their medians. GLIBC_TUNABLES={context.get('glibc_tunables', '')}. "
+               f"Run on {context.get('date', '?')[:10]}.")
+    out.append("")
+    out.append("Tessellation against the discarding sink, and the canvas frame (all three passes + glFinish) "
+               "timed in alternating pairs with its replay limit; the ratio is the median of the per-pair "
+               "ratios, [lowest, highest] over the repetitions. Mesa's default rasterizer threads, and again "
+               "with LP_NUM_THREADS=0 (rasterizing on the calling thread, much less noise):")
+    out.append("")
+    out.append("| Primitive | Counts | draw ns/vertex | drawNormal ns/vertex | vertices/frame | frame ms | "
+               "limit ms | frame / limit | frame / limit, LP_NUM_THREADS=0 | ≤ 1.05 |")
+    out.append("|---|---|---|---|---|---|---|---|---|---|")
+    for r in rows:
+        met = "yes" if meets(r) else "no"
+        lo, hi = r["ratio_range"]
+        slo, shi = r["ratio_single_range"]
+        out.append(
+            f"| {r['shape']} | {r['n']} × {r['n']} | {fmt(r['draw_ns_per_vertex'])} | "
+            f"{fmt(r['normal_ns_per_vertex'])} | {int(r['vertices'])} | {fmt(r['frame_ms'], 3)} | "
+            f"{fmt(r['limit_ms'], 3)} | {fmt(r['ratio'], 3)} [{fmt(lo, 3)}, {fmt(hi, 3)}] | "
+            f"{fmt(r['ratio_single'], 3)} [{fmt(slo, 3)}, {fmt(shi, 3)}] | {met} |"
+        )
+    out.append("")
+    out.append("Heap allocations per frame: the project's code (primitives against the sink, per pass) and the "
+               "whole process with Mesa (canvas frame, replayed frame):")
+    out.append("")
+    out.append("| Primitive | Counts | project | process, canvas frame | process, replayed frame |")
+    out.append("|---|---|---|---|---|")
+    for r in rows:
+        out.append(f"| {r['shape']} | {r['n']} × {r['n']} | {fmt(r['allocs_project'], 0)} | "
+                   f"{fmt(r['allocs_process'], 0)} | {fmt(r['allocs_replay'], 0)} |")
+    out.append("")
+    out.append("Peers in the same run and context, drawn in the wireframe and filled passes (they have no "
+               "normal lines, so the normal pass is empty); ours beside them without its normal pass:")
+    out.append("")
+    out.append("| Primitive | Counts | ours, no normal pass, ms | peer | peer ms |")
+    out.append("|---|---|---|---|---|")
+    for r in rows:
+        for peer, ms in r["peers"].items():
+            out.append(f"| {r['shape']} | {r['n']} × {r['n']} | {fmt(r['no_normals_ms'], 3)} | {peer} | "
+                       f"{fmt(ms, 3)} |")
+    return "\n".join(out) + "\n"
+
+
+def plot(rows, context, model, path):
+    fig, axes = plt.subplots(1, 3, figsize=(17, 5))
+    xs = list(range(len(SHAPES)))
+
+    def pick(n, key):
+        return [next(r[key] for r in rows if r["shape"] == s and r["n"] == n) for s in SHAPES]
+
+    ax = axes[0]
+    series = [(10, "ratio", "ratio_range", "10 × 10"), (60, "ratio", "ratio_range", "60 × 60"),
+              (60, "ratio_single", "ratio_single_range", "60 × 60, LP_NUM_THREADS=0")]
+    for i, (n, key, range_key, label) in enumerate(series):
+        values = pick(n, key)
+        ranges = pick(n, range_key)
+        errors = [[v - lo for v, (lo, hi) in zip(values, ranges)], [hi - v for v, (lo, hi) in zip(values, ranges)]]
+        ax.bar([x + (i - 1) * 0.27 for x in xs], values, 0.27, yerr=errors, capsize=3, label=label)
+    ax.axhline(TARGET, color="red", linestyle="--", linewidth=1, label="target 1.05")
+    ax.axhline(1.0, color="black", linewidth=0.6)
+    ax.set_ylim(0.9, 1.15)
+    ax.set_xticks(xs)
+    ax.set_xticklabels(SHAPES)
+    ax.set_ylabel("frame time / replay limit (median, bars: range)")
+    ax.set_title("Canvas frame against its replay limit")
+    ax.legend(loc="upper left", fontsize=8)
+
+    ax = axes[1]
+    width = 0.38
+    ax.bar([x - width / 2 for x in xs], pick(60, "frame_ms"), width, label="canvas frame")
+    ax.bar([x + width / 2 for x in xs], pick(60, "limit_ms"), width, label="replay limit")
+    ax.set_yscale("log")
+    ax.set_ylim(bottom=1.0)
+    ax.set_xticks(xs)
+    ax.set_xticklabels(SHAPES)
+    ax.set_ylabel("ms per frame (median, log scale)")
+    ax.set_title("Frame, all three passes, 60 × 60")
+    ax.legend(loc="upper right", fontsize=8)
+
+    ax = axes[2]
+    for i, (n, key, label) in enumerate([(10, "draw_ns_per_vertex", "draw 10"), (60, "draw_ns_per_vertex", "draw 60"),
+                                         (10, "normal_ns_per_vertex", "drawNormal 10"),
+                                         (60, "normal_ns_per_vertex", "drawNormal 60")]):
+        ax.bar([x + (i - 1.5) * 0.2 for x in xs], pick(n, key), 0.2, label=label)
+    ax.set_xticks(xs)
+    ax.set_xticklabels(SHAPES)
+    ax.set_ylabel("ns per emitted vertex (median)")
+    ax.set_title("Tessellation against the discarding sink")
+    ax.legend(loc="upper left", fontsize=8)
+    fig.suptitle(f"Gaveron on {model}; {context.get('renderer', '')}; offscreen 640 × 580", fontsize=10)
+    fig.tight_layout()
+    fig.savefig(path, dpi=90)
+
+
+def main():
+    results_dir, bench_dir = sys.argv[1], sys.argv[2]
+    tess = load(os.path.join(results_dir, "tessellation.json"))
+    frames = load(os.path.join(results_dir, "frames.json"))
+    single_path = os.path.join(results_dir, "frames-single-thread.json")
+    single = load(single_path) if os.path.exists(single_path) else None
+    rows, context, model, cpus = build_tables(tess, frames, single, results_dir)
+    repetitions = max(b.get("repetitions", 1) for b in frames["benchmarks"])
+    table = markdown(rows, context, model, cpus, repetitions)
+    with open(os.path.join(bench_dir, "results.md"), "w") as f:
+        f.write(table)
+    plot(rows, context, model, os.path.join(bench_dir, "results.png"))
+    readme = os.path.join(bench_dir, "README.md")
+    if os.path.exists(readme):
+        with open(readme) as f:
+            text = f.read()
+        begin, end = "<!-- results:begin -->", "<!-- results:end -->"
+        if begin in text and end in text:
+            text = re.sub(re.escape(begin) + ".*?" + re.escape(end), lambda _: begin + "\n" + table + end, text,
+                          flags=re.S)
+            with open(readme, "w") as f:
+                f.write(text)
+    print(table)
+    missed = [r for r in rows if r["n"] == 60 and not meets(r)]
+    print("1.05 target at 60 × 60:", "met by every primitive" if not missed else
+          "missed by " + ", ".join(f"{r['shape']} ({r['ratio']:.3f})" for r in missed))
+
+
+if __name__ == "__main__":
+    main()

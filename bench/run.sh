@@ -1,0 +1,51 @@
+#!/bin/sh
+# Runs every benchmark and turns the figures into bench/results.md and bench/results.png.
+# Usage: sh bench/run.sh [BUILD_DIR]   (make bench builds first, then calls this)
+set -eu
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$top/build}" && pwd)
+out="$build/bench/results"
+mkdir -p "$out"
+
+# Mesa's immediate mode allocates inside every frame; with glibc's default, adaptive thresholds
+# a run's timing depends on what was freed before it. Every run gets the same fixed ones.
+GLIBC_TUNABLES=glibc.malloc.trim_threshold=1073741824:glibc.malloc.mmap_threshold=33554432:glibc.malloc.top_pad=67108864
+export GLIBC_TUNABLES
+
+common="--benchmark_repetitions=${BENCH_REPETITIONS:-7} --benchmark_enable_random_interleaving=true \
+--benchmark_min_time=${BENCH_MIN_TIME:-0.5} --benchmark_out_format=json"
+
+# freeglut's shapes need glutInit, and glutInit needs an X display: an Xvfb of our own.
+xvfb_pid=""
+stop_xvfb() { if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi; }
+trap stop_xvfb EXIT INT TERM
+unset DISPLAY
+if command -v Xvfb >/dev/null 2>&1; then
+  display=90
+  while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
+  Xvfb ":$display" -screen 0 320x240x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  tries=0
+  while [ ! -e "/tmp/.X11-unix/X$display" ] && [ $tries -lt 50 ]; do sleep 0.1; tries=$((tries + 1)); done
+  if [ -e "/tmp/.X11-unix/X$display" ]; then
+    DISPLAY=":$display"
+    export DISPLAY
+  fi
+fi
+
+lscpu >"$out/lscpu.txt"
+echo "== replayed streams against gaveron-mesh"
+"$build/bench/gaveron_replay_check" "$build/tools/mesh/gaveron-mesh" >"$out/replay_check.txt"
+echo "all replays identical to their traces"
+echo "== tessellation"
+"$build/bench/gaveron_tessellation_bench" $common --benchmark_out="$out/tessellation.json"
+echo "== frames"
+"$build/bench/gaveron_frame_bench" $common --benchmark_out="$out/frames.json"
+echo "== frame pairs, llvmpipe rasterizing on the calling thread"
+LP_NUM_THREADS=0 "$build/bench/gaveron_frame_bench" $common --benchmark_filter=paired \
+  --benchmark_out="$out/frames-single-thread.json"
+stop_xvfb
+xvfb_pid=""
+
+# the Debian python3, which python3-matplotlib installs into
+"${PYTHON:-/usr/bin/python3}" "$top/bench/plot.py" "$out" "$top/bench"
