@@ -422,30 +422,37 @@ class Gaveron:
         return self.geometry()[2:]
 
     def _scale(self, x, y):
+        # the toolkit scales a child's edges in integers, rounding halves up
         w, h = self.size()
-        return round(x * w / WINDOW_SIZE[0]), round(y * h / WINDOW_SIZE[1])
+        return (x * w + WINDOW_SIZE[0] // 2) // WINDOW_SIZE[0], (y * h + WINDOW_SIZE[1] // 2) // WINDOW_SIZE[1]
 
     def _panel_point(self, x, y):
         # A resize scales the panel's place and width with the window, but the packs stack
         # their controls at their own 20-pixel height again: below the panel's top, rows keep
         # their distances.
-        w, h = self.size()
-        sx = w / WINDOW_SIZE[0]
-        return round(x * sx), round(PANEL_TOP * h / WINDOW_SIZE[1]) + (y - PANEL_TOP)
+        return self._scale(x, 0)[0], self._scale(0, PANEL_TOP)[1] + (y - PANEL_TOP)
+
+    def _panel_span(self):
+        # the panel's right edge is the window's, so only its left edge moves in proportion
+        return self._scale(PANEL_LEFT, 0)[0], self.size()[0]
 
     def point(self, name):
         """Window coordinates of a control's centre (see CONTROLS), for the current size."""
         return self._panel_point(*CONTROLS[name])
 
+    def control_box(self, name):
+        """(x, y, width, height) of a control (a slider: the whole slider with its value box)."""
+        panel_left, panel_right = self._panel_span()
+        left = panel_left + (CONTROL_LEFT - PANEL_LEFT)
+        right = panel_right - (WINDOW_SIZE[0] - (CONTROL_LEFT + CONTROL_WIDTH))
+        return left, self.point(name)[1] - CONTROL_HEIGHT // 2, right - left, CONTROL_HEIGHT
+
     def slider_track(self, name):
         """(first x, last x, y) of a slider's track, for the current window size."""
-        w, _ = self.size()
-        sx = w / WINDOW_SIZE[0]
-        panel_left, panel_right = round(PANEL_LEFT * sx), round(WINDOW_SIZE[0] * sx)
+        left, top, width, _ = self.control_box(name)
         # the value box keeps its width; the track takes the rest of the control
-        left = panel_left + (CONTROL_LEFT - PANEL_LEFT) + (SLIDER_TRACK[0] - CONTROL_LEFT)
-        right = panel_right - (WINDOW_SIZE[0] - SLIDER_TRACK[1])
-        return left, right, self.point(name)[1]
+        return (left + SLIDER_TRACK[0] - CONTROL_LEFT, left + width - (CONTROL_LEFT + CONTROL_WIDTH - SLIDER_TRACK[1]),
+                top + CONTROL_HEIGHT // 2)
 
     def canvas_box(self):
         """(x, y, width, height) of the canvas, scaled to the current window size."""

@@ -104,7 +104,7 @@ def panel_initial_state(app):
     shot = app.settled_screenshot("panel")
     for name, is_set in (("Wire", False), ("Smooth", False), ("Fill", True), ("Show Normal", False),
                          ("Cube", True), ("Cylinder", False), ("Cone", False), ("Sphere", False), ("Special", False)):
-        ink = scene.indicator_ink(shot, app.point(name))
+        ink = scene.indicator_ink(shot, app.control_box(name))
         expect((ink > scene.INDICATOR_INK_SET) == is_set,
                "%s should be %s: %d dark pixels in its indicator, %s" % (name, "set" if is_set else "clear", ink, shot.path))
     marks = {name: scene.knob_mark(shot, app.slider_track(name))
@@ -141,7 +141,7 @@ def cylinder_radio(app):
     time.sleep(QUIET)
     expect(app.lines_since(mark) == ["set shape to: 1"], "selecting Cylinder printed %r" % app.lines_since(mark))
     shot = app.settled_screenshot("cylinder")
-    ink = scene.indicator_ink(shot, app.point("Cylinder")), scene.indicator_ink(shot, app.point("Cube"))
+    ink = scene.indicator_ink(shot, app.control_box("Cylinder")), scene.indicator_ink(shot, app.control_box("Cube"))
     expect(ink[0] > scene.INDICATOR_INK_SET > ink[1], "radio indicators Cylinder, Cube: %s" % (ink,))
     mark = app.mark()
     app.click("Cube")
