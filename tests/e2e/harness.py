@@ -247,6 +247,7 @@ class Gaveron:
         self._queue = queue.Queue()
         self._reader = None
         self._shots = 0
+        self._last_settled = None
 
     # ----- lifetime -------------------------------------------------------------------
 
@@ -281,19 +282,45 @@ class Gaveron:
         return self
 
     def stop(self):
-        """Kill the viewer and Xvfb if they still run. Safe to call more than once."""
+        """End the viewer and Xvfb if they still run. Safe to call more than once.
+
+        Each gets SIGTERM first (Xvfb then removes its lock file and socket), SIGKILL if it
+        has not gone within a few seconds.
+        """
         for proc in (self.app, self.xvfb):
-            if proc is not None and proc.poll() is None:
+            if proc is None or proc.poll() is not None:
+                continue
+            for sig, grace in ((signal.SIGTERM, 5), (signal.SIGKILL, 10)):
                 try:
-                    os.killpg(proc.pid, signal.SIGKILL)
+                    os.killpg(proc.pid, sig)
                 except OSError:
                     pass
                 try:
-                    proc.wait(timeout=10)
+                    proc.wait(timeout=grace)
+                    break
                 except subprocess.TimeoutExpired:
                     pass
+        if self.xvfb is not None and self.display:
+            self._remove_stale_lock(int(self.display[1:]), self.xvfb.pid)
         if self in _live:
             _live.remove(self)
+
+    @staticmethod
+    def _remove_stale_lock(number, pid):
+        # a killed server leaves its lock file and socket behind; remove them only if they
+        # are still the ones our server made
+        lock = "/tmp/.X%d-lock" % number
+        try:
+            with open(lock) as f:
+                owner = int(f.read().strip() or 0)
+        except (OSError, ValueError):
+            return
+        if owner == pid:
+            for path in (lock, "/tmp/.X11-unix/X%d" % number):
+                try:
+                    os.remove(path)
+                except OSError:
+                    pass
 
     def _start_xvfb(self, attempts=20):
         if not shutil.which("Xvfb"):
@@ -553,26 +580,34 @@ class Gaveron:
             save_png(image, image.path)
         return image
 
-    def settled_screenshot(self, name=None, timeout=20, condition=None):
-        """A screenshot taken once two consecutive grabs agree (and condition(image) holds).
+    def settled_screenshot(self, name=None, timeout=20, condition=None, changed=False):
+        """A screenshot taken once consecutive grabs agree (and condition(image) holds).
 
-        The canvas redraws continuously, so two equal grabs mean the settings in force have
-        reached the picture. Raises HarnessError on timeout, saving the last grab.
+        The canvas redraws continuously, so grabs that agree mean the settings in force have
+        reached the picture. changed=True: the caller has just changed something that must
+        show, so also wait until the picture differs from the last settled one (a busy
+        machine may not have drawn the next frame yet). Raises HarnessError on timeout,
+        saving the last grab.
         """
+        before = self._last_settled
         deadline = time.monotonic() + timeout
         previous = self.screenshot()
         while True:
-            time.sleep(0.1)
+            time.sleep(0.15)
             current = self.screenshot()
-            if current.data == previous.data and (condition is None or condition(current)):
+            ready = current.data == previous.data and (condition is None or condition(current))
+            if ready and changed and before is not None:
+                ready = (current.width, current.height, current.data) != (before.width, before.height, before.data)
+            if ready:
                 break
             if time.monotonic() > deadline:
                 self._save(current, (name or "unsettled") + "-timeout")
                 raise HarnessError("the picture did not settle%s within %s s; last grab %s" % (
-                    "" if condition is None else " into the expected state", timeout, current.path))
+                    "" if condition is None and not changed else " into the expected state", timeout, current.path))
             previous = current
         if name:
             self._save(current, name)
+        self._last_settled = current
         return current
 
     def _save(self, image, name):

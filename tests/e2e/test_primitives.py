@@ -132,7 +132,7 @@ def each_button_shows_its_silhouette(app):
     failures = []
     for shape in SHAPES:
         select(app, shape)
-        shot = app.settled_screenshot("fill-%s" % shape.button.lower())
+        shot = app.settled_screenshot("fill-%s" % shape.button.lower(), changed=True)
         failures += silhouette_checks(app, shape, shot)
         if shot.count(is_yellow, app.canvas_box()) or red_outside(app, shot, shape):
             failures.append("%s: wire or normal pixels with both passes off (%s)" % (shape.button, shot.path))
@@ -153,7 +153,7 @@ def wire_draws_yellow_on_the_surface(app):
     failures = []
     for shape in SHAPES:
         select(app, shape)
-        shot = app.settled_screenshot("wire-%s" % shape.button.lower())
+        shot = app.settled_screenshot("wire-%s" % shape.button.lower(), changed=True)
         box = app.canvas_box()
         yellow = shot.bbox(is_yellow, box)
         count = shot.count(is_yellow, box)
@@ -173,7 +173,7 @@ def show_normal_draws_red_lines(app):
     failures = []
     for shape in SHAPES:
         select(app, shape)
-        shot = app.settled_screenshot("normals-%s" % shape.button.lower())
+        shot = app.settled_screenshot("normals-%s" % shape.button.lower(), changed=True)
         outside = red_outside(app, shot, shape)
         if outside < 40:
             failures.append("%s: %d red pixels stick out of the surface (%s)" % (shape.button, outside, shot.path))
@@ -187,9 +187,9 @@ def sphere_flat_and_smooth_differ(app):
     select(app, sphere)
     x0, y0, x1, y1 = silhouettes["Sphere"]
     region = (x0, y0, x1 - x0 + 1, y1 - y0 + 1)
-    flat = app.settled_screenshot("sphere-flat")
+    flat = app.settled_screenshot("sphere-flat", changed=True)
     toggle(app, "Smooth", 1)
-    smooth = app.settled_screenshot("sphere-smooth")
+    smooth = app.settled_screenshot("sphere-smooth", changed=True)
     toggle(app, "Smooth", 0)
     failures = []
     for shot in (flat, smooth):

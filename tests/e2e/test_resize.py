@@ -95,7 +95,7 @@ def light_stays_at_the_eye(app):
     mark = app.mark()
     app.drag_slider("RotateY", 0.56)
     app.wait_for_line("value: ", since=mark, exact=False)
-    before = app.settled_screenshot("turned")
+    before = app.settled_screenshot("turned", changed=True)
     shades = face_shades(before, app.canvas_box())
     expect(len(shades) == 2, "the turned cube should show two faces, lit differently: %s in %s" % (shades, before.path))
     resize_and_wait(app, 900, 700)

@@ -140,7 +140,7 @@ def cylinder_radio(app):
     app.wait_for_line("set shape to: 1", since=mark)
     time.sleep(QUIET)
     expect(app.lines_since(mark) == ["set shape to: 1"], "selecting Cylinder printed %r" % app.lines_since(mark))
-    shot = app.settled_screenshot("cylinder")
+    shot = app.settled_screenshot("cylinder", changed=True)
     ink = scene.indicator_ink(shot, app.control_box("Cylinder")), scene.indicator_ink(shot, app.control_box("Cube"))
     expect(ink[0] > scene.INDICATOR_INK_SET > ink[1], "radio indicators Cylinder, Cube: %s" % (ink,))
     mark = app.mark()
@@ -206,7 +206,7 @@ def rotation_shows_all_axes(app):
     expect(lines and all(FLOAT_LINE.match(line) for line in lines), "dragging RotateX printed %r" % lines)
     angle = float(FLOAT_LINE.match(lines[-1]).group(1))
     expect(angle == int(angle) and 20 <= angle <= 80, "RotateX settled at %s" % angle)
-    shot = app.settled_screenshot("rotate-x-%d" % angle)
+    shot = app.settled_screenshot("rotate-x-%d" % angle, changed=True)
     for axis, predicate in (((1, 0, 0), is_red), ((0, 1, 0), is_green), ((0, 0, 1), is_blue)):
         for t in (0.3, 0.6, 0.9):
             point = scene.project(scene.rotate_x(tuple(t * c for c in axis), angle), CANVAS_BOX)

@@ -49,7 +49,7 @@ def main(argv):
                 app.click(button)
                 app.wait_for_line("set shape to: %d" % number, since=mark)
             app.move(app.canvas_box()[:2])  # keep the pointer off the panel's highlighted button
-            save(name, app.settled_screenshot())
+            save(name, app.settled_screenshot(changed=True))
         return 0 if app.close() == 0 else 1
 
 
