@@ -633,7 +633,9 @@ class Gaveron:
 def save_png(image, path):
     """Write an Image as a PNG file (through ImageMagick's convert)."""
     header = b"P6\n%d %d\n255\n" % (image.width, image.height)
-    subprocess.run(["convert", "ppm:-", path], input=header + image.data, check=True, timeout=30)
+    # no time stamps in the file: the same picture gives the same bytes
+    subprocess.run(["convert", "ppm:-", "-strip", "-define", "png:exclude-chunks=date,time", path],
+                   input=header + image.data, check=True, timeout=30)
 
 
 _live = []
