@@ -12,13 +12,15 @@ Typical use:
         assert shot.count(is_lit_grey, app.canvas_box()) > 1000
         assert app.close() == 0
 
-Everything the harness starts (Xvfb, the viewer) is killed when the `with` block ends, also
-when a check fails or the test is interrupted.
+Everything the harness starts (Xvfb, the viewer) is ended when the `with` block ends, also
+when a check fails, the test is interrupted or the test process itself is killed.
 
 Control positions live in one table, CONTROLS, in window coordinates of the 800 x 600
 window; `point(name)` scales them to the window's current size.
 """
 
+import atexit
+import ctypes
 import os
 import queue
 import random
@@ -215,6 +217,18 @@ def _read_ppm(blob):
     return width, height, blob[pos : pos + 3 * width * height]
 
 
+def _end_with_parent():
+    # Runs in the child before exec: ask the kernel for SIGTERM when the test process dies,
+    # even by SIGKILL (a CTest timeout), so neither Xvfb nor the viewer outlives it.
+    try:
+        ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, int(signal.SIGTERM), 0, 0, 0)
+    except (OSError, AttributeError):
+        pass
+
+
+PR_SET_PDEATHSIG = 1
+
+
 def _display_is_free(number):
     return not os.path.exists("/tmp/.X%d-lock" % number) and not os.path.exists("/tmp/.X11-unix/X%d" % number)
 
@@ -260,8 +274,19 @@ class Gaveron:
         return False
 
     def start(self, timeout=30):
-        """Start Xvfb and the viewer; wait for the window and the first GL context line."""
+        """Start Xvfb and the viewer; wait for the window and the first GL context line.
+
+        On any failure everything started so far is stopped before the error propagates.
+        """
         _live.append(self)
+        try:
+            self._start(timeout)
+        except BaseException:
+            self.stop()
+            raise
+        return self
+
+    def _start(self, timeout):
         self._start_xvfb()
         env = dict(os.environ)
         env.update({"DISPLAY": self.display, "LIBGL_ALWAYS_SOFTWARE": "1"})
@@ -273,13 +298,13 @@ class Gaveron:
             stdout=subprocess.PIPE,
             stderr=subprocess.PIPE,
             start_new_session=True,
+            preexec_fn=_end_with_parent,
         )
         self._reader = threading.Thread(target=self._read_stdout, daemon=True)
         self._reader.start()
         threading.Thread(target=self._drain_stderr, daemon=True).start()
         self.window = self._find_window(timeout)
         self.wait_for_line("establishing GL context", timeout=timeout, since=0)
-        return self
 
     def stop(self):
         """End the viewer and Xvfb if they still run. Safe to call more than once.
@@ -336,6 +361,7 @@ class Gaveron:
                 stdout=subprocess.DEVNULL,
                 stderr=subprocess.PIPE,
                 start_new_session=True,
+                preexec_fn=_end_with_parent,
             )
             deadline = time.monotonic() + 15
             while time.monotonic() < deadline and proc.poll() is None:
@@ -548,6 +574,18 @@ class Gaveron:
             time.sleep(0.05)
         self._x("xdotool", "key", keysym)
 
+    def key_down(self, keysym):
+        """Press a key and keep it down (see key_up)."""
+        self._x("xdotool", "keydown", keysym)
+
+    def key_up(self, keysym):
+        """Release a key pressed with key_down."""
+        self._x("xdotool", "keyup", keysym)
+
+    def title(self):
+        """The window's title as the X server has it."""
+        return self._x("xdotool", "getwindowname", self.window).strip()
+
     def resize(self, width, height, timeout=20):
         """Resize the window and wait until the X server reports the new size."""
         self._x("xdotool", "windowsize", self.window, str(width), str(height))
@@ -651,11 +689,12 @@ def _on_signal(signum, _frame):
     sys.exit(128 + signum)
 
 
-import atexit  # noqa: E402  (kept next to its one use)
-
 atexit.register(_stop_all)
-for _sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-    signal.signal(_sig, _on_signal)
+# SIGINT already raises KeyboardInterrupt, which ends the `with` block; a terminating signal
+# must do the same. A handler the importing program installed itself is left alone.
+for _sig in (signal.SIGTERM, signal.SIGHUP):
+    if signal.getsignal(_sig) == signal.SIG_DFL:
+        signal.signal(_sig, _on_signal)
 
 
 def run_checks(checks):

@@ -42,7 +42,7 @@ def near_colour(image, point, predicate, reach=2):
 
 
 def title_and_size(app):
-    name = app._x("xdotool", "getwindowname", app.window).strip()
+    name = app.title()
     expect(name == "Gaveron", "window title is %r" % name)
     expect(app.size() == (800, 600), "window is %s, not 800x600" % (app.size(),))
 
@@ -178,10 +178,10 @@ def key_over_canvas(app):
     app.click(centre)
     mark = app.mark()
     app.move(centre)
-    app._x("xdotool", "keydown", "g")
+    app.key_down("g")
     time.sleep(QUIET)
     expect(app.lines_since(mark) == [], "a key press printed %r" % app.lines_since(mark))
-    app._x("xdotool", "keyup", "g")
+    app.key_up("g")
     app.wait_for_line("keyboard event: key pressed: g", since=mark)
     mark = app.mark()
     app.key("k", over=centre)
