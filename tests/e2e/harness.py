@@ -16,7 +16,9 @@ Everything the harness starts (Xvfb, the viewer) is ended when the `with` block 
 when a check fails, the test is interrupted or the test process itself is killed.
 
 Control positions live in one table, CONTROLS, in window coordinates of the 800 x 600
-window; `point(name)` scales them to the window's current size.
+window; `point(name)`, `control_box(name)` and `slider_track(name)` place them for the
+window's current size (after a resize the canvas and the panel's place and width scale, the
+panel's rows keep their 20-pixel height).
 """
 
 import atexit
