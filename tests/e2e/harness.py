@@ -12,13 +12,17 @@ Typical use:
         assert shot.count(is_lit_grey, app.canvas_box()) > 1000
         assert app.close() == 0
 
-Everything the harness starts (Xvfb, the viewer) is killed when the `with` block ends, also
-when a check fails or the test is interrupted.
+Everything the harness starts (Xvfb, the viewer) is ended when the `with` block ends, also
+when a check fails, the test is interrupted or the test process itself is killed.
 
 Control positions live in one table, CONTROLS, in window coordinates of the 800 x 600
-window; `point(name)` scales them to the window's current size.
+window; `point(name)`, `control_box(name)` and `slider_track(name)` place them for the
+window's current size (after a resize the canvas and the panel's place and width scale, the
+panel's rows keep their 20-pixel height).
 """
 
+import atexit
+import ctypes
 import os
 import queue
 import random
@@ -215,6 +219,18 @@ def _read_ppm(blob):
     return width, height, blob[pos : pos + 3 * width * height]
 
 
+def _end_with_parent():
+    # Runs in the child before exec: ask the kernel for SIGTERM when the test process dies,
+    # even by SIGKILL (a CTest timeout), so neither Xvfb nor the viewer outlives it.
+    try:
+        ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, int(signal.SIGTERM), 0, 0, 0)
+    except (OSError, AttributeError):
+        pass
+
+
+PR_SET_PDEATHSIG = 1
+
+
 def _display_is_free(number):
     return not os.path.exists("/tmp/.X%d-lock" % number) and not os.path.exists("/tmp/.X11-unix/X%d" % number)
 
@@ -247,6 +263,7 @@ class Gaveron:
         self._queue = queue.Queue()
         self._reader = None
         self._shots = 0
+        self._last_settled = None
 
     # ----- lifetime -------------------------------------------------------------------
 
@@ -259,8 +276,19 @@ class Gaveron:
         return False
 
     def start(self, timeout=30):
-        """Start Xvfb and the viewer; wait for the window and the first GL context line."""
+        """Start Xvfb and the viewer; wait for the window and the first GL context line.
+
+        On any failure everything started so far is stopped before the error propagates.
+        """
         _live.append(self)
+        try:
+            self._start(timeout)
+        except BaseException:
+            self.stop()
+            raise
+        return self
+
+    def _start(self, timeout):
         self._start_xvfb()
         env = dict(os.environ)
         env.update({"DISPLAY": self.display, "LIBGL_ALWAYS_SOFTWARE": "1"})
@@ -272,28 +300,54 @@ class Gaveron:
             stdout=subprocess.PIPE,
             stderr=subprocess.PIPE,
             start_new_session=True,
+            preexec_fn=_end_with_parent,
         )
         self._reader = threading.Thread(target=self._read_stdout, daemon=True)
         self._reader.start()
         threading.Thread(target=self._drain_stderr, daemon=True).start()
         self.window = self._find_window(timeout)
         self.wait_for_line("establishing GL context", timeout=timeout, since=0)
-        return self
 
     def stop(self):
-        """Kill the viewer and Xvfb if they still run. Safe to call more than once."""
+        """End the viewer and Xvfb if they still run. Safe to call more than once.
+
+        Each gets SIGTERM first (Xvfb then removes its lock file and socket), SIGKILL if it
+        has not gone within a few seconds.
+        """
         for proc in (self.app, self.xvfb):
-            if proc is not None and proc.poll() is None:
+            if proc is None or proc.poll() is not None:
+                continue
+            for sig, grace in ((signal.SIGTERM, 5), (signal.SIGKILL, 10)):
                 try:
-                    os.killpg(proc.pid, signal.SIGKILL)
+                    os.killpg(proc.pid, sig)
                 except OSError:
                     pass
                 try:
-                    proc.wait(timeout=10)
+                    proc.wait(timeout=grace)
+                    break
                 except subprocess.TimeoutExpired:
                     pass
+        if self.xvfb is not None and self.display:
+            self._remove_stale_lock(int(self.display[1:]), self.xvfb.pid)
         if self in _live:
             _live.remove(self)
+
+    @staticmethod
+    def _remove_stale_lock(number, pid):
+        # a killed server leaves its lock file and socket behind; remove them only if they
+        # are still the ones our server made
+        lock = "/tmp/.X%d-lock" % number
+        try:
+            with open(lock) as f:
+                owner = int(f.read().strip() or 0)
+        except (OSError, ValueError):
+            return
+        if owner == pid:
+            for path in (lock, "/tmp/.X11-unix/X%d" % number):
+                try:
+                    os.remove(path)
+                except OSError:
+                    pass
 
     def _start_xvfb(self, attempts=20):
         if not shutil.which("Xvfb"):
@@ -309,6 +363,7 @@ class Gaveron:
                 stdout=subprocess.DEVNULL,
                 stderr=subprocess.PIPE,
                 start_new_session=True,
+                preexec_fn=_end_with_parent,
             )
             deadline = time.monotonic() + 15
             while time.monotonic() < deadline and proc.poll() is None:
@@ -422,30 +477,37 @@ class Gaveron:
         return self.geometry()[2:]
 
     def _scale(self, x, y):
+        # the toolkit scales a child's edges in integers, rounding halves up
         w, h = self.size()
-        return round(x * w / WINDOW_SIZE[0]), round(y * h / WINDOW_SIZE[1])
+        return (x * w + WINDOW_SIZE[0] // 2) // WINDOW_SIZE[0], (y * h + WINDOW_SIZE[1] // 2) // WINDOW_SIZE[1]
 
     def _panel_point(self, x, y):
         # A resize scales the panel's place and width with the window, but the packs stack
         # their controls at their own 20-pixel height again: below the panel's top, rows keep
         # their distances.
-        w, h = self.size()
-        sx = w / WINDOW_SIZE[0]
-        return round(x * sx), round(PANEL_TOP * h / WINDOW_SIZE[1]) + (y - PANEL_TOP)
+        return self._scale(x, 0)[0], self._scale(0, PANEL_TOP)[1] + (y - PANEL_TOP)
+
+    def _panel_span(self):
+        # the panel's right edge is the window's, so only its left edge moves in proportion
+        return self._scale(PANEL_LEFT, 0)[0], self.size()[0]
 
     def point(self, name):
         """Window coordinates of a control's centre (see CONTROLS), for the current size."""
         return self._panel_point(*CONTROLS[name])
 
+    def control_box(self, name):
+        """(x, y, width, height) of a control (a slider: the whole slider with its value box)."""
+        panel_left, panel_right = self._panel_span()
+        left = panel_left + (CONTROL_LEFT - PANEL_LEFT)
+        right = panel_right - (WINDOW_SIZE[0] - (CONTROL_LEFT + CONTROL_WIDTH))
+        return left, self.point(name)[1] - CONTROL_HEIGHT // 2, right - left, CONTROL_HEIGHT
+
     def slider_track(self, name):
         """(first x, last x, y) of a slider's track, for the current window size."""
-        w, _ = self.size()
-        sx = w / WINDOW_SIZE[0]
-        panel_left, panel_right = round(PANEL_LEFT * sx), round(WINDOW_SIZE[0] * sx)
+        left, top, width, _ = self.control_box(name)
         # the value box keeps its width; the track takes the rest of the control
-        left = panel_left + (CONTROL_LEFT - PANEL_LEFT) + (SLIDER_TRACK[0] - CONTROL_LEFT)
-        right = panel_right - (WINDOW_SIZE[0] - SLIDER_TRACK[1])
-        return left, right, self.point(name)[1]
+        return (left + SLIDER_TRACK[0] - CONTROL_LEFT, left + width - (CONTROL_LEFT + CONTROL_WIDTH - SLIDER_TRACK[1]),
+                top + CONTROL_HEIGHT // 2)
 
     def canvas_box(self):
         """(x, y, width, height) of the canvas, scaled to the current window size."""
@@ -514,6 +576,18 @@ class Gaveron:
             time.sleep(0.05)
         self._x("xdotool", "key", keysym)
 
+    def key_down(self, keysym):
+        """Press a key and keep it down (see key_up)."""
+        self._x("xdotool", "keydown", keysym)
+
+    def key_up(self, keysym):
+        """Release a key pressed with key_down."""
+        self._x("xdotool", "keyup", keysym)
+
+    def title(self):
+        """The window's title as the X server has it."""
+        return self._x("xdotool", "getwindowname", self.window).strip()
+
     def resize(self, width, height, timeout=20):
         """Resize the window and wait until the X server reports the new size."""
         self._x("xdotool", "windowsize", self.window, str(width), str(height))
@@ -546,26 +620,34 @@ class Gaveron:
             save_png(image, image.path)
         return image
 
-    def settled_screenshot(self, name=None, timeout=20, condition=None):
-        """A screenshot taken once two consecutive grabs agree (and condition(image) holds).
+    def settled_screenshot(self, name=None, timeout=20, condition=None, changed=False):
+        """A screenshot taken once consecutive grabs agree (and condition(image) holds).
 
-        The canvas redraws continuously, so two equal grabs mean the settings in force have
-        reached the picture. Raises HarnessError on timeout, saving the last grab.
+        The canvas redraws continuously, so grabs that agree mean the settings in force have
+        reached the picture. changed=True: the caller has just changed something that must
+        show, so also wait until the picture differs from the last settled one (a busy
+        machine may not have drawn the next frame yet). Raises HarnessError on timeout,
+        saving the last grab.
         """
+        before = self._last_settled
         deadline = time.monotonic() + timeout
         previous = self.screenshot()
         while True:
-            time.sleep(0.1)
+            time.sleep(0.15)
             current = self.screenshot()
-            if current.data == previous.data and (condition is None or condition(current)):
+            ready = current.data == previous.data and (condition is None or condition(current))
+            if ready and changed and before is not None:
+                ready = (current.width, current.height, current.data) != (before.width, before.height, before.data)
+            if ready:
                 break
             if time.monotonic() > deadline:
                 self._save(current, (name or "unsettled") + "-timeout")
                 raise HarnessError("the picture did not settle%s within %s s; last grab %s" % (
-                    "" if condition is None else " into the expected state", timeout, current.path))
+                    "" if condition is None and not changed else " into the expected state", timeout, current.path))
             previous = current
         if name:
             self._save(current, name)
+        self._last_settled = current
         return current
 
     def _save(self, image, name):
@@ -591,7 +673,9 @@ class Gaveron:
 def save_png(image, path):
     """Write an Image as a PNG file (through ImageMagick's convert)."""
     header = b"P6\n%d %d\n255\n" % (image.width, image.height)
-    subprocess.run(["convert", "ppm:-", path], input=header + image.data, check=True, timeout=30)
+    # no time stamps in the file: the same picture gives the same bytes
+    subprocess.run(["convert", "ppm:-", "-strip", "-define", "png:exclude-chunks=date,time", path],
+                   input=header + image.data, check=True, timeout=30)
 
 
 _live = []
@@ -607,11 +691,12 @@ def _on_signal(signum, _frame):
     sys.exit(128 + signum)
 
 
-import atexit  # noqa: E402  (kept next to its one use)
-
 atexit.register(_stop_all)
-for _sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-    signal.signal(_sig, _on_signal)
+# SIGINT already raises KeyboardInterrupt, which ends the `with` block; a terminating signal
+# must do the same. A handler the importing program installed itself is left alone.
+for _sig in (signal.SIGTERM, signal.SIGHUP):
+    if signal.getsignal(_sig) == signal.SIG_DFL:
+        signal.signal(_sig, _on_signal)
 
 
 def run_checks(checks):

@@ -55,10 +55,10 @@ def is_dark(rgb):
 INDICATOR_INK_SET = 33  # dark pixels: about 21 to 24 when clear, 45 to 48 when set
 
 
-def indicator_ink(image, control_point):
-    """Dark pixels in the check or radio indicator box at the left of a button."""
-    x, y = control_point
-    return image.count(is_dark, (x - 70, y - 8, 16, 16))
+def indicator_ink(image, control_box):
+    """Dark pixels in the check or radio indicator box at the left of a button (x, y, w, h)."""
+    x, y, _, h = control_box
+    return image.count(is_dark, (x + 1, y + 2, 16, h - 4))
 
 
 def knob_mark(image, track):

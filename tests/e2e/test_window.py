@@ -42,7 +42,7 @@ def near_colour(image, point, predicate, reach=2):
 
 
 def title_and_size(app):
-    name = app._x("xdotool", "getwindowname", app.window).strip()
+    name = app.title()
     expect(name == "Gaveron", "window title is %r" % name)
     expect(app.size() == (800, 600), "window is %s, not 800x600" % (app.size(),))
 
@@ -104,7 +104,7 @@ def panel_initial_state(app):
     shot = app.settled_screenshot("panel")
     for name, is_set in (("Wire", False), ("Smooth", False), ("Fill", True), ("Show Normal", False),
                          ("Cube", True), ("Cylinder", False), ("Cone", False), ("Sphere", False), ("Special", False)):
-        ink = scene.indicator_ink(shot, app.point(name))
+        ink = scene.indicator_ink(shot, app.control_box(name))
         expect((ink > scene.INDICATOR_INK_SET) == is_set,
                "%s should be %s: %d dark pixels in its indicator, %s" % (name, "set" if is_set else "clear", ink, shot.path))
     marks = {name: scene.knob_mark(shot, app.slider_track(name))
@@ -140,8 +140,8 @@ def cylinder_radio(app):
     app.wait_for_line("set shape to: 1", since=mark)
     time.sleep(QUIET)
     expect(app.lines_since(mark) == ["set shape to: 1"], "selecting Cylinder printed %r" % app.lines_since(mark))
-    shot = app.settled_screenshot("cylinder")
-    ink = scene.indicator_ink(shot, app.point("Cylinder")), scene.indicator_ink(shot, app.point("Cube"))
+    shot = app.settled_screenshot("cylinder", changed=True)
+    ink = scene.indicator_ink(shot, app.control_box("Cylinder")), scene.indicator_ink(shot, app.control_box("Cube"))
     expect(ink[0] > scene.INDICATOR_INK_SET > ink[1], "radio indicators Cylinder, Cube: %s" % (ink,))
     mark = app.mark()
     app.click("Cube")
@@ -178,10 +178,10 @@ def key_over_canvas(app):
     app.click(centre)
     mark = app.mark()
     app.move(centre)
-    app._x("xdotool", "keydown", "g")
+    app.key_down("g")
     time.sleep(QUIET)
     expect(app.lines_since(mark) == [], "a key press printed %r" % app.lines_since(mark))
-    app._x("xdotool", "keyup", "g")
+    app.key_up("g")
     app.wait_for_line("keyboard event: key pressed: g", since=mark)
     mark = app.mark()
     app.key("k", over=centre)
@@ -206,7 +206,7 @@ def rotation_shows_all_axes(app):
     expect(lines and all(FLOAT_LINE.match(line) for line in lines), "dragging RotateX printed %r" % lines)
     angle = float(FLOAT_LINE.match(lines[-1]).group(1))
     expect(angle == int(angle) and 20 <= angle <= 80, "RotateX settled at %s" % angle)
-    shot = app.settled_screenshot("rotate-x-%d" % angle)
+    shot = app.settled_screenshot("rotate-x-%d" % angle, changed=True)
     for axis, predicate in (((1, 0, 0), is_red), ((0, 1, 0), is_green), ((0, 0, 1), is_blue)):
         for t in (0.3, 0.6, 0.9):
             point = scene.project(scene.rotate_x(tuple(t * c for c in axis), angle), CANVAS_BOX)

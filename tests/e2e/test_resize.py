@@ -1,0 +1,129 @@
+"""Resizing the window end to end: trace lines, the canvas and panel scaled, the light kept.
+
+usage: test_resize.py PATH_TO_GAVERON
+
+The checks share one viewer and run in order.
+"""
+
+import sys
+import time
+
+import scene
+from harness import CANVAS_BOX, HarnessError, WINDOW_SIZE, is_clear, is_lit_grey, run_session
+
+CUBE_HALF_EDGE = 0.5
+
+
+def expect(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def resize_and_wait(app, width, height):
+    """Resize; return the trace printed until the context was set up again after the resize."""
+    mark = app.mark()
+    app.resize(width, height)
+    resized = app.wait_for_line("resize called", since=mark)
+    app.wait_for_line("establishing GL context", since=resized + 1)
+    return app.lines_since(mark)
+
+
+def cube_face(app, image):
+    """(left, right, top, bottom) of the lit grey square around the canvas centre."""
+    return scene.extents(image.bbox(is_lit_grey, app.canvas_box()), app.canvas_centre())
+
+
+def check_canvas_fills_its_box(app, image):
+    left, top, width, height = app.canvas_box()
+    panel_left = left + width
+    spread = image.bbox(is_clear, (0, 0, panel_left, image.height))
+    expected = (left, top, left + width - 1, top + height - 1)
+    expect(spread is not None and all(abs(a - b) <= 1 for a, b in zip(spread, expected)),
+           "at %s the clear colour spans %s, the scaled canvas is %s (%s)" % (app.size(), spread, expected, image.path))
+
+
+def check_cube_square(app, image):
+    # the viewport and aspect ratio come from the new size: the face stays square, its size
+    # follows the canvas height
+    half = scene.focal_length(app.canvas_box()[3]) * CUBE_HALF_EDGE / (3 - CUBE_HALF_EDGE)
+    sides = cube_face(app, image)
+    expect(all(abs(side - half) <= 2.5 for side in sides),
+           "at %s the cube's face reaches %s from the centre, expected %.1f (%s)" % (app.size(), sides, half, image.path))
+
+
+def grow_in_proportion(app):
+    lines = resize_and_wait(app, 1200, 900)
+    expect(lines.count("establishing GL context") == 1, "one resize set the context up %r" % lines)
+    shot = app.settled_screenshot("1200x900")
+    expect(app.canvas_box() == (15, 15, 960, 870), "scaled canvas box %s" % (app.canvas_box(),))
+    check_canvas_fills_its_box(app, shot)
+    check_cube_square(app, shot)
+    # the panel moved right with the window: where it was, the canvas is now
+    for x in (700, 760, 790):
+        expect(is_clear(shot.pixel(x, 800)), "the panel did not move: " + shot.describe(x, 800))
+
+
+def panel_follows(app):
+    shot = app.settled_screenshot("panel-1200x900")
+    ink = scene.indicator_ink(shot, app.control_box("Fill"))
+    expect(ink > scene.INDICATOR_INK_SET, "Fill's check mark is not where the scaled panel puts it (%s)" % shot.path)
+    for control, line in (("Sphere", "set shape to: 3"), ("Wire", "value: 1"), ("Wire", "value: 0"),
+                          ("Cube", "set shape to: 0")):
+        mark = app.mark()
+        app.click(control)
+        app.wait_for_line(line, since=mark)
+
+
+def change_aspect(app):
+    resize_and_wait(app, 1000, 600)
+    shot = app.settled_screenshot("1000x600")
+    check_canvas_fills_its_box(app, shot)
+    check_cube_square(app, shot)
+
+
+def face_shades(image, box):
+    """{grey level: pixel count} of the levels covering at least 2000 pixels: the lit faces."""
+    levels = {}
+    for rgb in (image.pixel(x, y) for y in range(box[1], box[1] + box[3]) for x in range(box[0], box[0] + box[2])):
+        if is_lit_grey(rgb):
+            levels[rgb[0]] = levels.get(rgb[0], 0) + 1
+    return {level: n for level, n in levels.items() if n >= 2000}
+
+
+def light_stays_at_the_eye(app):
+    resize_and_wait(app, *WINDOW_SIZE)
+    mark = app.mark()
+    app.drag_slider("RotateY", 0.56)
+    app.wait_for_line("value: ", since=mark, exact=False)
+    before = app.settled_screenshot("turned", changed=True)
+    shades = face_shades(before, app.canvas_box())
+    expect(len(shades) == 2, "the turned cube should show two faces, lit differently: %s in %s" % (shades, before.path))
+    resize_and_wait(app, 900, 700)
+    resize_and_wait(app, *WINDOW_SIZE)
+    # the toolkit's proportional layout can leave the canvas a pixel off after a round trip, so
+    # compare the faces' shades and areas rather than the pixels
+    after = app.settled_screenshot("turned-after-resizes")
+    again = face_shades(after, app.canvas_box())
+    expect(sorted(again) == sorted(shades) and all(abs(again[k] - shades[k]) <= 0.03 * shades[k] for k in shades),
+           "faces lit %s before the resizes, %s after (%s, %s)" % (shades, again, before.path, after.path))
+
+
+def escape_closes_with_status_0(app):
+    status = app.close()
+    expect(status == 0, "gaveron exited with %s" % status)
+
+
+CHECKS = [
+    ("grow to 1200x900: trace, canvas, cube", grow_in_proportion),
+    ("the panel's controls follow the resize", panel_follows),
+    ("1000x600: aspect ratio from the new size", change_aspect),
+    ("resizing with a rotation keeps the light at the eye", light_stays_at_the_eye),
+    ("Escape closes with status 0", escape_closes_with_status_0),
+]
+
+if __name__ == "__main__":
+    try:
+        sys.exit(run_session(CHECKS))
+    except HarnessError as error:
+        print("FAIL setting up: %s" % error)
+        sys.exit(1)
