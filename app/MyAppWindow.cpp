@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "PanelColumn.h"
+
 MyAppWindow* win = nullptr;
 
 namespace {
@@ -55,6 +57,9 @@ MyAppWindow::MyAppWindow(int w, int h, const char* title) : Fl_Window(w, h, titl
     canvas = new MyGLCanvas(kCanvasMargin, kCanvasMargin, w - kPanelWidth - kCanvasMargin,
                             h - 2 * kCanvasMargin, nullptr);
 
+    // the panel's own strip keeps the window's proportional layout from drifting
+    PanelColumn* column = new PanelColumn(w - kPanelWidth, 0, kPanelWidth, h);
+    column->begin();
     Fl_Pack* panel = new Fl_Pack(w - kPanelWidth, kPanelTop, kPanelWidth, h, "");
     panel->box(FL_DOWN_FRAME);
     panel->type(Fl_Pack::VERTICAL);
@@ -89,6 +94,7 @@ MyAppWindow::MyAppWindow(int w, int h, const char* title) : Fl_Window(w, h, titl
     Fl_Group::current()->end();
 
     panel->end();
+    column->end();
     end();
 }
 

@@ -108,6 +108,21 @@ def light_stays_at_the_eye(app):
            "faces lit %s before the resizes, %s after (%s, %s)" % (shades, again, before.path, after.path))
 
 
+def layout_comes_back(app):
+    # every resize scales from the first layout, so no history of sizes, not even a canvas
+    # squeezed to nothing, leaves the canvas or the panel a pixel off
+    expect(app.size() == WINDOW_SIZE, "the history starts at %s, not %s" % (app.size(), WINDOW_SIZE))
+    before = app.settled_screenshot("before-history")
+    for size in ((1000, 600), (900, 700), (803, 601), (800, 100), (800, 1), (1, 1), (1237, 911)):
+        resize_and_wait(app, *size)
+    resize_and_wait(app, *WINDOW_SIZE)
+    after = app.settled_screenshot("after-history")
+    differing = [(x, y) for y in range(after.height) for x in range(after.width)
+                 if after.pixel(x, y) != before.pixel(x, y)]
+    expect(not differing, "%d pixels differ after the resizes, the first at %s (%s, %s)"
+           % (len(differing), differing[:1], before.path, after.path))
+
+
 def escape_closes_with_status_0(app):
     status = app.close()
     expect(status == 0, "gaveron exited with %s" % status)
@@ -118,6 +133,7 @@ CHECKS = [
     ("the panel's controls follow the resize", panel_follows),
     ("1000x600: aspect ratio from the new size", change_aspect),
     ("resizing with a rotation keeps the light at the eye", light_stays_at_the_eye),
+    ("after any sizes, even a zero-height canvas, the layout comes back", layout_comes_back),
     ("Escape closes with status 0", escape_closes_with_status_0),
 ]
 
