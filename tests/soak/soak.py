@@ -5,13 +5,12 @@
 
 Starts gaveron under its own Xvfb (tests/e2e/harness.py) and, until the time is up, sends
 clicks on every check and radio button, clicks and drags on every slider (also past both
-ends), key presses over the canvas and window resizes from 400 x 300 up to 1600 x 1200, each
-excursion coming back to 800 x 600, where the controls are clicked. The
-last stretch shrinks the window to 800 x 1 (the canvas is then zero pixels high) and 1 x 1,
-and brings it back. After every event the trace lines it caused are checked: each line whole
+ends), key presses over the canvas and window resizes from 1 x 1 and 800 x 1 (the canvas then
+zero pixels high) up to 1600 x 1200, each excursion coming back to 800 x 600, where the canvas
+must be 640 x 580 again and the controls are clicked. After every event the trace lines it caused are checked: each line whole
 and of a known form, in order, and the exact lines where the event determines them. The
-resident memory is read after the first 10 s and at the end (both at 800 x 600) and must grow
-by less than 1 MiB; pictures taken along the way must show the canvas drawing; Escape must end
+resident memory is read after the first 10 s and at the end (both at 800 x 600, the least of
+several readings while the frames settle) and must grow by less than 1 MiB; pictures taken along the way must show the canvas drawing; Escape must end
 the viewer with status 0. The figures and the seed are printed; --seed replays a run.
 """
 
@@ -51,6 +50,7 @@ LINE_FORMS = [
 
 WARM_UP_SECONDS = 10
 RSS_LIMIT_KIB = 1024
+HOME_CANVAS = (640, 580)  # the canvas's size whenever the window is back at 800 x 600
 QUIET = 0.25  # seconds without a new line after which an event's lines are taken as complete
 
 
@@ -79,7 +79,7 @@ class Soak:
         self.lines_checked = 0
         self.probes = []
         self.rss = {}
-        self.layout_after_zero_height = None
+        self.excursions = 0
 
     # ----- reading what an event printed ----------------------------------------------------
 
@@ -226,7 +226,7 @@ class Soak:
     # ----- the run --------------------------------------------------------------------------
 
     def random_event(self):
-        kind = self.rng.choices(["toggle", "radio", "drag", "click", "key", "resize"], [4, 4, 4, 3, 3, 2])[0]
+        kind = self.rng.choices(["toggle", "radio", "drag", "click", "key", "resize"], [4, 4, 4, 3, 3, 3])[0]
         if kind == "toggle":
             self.toggle(self.rng.choice(CHECK_BUTTONS))
         elif kind == "radio":
@@ -236,25 +236,43 @@ class Soak:
         elif kind == "key":
             self.key()
         else:
-            # the panel's controls keep their height while the window grows, so the harness's
-            # positions hold at 800 x 600 only: every excursion ends there
-            for _ in range(self.rng.randint(1, 3)):
-                size = self.rng.choice([(1600, 1200), (400, 300), (1600, 300), (400, 1200),
-                                        (self.rng.randint(400, 1600), self.rng.randint(300, 1200))])
-                self.resize(*size)
-                if self.rng.random() < 0.3:
-                    self.probe_drawing("resized")
-            self.resize(800, 600)
+            self.excursion()
+
+    def excursion(self):
+        # the panel's controls keep their height while the window grows, so the harness's
+        # positions hold at 800 x 600 only: every excursion ends there, and the layout must have
+        # come back whatever sizes it went through
+        for _ in range(self.rng.randint(1, 3)):
+            size = self.rng.choice([(1600, 1200), (400, 300), (1600, 300), (400, 1200), (800, 1), (1, 1),
+                                    (self.rng.randint(1, 1600), self.rng.randint(1, 1200))])
+            self.resize(*size)
+            if self.rng.random() < 0.3 and size[1] >= 300:
+                self.probe_drawing("resized")
+        self.resize(800, 600)
+        canvas = self.canvas_window()
+        if canvas != HOME_CANVAS:
+            raise SoakFailure("back at 800x600 the canvas is %dx%d, not %dx%d" % (canvas + HOME_CANVAS))
+        self.excursions += 1
 
     def settle_rss(self):
+        # frames in flight hold buffers of their own: the least of several readings is the
+        # resident size at rest
         self.resize(800, 600)
-        time.sleep(1.0)
-        return resident_kib(self.app.app.pid)
+        readings = []
+        for _ in range(8):
+            time.sleep(0.25)
+            readings.append(resident_kib(self.app.app.pid))
+        return min(readings)
 
     def run(self):
         started = time.monotonic()
         # The warm-up reaches the largest frames and every GL state the passes use (software GL
         # compiles code for each state the first time it is used) before memory is first read.
+        # every combination of the four check buttons, in Gray-code order (one toggle a step),
+        # so each state the passes can leave GL in has been drawn; the last step comes back
+        for step in range(1, 2 ** len(CHECK_BUTTONS)):
+            self.toggle(CHECK_BUTTONS[(step & -step).bit_length() - 1])
+        self.toggle(CHECK_BUTTONS[-1])
         for name in ("Wire", "Smooth", "Show Normal"):
             self.toggle(name)
         for name in SHAPE_NUMBERS:
@@ -265,7 +283,7 @@ class Soak:
         self.resize(800, 600)
         for name in ("Wire", "Smooth", "Show Normal", "Fill", "Fill"):
             self.toggle(name)
-        end_of_main = started + max(self.seconds - 12, WARM_UP_SECONDS + 5)
+        end_of_main = started + max(self.seconds - 3, WARM_UP_SECONDS + 5)
         measured = False
         next_probe = time.monotonic() + 4
         while time.monotonic() < end_of_main:
@@ -278,11 +296,6 @@ class Soak:
                 next_probe = time.monotonic() + 4
         self.rss["end"] = self.settle_rss()
         self.probe_drawing("end")
-        # the last stretch: the canvas down to zero height, a 1 x 1 window, and back
-        self.resize(800, 1)
-        self.resize(1, 1)
-        self.resize(800, 600)
-        self.layout_after_zero_height = self.canvas_window()
         self.collect()
         self.duration = time.monotonic() - started
 
@@ -326,9 +339,7 @@ def main():
                 soak.rss["after warm-up"], soak.rss["end"], growth, RSS_LIMIT_KIB))
             if failure is None and growth >= RSS_LIMIT_KIB:
                 failure = SoakFailure("resident memory grew by %d KiB" % growth)
-        if soak.layout_after_zero_height is not None:
-            print("canvas window after the zero-height stretch, back at 800x600: %dx%d (640x580 when the"
-                  " layout comes back)" % soak.layout_after_zero_height)
+        print("excursions of window sizes, each back to a 640x580 canvas: %d" % soak.excursions)
         print("exit status after close: %s" % status)
     if failure is None and len(soak.probes) > 2 and len(set(soak.probes)) < 2:
         failure = SoakFailure("every drawing probe showed the same picture")
