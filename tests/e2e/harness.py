@@ -260,6 +260,7 @@ class Gaveron:
         self.app = None
         self.window = None
         self.lines = []  # every stdout line so far, without its line break
+        self._seen = 0  # lines before this index were handed to the caller (a mark or a match)
         self._queue = queue.Queue()
         self._reader = None
         self._shots = 0
@@ -428,7 +429,8 @@ class Gaveron:
         """An index into the trace: pass it as `since` to look only at later lines."""
         while self._pump(0):
             pass
-        return len(self.lines)
+        self._seen = len(self.lines)
+        return self._seen
 
     def lines_since(self, mark):
         """Every line printed after mark (see mark())."""
@@ -438,15 +440,17 @@ class Gaveron:
     def wait_for_line(self, text, timeout=20, since=None, exact=True):
         """Wait until a line equal to text (or containing it, exact=False) appears after since.
 
-        since defaults to the current mark, i.e. only lines not yet seen count. Returns the
-        index of the line. Raises HarnessError, quoting the lines seen, on timeout.
+        since defaults to the first line not yet handed to the caller (by a mark, lines_since or
+        an earlier match), so a line printed between an action and this call still counts.
+        Returns the index of the line. Raises HarnessError, quoting the lines seen, on timeout.
         """
-        start = self.mark() if since is None else since
+        start = self._seen if since is None else since
         deadline = time.monotonic() + timeout
         checked = start
         while True:
             for i in range(checked, len(self.lines)):
                 if (self.lines[i] == text) if exact else (text in self.lines[i]):
+                    self._seen = max(self._seen, i + 1)
                     return i
             checked = len(self.lines)
             left = deadline - time.monotonic()
