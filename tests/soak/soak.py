@@ -150,12 +150,13 @@ class Soak:
             values.append(value)
         return values
 
-    def slider(self, name, drag):
+    def slider(self, name, drag, fraction=None):
         low, high, _, _ = SLIDER_RANGES[name]
         self.collect()
         if drag:
             # one drag in four goes past an end, which must leave the slider at that bound
-            fraction = self.rng.choice([-0.4, 1.4]) if self.rng.random() < 0.25 else self.rng.random()
+            if fraction is None:
+                fraction = self.rng.choice([-0.4, 1.4]) if self.rng.random() < 0.25 else self.rng.random()
             self.app.drag_slider(name, fraction)
         else:
             fraction = self.rng.random()
@@ -254,10 +255,21 @@ class Soak:
             raise SoakFailure("back at 800x600 the canvas is %dx%d, not %dx%d" % (canvas + HOME_CANVAS))
         self.excursions += 1
 
+    def to_resting_state(self):
+        """The panel as at start-up, but 3 x 3 segments: a frame's own buffers are then small."""
+        for name in CHECK_BUTTONS:
+            if self.checks[name] != INITIAL_CHECKS[name]:
+                self.toggle(name)
+        self.radio("Cube")
+        for name in ("SegmentsX", "SegmentsY"):
+            self.slider(name, True, fraction=-0.4)
+
     def settle_rss(self):
-        # frames in flight hold buffers of their own: the least of several readings is the
-        # resident size at rest
+        # Mesa's immediate mode maps and unmaps buffers the size of a frame's vertices in every
+        # frame, so memory is read in one resting state, and the least of several readings is
+        # the resident size between frames
         self.resize(800, 600)
+        self.to_resting_state()
         readings = []
         for _ in range(8):
             time.sleep(0.25)
@@ -267,22 +279,29 @@ class Soak:
     def run(self):
         started = time.monotonic()
         # The warm-up reaches the largest frames and every GL state the passes use (software GL
-        # compiles code for each state the first time it is used) before memory is first read.
+        # compiles code for each state the first time it is used) before memory is first read:
         # every combination of the four check buttons, in Gray-code order (one toggle a step),
         # so each state the passes can leave GL in has been drawn; the last step comes back
         for step in range(1, 2 ** len(CHECK_BUTTONS)):
             self.toggle(CHECK_BUTTONS[(step & -step).bit_length() - 1])
         self.toggle(CHECK_BUTTONS[-1])
+        # then all passes at the largest counts, every primitive, the largest window
         for name in ("Wire", "Smooth", "Show Normal"):
             self.toggle(name)
+        for name in ("SegmentsX", "SegmentsY"):
+            self.slider(name, True, fraction=1.4)
         for name in SHAPE_NUMBERS:
             self.radio(name)
+        self.radio("Cube")
         self.resize(1600, 1200)
         self.probe_drawing("warm-up")
         self.resize(400, 300)
         self.resize(800, 600)
-        for name in ("Wire", "Smooth", "Show Normal", "Fill", "Fill"):
-            self.toggle(name)
+        # and the sizes again from the resting state: the first resize after a frame of small
+        # buffers keeps about one more canvas-sized buffer for good (1.4 MiB at 640 x 580)
+        self.to_resting_state()
+        for size in ((800, 1), (1, 1), (1600, 1200), (800, 600)):
+            self.resize(*size)
         end_of_main = started + max(self.seconds - 3, WARM_UP_SECONDS + 5)
         measured = False
         next_probe = time.monotonic() + 4

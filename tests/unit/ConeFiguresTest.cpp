@@ -26,7 +26,7 @@ constexpr double kPi = 3.14159265358979323846;
 }  // namespace
 
 TEST(ConeFigures, FirstVertexIsTheUpperRimsFirstStepWithTheSlopeOfItsRadius) {
-    const RawVertex& first = coneBlocks(false, 10, 10)[0].vertices.at(0);
+    const RawVertex first = coneBlocks(false, 10, 10)[0].vertices.at(0);
     const double* p = first.position;
     EXPECT_NEAR(std::hypot(p[0], p[2]), 0.45, 1e-7);
     EXPECT_NEAR(p[1], -0.4, 1e-7);
@@ -39,7 +39,7 @@ TEST(ConeFigures, FirstVertexIsTheUpperRimsFirstStepWithTheSlopeOfItsRadius) {
 }
 
 TEST(ConeFigures, ThirdVertexIsTheBaseRimsStart) {
-    const RawVertex& third = coneBlocks(false, 10, 10)[0].vertices.at(2);
+    const RawVertex third = coneBlocks(false, 10, 10)[0].vertices.at(2);
     EXPECT_EQ(third.position[0], 0.5);
     EXPECT_EQ(third.position[1], -0.5);
     EXPECT_EQ(third.position[2], 0.0);
@@ -49,7 +49,7 @@ TEST(ConeFigures, TipRimIsExactlyZeroForPowersOfTwoRowsAndItsNormalStaysFinite) 
     const int sectors = 10;
     for (int rows : {4, 8, 16, 32, 10, 7}) {
         SCOPED_TRACE(testing::Message() << rows << " rows");
-        const auto& body = coneBlocks(false, sectors, rows)[0].vertices;
+        const std::vector<RawVertex> body = coneBlocks(false, sectors, rows)[0].vertices;
         const bool exactZero = rows == 4 || rows == 8 || rows == 16 || rows == 32;
         // the upper rim of the last row: its cells' first (U1) and fourth (U0) vertices
         for (std::size_t cell = std::size_t(sectors) * (rows - 1); cell < std::size_t(sectors) * rows; ++cell) {
@@ -83,7 +83,7 @@ TEST(ConeFigures, CapRimIsTheBodysLowestRimBitForBit) {
 }
 
 TEST(ConeFigures, BodyNormalLinesLeanAtTheSlopeFromTheLowerRim) {
-    const auto& lines = coneBlocks(true, 10, 10)[0].vertices;
+    const std::vector<RawVertex> lines = coneBlocks(true, 10, 10)[0].vertices;
     // from L0 = (0.5, -0.5, 0) along (2, 1, 0) / sqrt 5, a tenth long
     EXPECT_EQ(lines.at(0).position[0], 0.5);
     EXPECT_EQ(lines.at(0).position[1], -0.5);

@@ -52,7 +52,8 @@ TEST(CubeFigures, FarEdgeOfTheLastCellMissesHalfByAtMostAnUlp) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.segments << " segments");
         double largestX = -1.0, largestY = -1.0;
-        for (const RawVertex& v : cubeFaces(false, c.segments, c.segments).at(0).vertices) {
+        const std::vector<RawBlock> faces = cubeFaces(false, c.segments, c.segments);
+        for (const RawVertex& v : faces.at(0).vertices) {
             largestX = std::max(largestX, v.position[0]);
             largestY = std::max(largestY, v.position[1]);
         }
@@ -70,7 +71,8 @@ TEST(CubeFigures, NeighbouringCellsComputeTheirSharedEdgeEachTheirOwnWay) {
     };
     for (const Case& c : {Case{3, 4}, Case{4, 5}, Case{8, 9}, Case{6, 10}}) {
         std::set<double> edges;
-        for (const RawVertex& v : cubeFaces(false, c.segments, 3).at(0).vertices) edges.insert(v.position[0]);
+        const std::vector<RawBlock> faces = cubeFaces(false, c.segments, 3);
+        for (const RawVertex& v : faces.at(0).vertices) edges.insert(v.position[0]);
         EXPECT_EQ(edges.size(), c.distinctEdges) << c.segments << " segments";
     }
 }

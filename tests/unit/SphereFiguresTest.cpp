@@ -28,7 +28,7 @@ double distanceFromAxis(const RawVertex& v) { return std::hypot(v.position[0], v
 
 TEST(SphereFigures, FirstCellsUpperRightCornerAtTenByTen) {
     // D = P(-72 degrees, 36 degrees), its normal the same point at unit length
-    const RawVertex& d = sphereSurface(10, 10).at(2);
+    const RawVertex d = sphereSurface(10, 10).at(2);
     const double latitude = -72.0 * kPi / 180.0, longitude = 36.0 * kPi / 180.0;
     const double expected[3] = {0.5 * std::cos(latitude) * std::cos(longitude), 0.5 * std::sin(latitude),
                                 0.5 * std::cos(latitude) * std::sin(longitude)};

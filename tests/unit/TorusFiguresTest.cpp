@@ -38,7 +38,7 @@ TEST(TorusFigures, FirstSixPairsAtTenByTenInTheTorussOwnFrame) {
     const Figure a{"A", {1.0, 0.0, 0.0}, {0.5, 0.0, 0.0}};
     const Figure cc{"C", {c, 0.0, -s}, {0.5 * c, 0.0, -0.5 * s}};
     const Figure expected[] = {d, b, a, cc, d, a};
-    const auto& v = torusBlock(false, 10, 10).vertices;
+    const std::vector<RawVertex> v = torusBlock(false, 10, 10).vertices;
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(testing::Message() << "pair " << i << " (" << expected[i].corner << ")");
         for (int k = 0; k < 3; ++k) {
@@ -56,7 +56,7 @@ TEST(TorusFigures, FirstSixPairsAtTenByTenInTheTorussOwnFrame) {
 }
 
 TEST(TorusFigures, FirstNormalLinesLeaveAAndBByATenth) {
-    const auto& v = torusBlock(true, 10, 10).vertices;
+    const std::vector<RawVertex> v = torusBlock(true, 10, 10).vertices;
     const double from[4] = {0.5, 0.0, 0.0, 1.0};
     const double to[4] = {0x1.333334p-1, 0.0, 0.0, 1.0};  // 0.5 + 0.1 in float
     for (int k = 0; k < 4; ++k) {
@@ -74,7 +74,7 @@ TEST(TorusFigures, ClosingEdgesMeetTheOpeningEdgesWithinRounding) {
     // accumulated ring angle; neither is snapped to angle 0
     double largestGap = 0.0;
     for (int n = 3; n <= 60; ++n) {
-        const auto& v = torusBlock(false, n, n).vertices;
+        const std::vector<RawVertex> v = torusBlock(false, n, n).vertices;
         const auto vertexOf = [&](int row, int cell, int pair) { return v.at(6 * (std::size_t(row) * n + cell) + pair); };
         const auto gap = [](const RawVertex& p, const RawVertex& q) {
             return std::hypot(p.position[0] - q.position[0], p.position[1] - q.position[1], p.position[2] - q.position[2]);
