@@ -122,7 +122,8 @@ def markdown(rows, context, model, cpus, repetitions):
                "offscreen through OSMesa, 640 × 580.")
     out.append(f"{repetitions} repetitions of every benchmark, run interleaved in random order; the figures are "
                f"their medians. GLIBC_TUNABLES={context.get('glibc_tunables', '')}. "
-               f"Run on {context.get('date', '?')[:10]}.")
+               f"Run on {context.get('date', '?')[:10]}, load average at the start "
+               f"{', '.join(f'{x:.1f}' for x in context.get('load_avg', []))}.")
     out.append("")
     out.append("Tessellation against the discarding sink, and the canvas frame (all three passes + glFinish) "
                "timed in alternating pairs with its replay limit; the ratio is the median of the per-pair "
