@@ -122,7 +122,8 @@ def markdown(rows, context, model, cpus, repetitions):
                "offscreen through OSMesa, 640 × 580.")
     out.append(f"{repetitions} repetitions of every benchmark, run interleaved in random order; the figures are "
                f"their medians. GLIBC_TUNABLES={context.get('glibc_tunables', '')}. "
-               f"Run on {context.get('date', '?')[:10]}.")
+               f"Run on {context.get('date', '?')[:10]}, load average at the start "
+               f"{', '.join(f'{x:.1f}' for x in context.get('load_avg', []))}.")
     out.append("")
     out.append("Tessellation against the discarding sink, and the canvas frame (all three passes + glFinish) "
                "timed in alternating pairs with its replay limit; the ratio is the median of the per-pair "
@@ -164,6 +165,14 @@ def markdown(rows, context, model, cpus, repetitions):
     return "\n".join(out) + "\n"
 
 
+def finish_axes(ax, ylabel, title, legend_loc):
+    ax.set_xticks(list(range(len(SHAPES))))
+    ax.set_xticklabels(SHAPES)
+    ax.set_ylabel(ylabel)
+    ax.set_title(title)
+    ax.legend(loc=legend_loc, fontsize=8)
+
+
 def plot(rows, context, model, path):
     fig, axes = plt.subplots(1, 3, figsize=(17, 5))
     xs = list(range(len(SHAPES)))
@@ -182,11 +191,8 @@ def plot(rows, context, model, path):
     ax.axhline(TARGET, color="red", linestyle="--", linewidth=1, label="target 1.05")
     ax.axhline(1.0, color="black", linewidth=0.6)
     ax.set_ylim(0.9, 1.15)
-    ax.set_xticks(xs)
-    ax.set_xticklabels(SHAPES)
-    ax.set_ylabel("frame time / replay limit (median, bars: range)")
-    ax.set_title("Canvas frame against its replay limit")
-    ax.legend(loc="upper left", fontsize=8)
+    finish_axes(ax, "frame time / replay limit (median, bars: range)", "Canvas frame against its replay limit",
+                "upper left")
 
     ax = axes[1]
     width = 0.38
@@ -194,22 +200,14 @@ def plot(rows, context, model, path):
     ax.bar([x + width / 2 for x in xs], pick(60, "limit_ms"), width, label="replay limit")
     ax.set_yscale("log")
     ax.set_ylim(bottom=1.0)
-    ax.set_xticks(xs)
-    ax.set_xticklabels(SHAPES)
-    ax.set_ylabel("ms per frame (median, log scale)")
-    ax.set_title("Frame, all three passes, 60 × 60")
-    ax.legend(loc="upper right", fontsize=8)
+    finish_axes(ax, "ms per frame (median, log scale)", "Frame, all three passes, 60 × 60", "upper right")
 
     ax = axes[2]
     for i, (n, key, label) in enumerate([(10, "draw_ns_per_vertex", "draw 10"), (60, "draw_ns_per_vertex", "draw 60"),
                                          (10, "normal_ns_per_vertex", "drawNormal 10"),
                                          (60, "normal_ns_per_vertex", "drawNormal 60")]):
         ax.bar([x + (i - 1.5) * 0.2 for x in xs], pick(n, key), 0.2, label=label)
-    ax.set_xticks(xs)
-    ax.set_xticklabels(SHAPES)
-    ax.set_ylabel("ns per emitted vertex (median)")
-    ax.set_title("Tessellation against the discarding sink")
-    ax.legend(loc="upper left", fontsize=8)
+    finish_axes(ax, "ns per emitted vertex (median)", "Tessellation against the discarding sink", "upper left")
     fig.suptitle(f"Gaveron on {model}; {context.get('renderer', '')}; offscreen 640 × 580", fontsize=10)
     fig.tight_layout()
     fig.savefig(path, dpi=90)

@@ -12,24 +12,43 @@ namespace {
 constexpr float kRadius = 0.5f;
 constexpr double kNormalLineScale = 1.1;  // normal lines end at radius 0.55
 
-// The point at latitude phi and longitude theta; longitude grows from +X towards +Z.
-glm::vec3 gridPoint(float latitude, float longitude) {
-    const float ringRadius = kRadius * cosf(latitude);
-    return {ringRadius * cosf(longitude), kRadius * sinf(latitude), ringRadius * sinf(longitude)};
+// One latitude's circle: its radius about the axis and its height.
+struct LatitudeRing {
+    float radius;
+    float y;
+};
+
+LatitudeRing latitudeRingAt(float latitude) { return {kRadius * cosf(latitude), kRadius * sinf(latitude)}; }
+
+// The direction of one longitude in the XZ plane; longitude grows from +X towards +Z.
+struct LongitudeDirection {
+    float cosine;
+    float sine;
+};
+
+LongitudeDirection longitudeDirectionAt(float longitude) { return {cosf(longitude), sinf(longitude)}; }
+
+// The point at a latitude and a longitude on the sphere of radius 0.5.
+glm::vec3 gridPoint(LatitudeRing ring, LongitudeDirection direction) {
+    return {ring.radius * direction.cosine, ring.y, ring.radius * direction.sine};
 }
 
+// One cell's four corners, each as the emitting routine prepared it from the corner's point.
+template <typename Corner>
 struct GridCell {
-    glm::vec3 a;  // lower latitude, near longitude
-    glm::vec3 b;  // lower latitude, far longitude
-    glm::vec3 c;  // upper latitude, near longitude
-    glm::vec3 d;  // upper latitude, far longitude
+    Corner a;  // lower latitude, near longitude
+    Corner b;  // lower latitude, far longitude
+    Corner c;  // upper latitude, near longitude
+    Corner d;  // upper latitude, far longitude
 };
 
 // Rows from the south pole up, cells from longitude 0 on. Both angles are running sums; a
-// cell's far edges are formed the same way as its neighbours' near edges, so shared corners
-// agree bit for bit, and only the seam and the top latitude carry the accumulated rounding.
-template <typename EmitCell>
-void walkGridCells(EmitCell emitCell) {
+// cell's far edges are the very sums that advance the walk, so its far corners are bit for bit
+// the next cell's near ones (and a row's upper ring the next row's lower ring): each is
+// computed once and handed on. Only the seam and the top latitude carry the accumulated
+// rounding. cornerOf(point) prepares a corner; emitCell receives the cell's four.
+template <typename CornerOf, typename EmitCell>
+void walkGridCells(CornerOf cornerOf, EmitCell emitCell) {
     const int columns = Shape::m_segmentsX;
     const int rows = Shape::m_segmentsY;
     const float pi = glm::pi<float>();
@@ -38,18 +57,35 @@ void walkGridCells(EmitCell emitCell) {
                                                    static_cast<double>(static_cast<float>(columns)));
     const float latitudeStep = pi / static_cast<float>(rows);
     float latitude = -pi / 2.0f;
+    LatitudeRing lowerRing = latitudeRingAt(latitude);
     for (int i = 0; i < rows; ++i) {
         const float latitudeTop = latitude + latitudeStep;
+        const LatitudeRing upperRing = latitudeRingAt(latitudeTop);
         float longitude = 0.0f;
+        const LongitudeDirection start = longitudeDirectionAt(longitude);
+        GridCell<decltype(cornerOf(glm::vec3()))> cell;
+        cell.a = cornerOf(gridPoint(lowerRing, start));
+        cell.c = cornerOf(gridPoint(upperRing, start));
         for (int j = 0; j < columns; ++j) {
             const float longitudeFar = longitude + longitudeStep;
-            emitCell(GridCell{gridPoint(latitude, longitude), gridPoint(latitude, longitudeFar),
-                              gridPoint(latitudeTop, longitude), gridPoint(latitudeTop, longitudeFar)});
-            longitude = longitude + longitudeStep;
+            const LongitudeDirection far = longitudeDirectionAt(longitudeFar);
+            cell.b = cornerOf(gridPoint(lowerRing, far));
+            cell.d = cornerOf(gridPoint(upperRing, far));
+            emitCell(cell);
+            cell.a = cell.b;
+            cell.c = cell.d;
+            longitude = longitudeFar;
         }
-        latitude = latitude + latitudeStep;
+        latitude = latitudeTop;
+        lowerRing = upperRing;
     }
 }
+
+// A surface corner: a point of the sphere is its own normal, scaled to unit length.
+struct SurfaceCorner {
+    glm::vec3 point;
+    glm::vec3 normal;
+};
 
 }  // namespace
 
@@ -67,26 +103,29 @@ void Sphere::drawNormal() {
 
 void Sphere::drawBody() {
     glBegin(GL_TRIANGLES);
-    walkGridCells([this](const GridCell& cell) {
-        // (B, A, D) and (A, C, D); a point of the sphere is its own normal, scaled to unit length
-        const glm::vec3 corners[6] = {cell.b, cell.a, cell.d, cell.a, cell.c, cell.d};
-        for (const glm::vec3& p : corners) {
-            normalizeNormal(p.x, p.y, p.z);
-            glVertex3f(p.x, p.y, p.z);
-        }
-    });
+    walkGridCells([](const glm::vec3& p) { return SurfaceCorner{p, unitNormal(p)}; },
+                  [](const GridCell<SurfaceCorner>& cell) {
+                      // (B, A, D) and (A, C, D)
+                      const SurfaceCorner* corners[6] = {&cell.b, &cell.a, &cell.d, &cell.a, &cell.c, &cell.d};
+                      for (const SurfaceCorner* corner : corners) {
+                          glNormal3f(corner->normal.x, corner->normal.y, corner->normal.z);
+                          glVertex3f(corner->point.x, corner->point.y, corner->point.z);
+                      }
+                  });
     glEnd();
 }
 
 void Sphere::drawBodyNormal() {
     glBegin(GL_LINES);
-    walkGridCells([](const GridCell& cell) {
-        const glm::vec3 starts[6] = {cell.a, cell.b, cell.d, cell.d, cell.c, cell.a};
-        for (const glm::vec3& p : starts) {
-            glVertex3f(p.x, p.y, p.z);
-            glVertex3f(static_cast<float>(kNormalLineScale * p.x), static_cast<float>(kNormalLineScale * p.y),
-                       static_cast<float>(kNormalLineScale * p.z));
-        }
-    });
+    walkGridCells([](const glm::vec3& p) { return p; },
+                  [](const GridCell<glm::vec3>& cell) {
+                      const glm::vec3 starts[6] = {cell.a, cell.b, cell.d, cell.d, cell.c, cell.a};
+                      for (const glm::vec3& p : starts) {
+                          glVertex3f(p.x, p.y, p.z);
+                          glVertex3f(static_cast<float>(kNormalLineScale * p.x),
+                                     static_cast<float>(kNormalLineScale * p.y),
+                                     static_cast<float>(kNormalLineScale * p.z));
+                      }
+                  });
     glEnd();
 }
