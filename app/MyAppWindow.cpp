@@ -54,8 +54,8 @@ Fl_Pack* beginSection(int windowWidth, int windowHeight, const char* label) {
 MyAppWindow::MyAppWindow(int w, int h, const char* title) : Fl_Window(w, h, title) {
     begin();
     // the canvas comes first, so every control can take its initial value from it
-    canvas = new MyGLCanvas(kCanvasMargin, kCanvasMargin, w - kPanelWidth - kCanvasMargin,
-                            h - 2 * kCanvasMargin, nullptr);
+    canvas = new MyGLCanvas(kCanvasMargin, kCanvasMargin, w - kPanelWidth - kCanvasMargin, h - 2 * kCanvasMargin,
+                            nullptr);
 
     // the panel's own strip keeps the window's proportional layout from drifting
     PanelColumn* column = new PanelColumn(w - kPanelWidth, 0, kPanelWidth, h);
@@ -98,7 +98,7 @@ MyAppWindow::MyAppWindow(int w, int h, const char* title) : Fl_Window(w, h, titl
     end();
 }
 
-MyAppWindow::~MyAppWindow() {}
+MyAppWindow::~MyAppWindow() = default;
 
 Fl_Check_Button* MyAppWindow::addCheckButton(const char* label, int* setting) {
     Fl_Check_Button* button = new Fl_Check_Button(0, 0, kControlWidth, kControlHeight, label);
@@ -129,7 +129,8 @@ Fl_Value_Slider* MyAppWindow::addSlider(const char* caption, double minimum, dou
 }
 
 void MyAppWindow::toggleCB(Fl_Widget* widget, void* data) {
-    const int value = static_cast<Fl_Check_Button*>(widget)->value();
+    // the toolkit keeps a button's state in a char, 0 or 1
+    const int value = static_cast<unsigned char>(static_cast<Fl_Check_Button*>(widget)->value());
     printf("value: %d\n", value);
     *static_cast<int*>(data) = value;
 }

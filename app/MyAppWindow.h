@@ -39,8 +39,8 @@ public:
 private:
     Fl_Check_Button* addCheckButton(const char* label, int* setting);
     void addRadioButton(const char* label, bool selected);
-    Fl_Value_Slider* addSlider(const char* caption, double minimum, double maximum, bool wholeSteps,
-                               double value, Fl_Callback* callback, void* setting);
+    Fl_Value_Slider* addSlider(const char* caption, double minimum, double maximum, bool wholeSteps, double value,
+                               Fl_Callback* callback, void* setting);
 };
 
 // The one window, set by main; the callbacks reach the canvas through it.

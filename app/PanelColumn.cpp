@@ -24,7 +24,8 @@ void PanelColumn::resize(int x, int y, int w, int h) {
             firstLayout[1 + i] = {c->x(), c->y(), c->w(), c->h()};
         }
     }
-    Fl_Widget::resize(x, y, w, h);
+    // only the strip's own box: its children are placed below, not scaled by the group
+    Fl_Widget::resize(x, y, w, h);  // NOLINT(bugprone-parent-virtual-call)
     const Box& strip = firstLayout[0];
     for (int i = 0; i < children(); ++i) {
         const Box& first = firstLayout[1 + i];

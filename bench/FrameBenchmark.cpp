@@ -180,9 +180,9 @@ struct NamedPeer {
 };
 
 constexpr NamedPeer kPeers[] = {
-    {"gluSphere", drawGluSphere, false},           {"gluCylinder", drawGluCylinder, false},
-    {"glutSolidSphere", drawGlutSphere, true},     {"glutSolidCone", drawGlutCone, true},
-    {"glutSolidTorus", drawGlutTorus, true},       {"glutSolidCube", drawGlutCube, true},
+    {"gluSphere", drawGluSphere, false},       {"gluCylinder", drawGluCylinder, false},
+    {"glutSolidSphere", drawGlutSphere, true}, {"glutSolidCone", drawGlutCone, true},
+    {"glutSolidTorus", drawGlutTorus, true},   {"glutSolidCube", drawGlutCube, true},
 };
 
 std::string meshTool() {
@@ -223,8 +223,8 @@ int main(int argc, char** argv) {
         for (const int segments : kBenchmarkCounts) {
             Recording& recording = recordings[{named.type, segments}];
             recording.surface = RecordedStream::fromMeshTrace(meshTool(), named.name, "draw", segments, segments);
-            recording.normalLines =
-                RecordedStream::fromMeshTrace(meshTool(), named.name, "normals", segments, segments);
+            recording.normalLines = RecordedStream::fromMeshTrace(meshTool(), named.name, "normals", segments,
+                                                                  segments);
             for (const RecordedStream* stream : {&recording.surface, &recording.normalLines}) {
                 if (!stream->error().empty()) {
                     std::fprintf(stderr, "%s\n", stream->error().c_str());
@@ -246,9 +246,9 @@ int main(int argc, char** argv) {
             const double allVertices = 2.0 * surfaceVertices + static_cast<double>(recording.normalLines.vertexCount());
             const std::string suffix = std::string("/") + named.name + "/" + std::to_string(segments);
             Shape* shape = primitives.byType(named.type);
-            benchmark::RegisterBenchmark(("frame/paired" + suffix).c_str(), timeFramePairs,
-                                         PairedSetting{{&canvas, &context, shape, segments, true, allVertices},
-                                                       replayed[replayIndex].get()})
+            benchmark::RegisterBenchmark(
+                ("frame/paired" + suffix).c_str(), timeFramePairs,
+                PairedSetting{{&canvas, &context, shape, segments, true, allVertices}, replayed[replayIndex].get()})
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime();
             add("frame/canvas_no_normals" + suffix, {&canvas, &context, shape, segments, false, 2.0 * surfaceVertices});

@@ -30,9 +30,9 @@ struct OpSignature {
 };
 
 constexpr OpSignature kSignatures[] = {
-    {"glBegin", GlOp::Begin, 1, false},          {"glEnd", GlOp::End, 0, false},
-    {"glVertex3f", GlOp::Vertex3f, 3, false},    {"glVertex3d", GlOp::Vertex3d, 3, true},
-    {"glVertex4fv", GlOp::Vertex4fv, 4, false},  {"glNormal3f", GlOp::Normal3f, 3, false},
+    {"glBegin", GlOp::Begin, 1, false},           {"glEnd", GlOp::End, 0, false},
+    {"glVertex3f", GlOp::Vertex3f, 3, false},     {"glVertex3d", GlOp::Vertex3d, 3, true},
+    {"glVertex4fv", GlOp::Vertex4fv, 4, false},   {"glNormal3f", GlOp::Normal3f, 3, false},
     {"glPushMatrix", GlOp::PushMatrix, 0, false}, {"glPopMatrix", GlOp::PopMatrix, 0, false},
     {"glTranslatef", GlOp::Translatef, 3, false}, {"glRotatef", GlOp::Rotatef, 4, false},
 };
@@ -42,8 +42,8 @@ constexpr OpSignature kSignatures[] = {
 RecordedStream RecordedStream::fromMeshTrace(const std::string& meshTool, const std::string& shape,
                                              const std::string& pass, int segmentsX, int segmentsY) {
     RecordedStream stream;
-    const std::string command = "'" + meshTool + "' trace " + shape + " " + pass + " " +
-                                std::to_string(segmentsX) + " " + std::to_string(segmentsY);
+    const std::string command = "'" + meshTool + "' trace " + shape + " " + pass + " " + std::to_string(segmentsX) +
+                                " " + std::to_string(segmentsY);
     std::FILE* trace = popen(command.c_str(), "r");
     if (!trace) {
         stream.failure = "cannot run " + command;

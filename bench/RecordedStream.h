@@ -33,8 +33,8 @@ class RecordedStream {
 public:
     // Reads the stream that `gaveron-mesh trace SHAPE PASS X Y` prints (every number in %a, so
     // the values come back bit for bit). Sets error and stays empty when it cannot.
-    static RecordedStream fromMeshTrace(const std::string& meshTool, const std::string& shape,
-                                        const std::string& pass, int segmentsX, int segmentsY);
+    static RecordedStream fromMeshTrace(const std::string& meshTool, const std::string& shape, const std::string& pass,
+                                        int segmentsX, int segmentsY);
 
     void replay() const;
 

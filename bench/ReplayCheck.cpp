@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     for (const NamedShape& named : kBenchmarkShapes) {
         for (const char* pass : {"draw", "normals"}) {
             for (const int segments : kBenchmarkCounts) {
-                const RecordedStream stream = RecordedStream::fromMeshTrace(meshTool, named.name, pass, segments, segments);
+                const RecordedStream stream = RecordedStream::fromMeshTrace(meshTool, named.name, pass, segments,
+                                                                            segments);
                 const std::string expected = traceText("'" + meshTool + "' trace " + named.name + " " + pass + " " +
                                                        std::to_string(segments) + " " + std::to_string(segments));
                 glrecorder::setMode(glrecorder::Mode::Record);

@@ -48,9 +48,8 @@ void tessellate(benchmark::State& state, Shape* shape, Pass pass, int segments) 
     state.counters["vertices"] = static_cast<double>(vertices);
     state.counters["calls"] = static_cast<double>(glrecorder::callCount()) / iterations;
     state.counters["allocs"] = static_cast<double>(allocations) / iterations;
-    state.counters["per_vertex"] = benchmark::Counter(static_cast<double>(vertices),
-                                                      benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+    state.counters["per_vertex"] = benchmark::Counter(
+        static_cast<double>(vertices), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace
@@ -63,8 +62,7 @@ int main(int argc, char** argv) {
                 const std::string name = std::string("tessellation/") + named.name + "/" +
                                          (pass == Pass::Surface ? "draw" : "drawNormal") + "/" +
                                          std::to_string(segments);
-                benchmark::RegisterBenchmark(name.c_str(), tessellate, primitives.byType(named.type), pass,
-                                             segments)
+                benchmark::RegisterBenchmark(name.c_str(), tessellate, primitives.byType(named.type), pass, segments)
                     ->Unit(benchmark::kMicrosecond);
             }
         }

@@ -12,9 +12,7 @@ constexpr float kCapNormalLength = 0.1f;
 constexpr double kBodyNormalScale = 1.1;  // the body's normal lines end at radius 0.55
 
 // Row height formed in double and narrowed.
-float rowHeightFor(int rows) {
-    return static_cast<float>(1.0 / static_cast<double>(static_cast<float>(rows)));
-}
+float rowHeightFor(int rows) { return static_cast<float>(1.0 / static_cast<double>(static_cast<float>(rows))); }
 
 // The outer end of a body normal line, at 1.1 times the rim point.
 RimPoint outerEnd(RimPoint p) {

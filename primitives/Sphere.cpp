@@ -103,15 +103,18 @@ void Sphere::drawNormal() {
 
 void Sphere::drawBody() {
     glBegin(GL_TRIANGLES);
-    walkGridCells([](const glm::vec3& p) { return SurfaceCorner{p, unitNormal(p)}; },
-                  [](const GridCell<SurfaceCorner>& cell) {
-                      // (B, A, D) and (A, C, D)
-                      const SurfaceCorner* corners[6] = {&cell.b, &cell.a, &cell.d, &cell.a, &cell.c, &cell.d};
-                      for (const SurfaceCorner* corner : corners) {
-                          glNormal3f(corner->normal.x, corner->normal.y, corner->normal.z);
-                          glVertex3f(corner->point.x, corner->point.y, corner->point.z);
-                      }
-                  });
+    walkGridCells(
+        [](const glm::vec3& p) {
+            return SurfaceCorner{p, unitNormal(p)};
+        },
+        [](const GridCell<SurfaceCorner>& cell) {
+            // (B, A, D) and (A, C, D)
+            const SurfaceCorner* corners[6] = {&cell.b, &cell.a, &cell.d, &cell.a, &cell.c, &cell.d};
+            for (const SurfaceCorner* corner : corners) {
+                glNormal3f(corner->normal.x, corner->normal.y, corner->normal.z);
+                glVertex3f(corner->point.x, corner->point.y, corner->point.z);
+            }
+        });
     glEnd();
 }
 

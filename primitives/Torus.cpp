@@ -137,21 +137,24 @@ void Torus::drawBody() {
 
 void Torus::drawBodyNormal() {
     glBegin(GL_LINES);
-    walkTorusCells([](const glm::vec4& point, const glm::vec4& spine) { return CornerOnSpine{point, spine}; },
-                   [](const TorusCell<CornerOnSpine>& cell) {
-                       auto emit = [](const CornerOnSpine& corner) {
-                           // the offset has w = 0, so its normalised form is the unit normal
-                           const glm::vec4 normal = glm::normalize(corner.point - corner.spine);
-                           const glm::vec4 end = corner.point + normal * kNormalLength;
-                           glVertex4fv(glm::value_ptr(corner.point));
-                           glVertex4fv(glm::value_ptr(end));
-                       };
-                       emit(cell.a);
-                       emit(cell.b);
-                       emit(cell.d);
-                       emit(cell.d);
-                       emit(cell.c);
-                       emit(cell.a);
-                   });
+    walkTorusCells(
+        [](const glm::vec4& point, const glm::vec4& spine) {
+            return CornerOnSpine{point, spine};
+        },
+        [](const TorusCell<CornerOnSpine>& cell) {
+            auto emit = [](const CornerOnSpine& corner) {
+                // the offset has w = 0, so its normalised form is the unit normal
+                const glm::vec4 normal = glm::normalize(corner.point - corner.spine);
+                const glm::vec4 end = corner.point + normal * kNormalLength;
+                glVertex4fv(glm::value_ptr(corner.point));
+                glVertex4fv(glm::value_ptr(end));
+            };
+            emit(cell.a);
+            emit(cell.b);
+            emit(cell.d);
+            emit(cell.d);
+            emit(cell.c);
+            emit(cell.a);
+        });
     glEnd();
 }

@@ -722,6 +722,27 @@ def run_checks(checks):
     return 1 if failures else 0
 
 
+def expect(condition, message):
+    """Fail the current check with message unless condition holds."""
+    if not condition:
+        raise AssertionError(message)
+
+
+def escape_closes_with_status_0(app):
+    """The last check of a session: Escape closes the window and gaveron exits with 0."""
+    status = app.close()
+    expect(status == 0, "gaveron exited with %s" % status)
+
+
+def main(checks):
+    """A test script's entry: run the checks in one session and exit with its status."""
+    try:
+        sys.exit(run_session(checks))
+    except HarnessError as error:
+        print("FAIL setting up: %s" % error)
+        sys.exit(1)
+
+
 def run_session(checks, argv=None):
     """Start gaveron (its path is argv[1]) on its own display, run the checks against it.
 

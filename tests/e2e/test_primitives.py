@@ -19,10 +19,9 @@ The checks share one viewer and run in order.
 """
 
 import math
-import sys
 
 import scene
-from harness import HarnessError, is_clear, is_lit_grey, is_red, is_yellow, run_session
+from harness import escape_closes_with_status_0, is_clear, is_lit_grey, is_red, is_yellow, main
 
 SIN_72 = math.sin(math.radians(72))
 
@@ -208,12 +207,6 @@ def sphere_flat_and_smooth_differ(app):
     expect_all(failures)
 
 
-def escape_closes_with_status_0(app):
-    status = app.close()
-    if status != 0:
-        raise AssertionError("gaveron exited with %s" % status)
-
-
 CHECKS = [
     ("each radio button shows its primitive's silhouette", each_button_shows_its_silhouette),
     ("Wire draws yellow lines on the surface", wire_draws_yellow_on_the_surface),
@@ -223,8 +216,4 @@ CHECKS = [
 ]
 
 if __name__ == "__main__":
-    try:
-        sys.exit(run_session(CHECKS))
-    except HarnessError as error:
-        print("FAIL setting up: %s" % error)
-        sys.exit(1)
+    main(CHECKS)

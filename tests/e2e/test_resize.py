@@ -5,18 +5,12 @@ usage: test_resize.py PATH_TO_GAVERON
 The checks share one viewer and run in order.
 """
 
-import sys
 import time
 
 import scene
-from harness import CANVAS_BOX, HarnessError, WINDOW_SIZE, is_clear, is_lit_grey, run_session
+from harness import WINDOW_SIZE, escape_closes_with_status_0, expect, is_clear, is_lit_grey, main
 
 CUBE_HALF_EDGE = 0.5
-
-
-def expect(condition, message):
-    if not condition:
-        raise AssertionError(message)
 
 
 def resize_and_wait(app, width, height):
@@ -123,11 +117,6 @@ def layout_comes_back(app):
            % (len(differing), differing[:1], before.path, after.path))
 
 
-def escape_closes_with_status_0(app):
-    status = app.close()
-    expect(status == 0, "gaveron exited with %s" % status)
-
-
 CHECKS = [
     ("grow to 1200x900: trace, canvas, cube", grow_in_proportion),
     ("the panel's controls follow the resize", panel_follows),
@@ -138,8 +127,4 @@ CHECKS = [
 ]
 
 if __name__ == "__main__":
-    try:
-        sys.exit(run_session(CHECKS))
-    except HarnessError as error:
-        print("FAIL setting up: %s" % error)
-        sys.exit(1)
+    main(CHECKS)

@@ -6,19 +6,19 @@ The checks share one viewer and run in order; each says what state it leaves.
 """
 
 import re
-import sys
 import time
 
 import scene
 from harness import (
     CANVAS_BOX,
-    HarnessError,
+    escape_closes_with_status_0,
+    expect,
     is_blue,
     is_clear,
     is_green,
     is_lit_grey,
     is_red,
-    run_session,
+    main,
 )
 
 CUBE_HALF_EDGE = 0.5
@@ -26,11 +26,6 @@ AXIS_LENGTH = 1.0
 SEGMENT_LINE = re.compile(r"^value: (\d+)$")
 FLOAT_LINE = re.compile(r"^value: (-?\d+\.\d{6})$")
 QUIET = 0.7  # seconds to wait for a line that must not come
-
-
-def expect(condition, message):
-    if not condition:
-        raise AssertionError(message)
 
 
 def near_colour(image, point, predicate, reach=2):
@@ -215,11 +210,6 @@ def rotation_shows_all_axes(app):
     # leaves: Fill clear, RotateX turned
 
 
-def escape_closes_with_status_0(app):
-    status = app.close()
-    expect(status == 0, "gaveron exited with %s" % status)
-
-
 CHECKS = [
     ("window titled Gaveron, 800x600", title_and_size),
     ("first frame sets up the GL context once", first_frame_sets_up_context_once),
@@ -235,8 +225,4 @@ CHECKS = [
 ]
 
 if __name__ == "__main__":
-    try:
-        sys.exit(run_session(CHECKS))
-    except HarnessError as error:
-        print("FAIL setting up: %s" % error)
-        sys.exit(1)
+    main(CHECKS)

@@ -59,9 +59,12 @@ TEST_F(AppWindowTest, ControlsStartAtTheCanvasDefaults) {
         double value, minimum, maximum, step;
     };
     const SliderCase sliders[] = {
-        {win->segmentsXSlider, 10, 3, 60, 1},    {win->segmentsYSlider, 10, 3, 60, 1},
-        {win->rotateXSlider, 0, -359, 359, 1},   {win->rotateYSlider, 0, -359, 359, 1},
-        {win->rotateZSlider, 0, -359, 359, 1},   {win->scaleSlider, 1, 0.1, 2.0, toolkitStep},  // the scale keeps the toolkit's step
+        {win->segmentsXSlider, 10, 3, 60, 1},
+        {win->segmentsYSlider, 10, 3, 60, 1},
+        {win->rotateXSlider, 0, -359, 359, 1},
+        {win->rotateYSlider, 0, -359, 359, 1},
+        {win->rotateZSlider, 0, -359, 359, 1},
+        {win->scaleSlider, 1, 0.1, 2.0, toolkitStep},  // the scale keeps the toolkit's step
     };
     for (const SliderCase& s : sliders) {
         SCOPED_TRACE(s.minimum);
@@ -78,8 +81,8 @@ TEST_F(AppWindowTest, ControlsStartAtTheCanvasDefaults) {
         EXPECT_EQ(radio(label)->type(), FL_RADIO_BUTTON);
         EXPECT_EQ(radio(label)->value(), std::strcmp(label, "Cube") == 0 ? 1 : 0);
     }
-    for (const char* caption : {"SegmentsX", "SegmentsY", "RotateX", "RotateY", "RotateZ", "Scale", "Render", "Shape",
-                                "Camera"}) {
+    for (const char* caption :
+         {"SegmentsX", "SegmentsY", "RotateX", "RotateY", "RotateZ", "Scale", "Render", "Shape", "Camera"}) {
         EXPECT_NE(findLabelled(win, caption), nullptr) << caption;
     }
 }
@@ -145,12 +148,15 @@ TEST_F(AppWindowTest, RadioButtonsSelectThePrimitiveByLabel) {
         Shape* shape;
         int type;
     };
-    const Case cases[] = {{"Special", canvas()->torus, 4},   {"Cylinder", canvas()->cylinder, 1},
-                          {"Cone", canvas()->cone, 2},       {"Sphere", canvas()->sphere, 3},
+    const Case cases[] = {{"Special", canvas()->torus, 4},
+                          {"Cylinder", canvas()->cylinder, 1},
+                          {"Cone", canvas()->cone, 2},
+                          {"Sphere", canvas()->sphere, 3},
                           {"Cube", canvas()->cube, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(captureStdout([&] { radio(c.label)->do_callback(); }), "set shape to: " + std::to_string(c.type) + "\n");
+        EXPECT_EQ(captureStdout([&] { radio(c.label)->do_callback(); }),
+                  "set shape to: " + std::to_string(c.type) + "\n");
         EXPECT_EQ(canvas()->currentShape, c.shape);
     }
 }

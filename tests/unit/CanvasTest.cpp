@@ -81,9 +81,15 @@ std::vector<std::string> frame(const Flags& flags, glm::vec3 rotation, float sca
         "glDisable GL_LIGHTING",
         "glPushMatrix",
         "glBegin GL_LINES",
-        line("glColor3f", {1, 0, 0}), line("glVertex3f", {0, 0, 0}), line("glVertex3f", {1, 0, 0}),
-        line("glColor3f", {0, 1, 0}), line("glVertex3f", {0, 0, 0}), line("glVertex3f", {0, 1, 0}),
-        line("glColor3f", {0, 0, 1}), line("glVertex3f", {0, 0, 0}), line("glVertex3f", {0, 0, 1}),
+        line("glColor3f", {1, 0, 0}),
+        line("glVertex3f", {0, 0, 0}),
+        line("glVertex3f", {1, 0, 0}),
+        line("glColor3f", {0, 1, 0}),
+        line("glVertex3f", {0, 0, 0}),
+        line("glVertex3f", {0, 1, 0}),
+        line("glColor3f", {0, 0, 1}),
+        line("glVertex3f", {0, 0, 0}),
+        line("glVertex3f", {0, 0, 1}),
         "glEnd",
         "glPopMatrix",
         "glEnable GL_LIGHTING",
@@ -91,7 +97,8 @@ std::vector<std::string> frame(const Flags& flags, glm::vec3 rotation, float sca
     };
     auto add = [&calls](std::initializer_list<std::string> more) { calls.insert(calls.end(), more); };
     if (flags.normals) {
-        add({"glDisable GL_LIGHTING", line("glColor3f", {1, 0, 0}), "glBegin GL_LINES", "glEnd", "glEnable GL_LIGHTING"});
+        add({"glDisable GL_LIGHTING", line("glColor3f", {1, 0, 0}), "glBegin GL_LINES", "glEnd",
+             "glEnable GL_LIGHTING"});
     }
     if (flags.wire) {
         add({"glDisable GL_LIGHTING", "glEnable GL_POLYGON_OFFSET_FILL", line("glColor3f", {1, 1, 0}),
@@ -170,8 +177,12 @@ TEST_F(CanvasTest, SetShapeSelectsThePrimitiveAndPrintsItsNumber) {
         int type;
         Shape* expected;
     };
-    const Case cases[] = {{SHAPE_CYLINDER, canvas.cylinder}, {SHAPE_CONE, canvas.cone}, {SHAPE_SPHERE, canvas.sphere},
-                          {SHAPE_TORUS, canvas.torus},       {SHAPE_CUBE, canvas.cube}, {7, canvas.cube},
+    const Case cases[] = {{SHAPE_CYLINDER, canvas.cylinder},
+                          {SHAPE_CONE, canvas.cone},
+                          {SHAPE_SPHERE, canvas.sphere},
+                          {SHAPE_TORUS, canvas.torus},
+                          {SHAPE_CUBE, canvas.cube},
+                          {7, canvas.cube},
                           {-1, canvas.cube}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -250,7 +261,8 @@ std::vector<glm::vec4> eyeSpaceLightPositions(const std::vector<glrecorder::Call
             modelview = stack.back();
             stack.pop_back();
         }
-        if (name == "glLightfv" && a[1] == GL_POSITION) positions.push_back(modelview * glm::vec4(a[2], a[3], a[4], a[5]));
+        if (name == "glLightfv" && a[1] == GL_POSITION)
+            positions.push_back(modelview * glm::vec4(a[2], a[3], a[4], a[5]));
     }
     return positions;
 }

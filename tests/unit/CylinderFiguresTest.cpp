@@ -54,8 +54,9 @@ TEST(CylinderFigures, BodyTopIsTheRunningSumOfTheRowHeight) {
         int rows;
         float top;
     };
-    const Case cases[] = {{10, 0x1.fffffep-2f}, {60, 0x1.00000cp-1f}, {3, 0.5f},  {4, 0.5f},  {5, 0.5f},  {7, 0.5f},
-                          {8, 0.5f},            {11, 0.5f},          {16, 0.5f}, {32, 0.5f}, {33, 0.5f}};
+    const Case cases[] = {
+        {10, 0x1.fffffep-2f}, {60, 0x1.00000cp-1f}, {3, 0.5f},  {4, 0.5f}, {5, 0.5f}, {7, 0.5f}, {8, 0.5f},
+        {11, 0.5f},           {16, 0.5f},           {32, 0.5f}, {33, 0.5f}};
     for (const Case& c : cases) {
         const auto blocks = cylinderBlocks(false, 5, c.rows);
         double top = -1.0;

@@ -4,50 +4,16 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "AllocationCounter.h"
 #include "GlRecorder.h"
 #include "MyGLCanvas.h"
-
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* pointer, std::size_t size);
-void* __libc_memalign(std::size_t alignment, std::size_t size);
-
-static std::size_t allocations = 0;
-
-void* malloc(std::size_t size) {
-    ++allocations;
-    return __libc_malloc(size);
-}
-void* calloc(std::size_t count, std::size_t size) {
-    ++allocations;
-    return __libc_calloc(count, size);
-}
-void* realloc(void* pointer, std::size_t size) {
-    ++allocations;
-    return __libc_realloc(pointer, size);
-}
-void* memalign(std::size_t alignment, std::size_t size) {
-    ++allocations;
-    return __libc_memalign(alignment, size);
-}
-void* aligned_alloc(std::size_t alignment, std::size_t size) {
-    ++allocations;
-    return __libc_memalign(alignment, size);
-}
-int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
-    ++allocations;
-    *out = __libc_memalign(alignment, size);
-    return *out ? 0 : 12;
-}
-}
 
 namespace {
 
 std::size_t allocationsDuring(MyGLCanvas& canvas) {
-    const std::size_t before = allocations;
+    const std::size_t before = heapAllocationCount();
     canvas.draw();
-    return allocations - before;
+    return heapAllocationCount() - before;
 }
 
 }  // namespace
@@ -63,9 +29,9 @@ TEST(FrameAllocation, NoFrameAllocatesWithEveryPassOn) {
         OBJ_TYPE type;
         int segments;
     };
-    const Case cases[] = {{SHAPE_CUBE, 10},     {SHAPE_CYLINDER, 10}, {SHAPE_CONE, 10}, {SHAPE_SPHERE, 10},
-                          {SHAPE_TORUS, 10},    {SHAPE_CUBE, 60},     {SHAPE_CYLINDER, 60},
-                          {SHAPE_CONE, 60},     {SHAPE_SPHERE, 60},   {SHAPE_TORUS, 60}};
+    const Case cases[] = {{SHAPE_CUBE, 10},   {SHAPE_CYLINDER, 10}, {SHAPE_CONE, 10},     {SHAPE_SPHERE, 10},
+                          {SHAPE_TORUS, 10},  {SHAPE_CUBE, 60},     {SHAPE_CYLINDER, 60}, {SHAPE_CONE, 60},
+                          {SHAPE_SPHERE, 60}, {SHAPE_TORUS, 60}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "shape " << c.type << " at " << c.segments);
         canvas.setShape(c.type);
@@ -82,9 +48,9 @@ TEST(FrameAllocation, NoFrameAllocatesWithEveryPassOn) {
 }
 
 TEST(FrameAllocation, CounterSeesAnAllocation) {
-    const std::size_t before = allocations;
+    const std::size_t before = heapAllocationCount();
     int* volatile kept = new int(1);  // volatile: the pair may not be elided
-    const std::size_t after = allocations;
+    const std::size_t after = heapAllocationCount();
     delete kept;
     EXPECT_GT(after, before);
 }

@@ -30,7 +30,7 @@ struct StreamCheck {
     bool inBlock = false;
     bool nestedBegin = false;
     bool endOutsideBlock = false;
-    std::string firstStrayCall;     // inside a block, other than a normal or a vertex
+    std::string firstStrayCall;  // inside a block, other than a normal or a vertex
     std::string firstNonFiniteCall;
     long vertices = 0;
     int stackDepth = 0;
@@ -111,6 +111,5 @@ INSTANTIATE_TEST_SUITE_P(EveryPrimitiveBothPasses, HostileCounts,
                                                           SHAPE_TORUS),
                                           testing::Bool()),
                          [](const testing::TestParamInfo<HostileCounts::ParamType>& info) {
-                             return nameOf(std::get<0>(info.param)) +
-                                    (std::get<1>(info.param) ? "_normals" : "_draw");
+                             return nameOf(std::get<0>(info.param)) + (std::get<1>(info.param) ? "_normals" : "_draw");
                          });

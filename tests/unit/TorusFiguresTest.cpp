@@ -75,12 +75,17 @@ TEST(TorusFigures, ClosingEdgesMeetTheOpeningEdgesWithinRounding) {
     double largestGap = 0.0;
     for (int n = 3; n <= 60; ++n) {
         const std::vector<RawVertex> v = torusBlock(false, n, n).vertices;
-        const auto vertexOf = [&](int row, int cell, int pair) { return v.at(6 * (std::size_t(row) * n + cell) + pair); };
-        const auto gap = [](const RawVertex& p, const RawVertex& q) {
-            return std::hypot(p.position[0] - q.position[0], p.position[1] - q.position[1], p.position[2] - q.position[2]);
+        const auto vertexOf = [&](int row, int cell, int pair) {
+            return v.at(6 * (std::size_t(row) * n + cell) + pair);
         };
-        for (int row = 0; row < n; ++row) largestGap = std::max(largestGap, gap(vertexOf(row, n - 1, 1), vertexOf(row, 0, 2)));
-        for (int cell = 0; cell < n; ++cell) largestGap = std::max(largestGap, gap(vertexOf(n - 1, cell, 3), vertexOf(0, cell, 2)));
+        const auto gap = [](const RawVertex& p, const RawVertex& q) {
+            return std::hypot(p.position[0] - q.position[0], p.position[1] - q.position[1],
+                              p.position[2] - q.position[2]);
+        };
+        for (int row = 0; row < n; ++row)
+            largestGap = std::max(largestGap, gap(vertexOf(row, n - 1, 1), vertexOf(row, 0, 2)));
+        for (int cell = 0; cell < n; ++cell)
+            largestGap = std::max(largestGap, gap(vertexOf(n - 1, cell, 3), vertexOf(0, cell, 2)));
     }
     EXPECT_LT(largestGap, 3e-6);
     EXPECT_GT(largestGap, 0.0);

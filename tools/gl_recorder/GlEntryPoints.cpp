@@ -50,17 +50,13 @@ void glPopMatrix(void) { emit("glPopMatrix", {}, {}); }
 void glLoadIdentity(void) { emit("glLoadIdentity", {}, {}); }
 void glMatrixMode(GLenum mode) { emit("glMatrixMode", {E}, {double(mode)}); }
 void glTranslatef(GLfloat x, GLfloat y, GLfloat z) { emit("glTranslatef", {N, N, N}, {x, y, z}); }
-void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
-    emit("glRotatef", {N, N, N, N}, {angle, x, y, z});
-}
+void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) { emit("glRotatef", {N, N, N, N}, {angle, x, y, z}); }
 void glScalef(GLfloat x, GLfloat y, GLfloat z) { emit("glScalef", {N, N, N}, {x, y, z}); }
 
 void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
     emit("glViewport", {N, N, N, N}, {double(x), double(y), double(width), double(height)});
 }
-void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) {
-    emit("glClearColor", {N, N, N, N}, {r, g, b, a});
-}
+void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) { emit("glClearColor", {N, N, N, N}, {r, g, b, a}); }
 void glClear(GLbitfield mask) { emit("glClear", {ArgKind::ClearMask}, {double(mask)}); }
 
 void glLightfv(GLenum light, GLenum pname, const GLfloat* params) {
@@ -73,29 +69,22 @@ void glLightfv(GLenum light, GLenum pname, const GLfloat* params) {
     }
     glrecorder::record("glLightfv", 2 + count, kinds, values);
 }
-void glColorMaterial(GLenum face, GLenum mode) {
-    emit("glColorMaterial", {E, E}, {double(face), double(mode)});
-}
+void glColorMaterial(GLenum face, GLenum mode) { emit("glColorMaterial", {E, E}, {double(face), double(mode)}); }
 void glEnable(GLenum cap) { emit("glEnable", {E}, {double(cap)}); }
 void glDisable(GLenum cap) { emit("glDisable", {E}, {double(cap)}); }
-void glPolygonOffset(GLfloat factor, GLfloat units) {
-    emit("glPolygonOffset", {N, N}, {factor, units});
-}
+void glPolygonOffset(GLfloat factor, GLfloat units) { emit("glPolygonOffset", {N, N}, {factor, units}); }
 void glFrontFace(GLenum mode) { emit("glFrontFace", {E}, {double(mode)}); }
 void glShadeModel(GLenum mode) { emit("glShadeModel", {E}, {double(mode)}); }
-void glPolygonMode(GLenum face, GLenum mode) {
-    emit("glPolygonMode", {E, E}, {double(face), double(mode)});
-}
+void glPolygonMode(GLenum face, GLenum mode) { emit("glPolygonMode", {E, E}, {double(face), double(mode)}); }
 void glFlush(void) { emit("glFlush", {}, {}); }
 void glFinish(void) { emit("glFinish", {}, {}); }
 
 void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) {
     emit("gluPerspective", {N, N, N, N}, {fovy, aspect, zNear, zFar});
 }
-void gluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GLdouble centerY,
-               GLdouble centerZ, GLdouble upX, GLdouble upY, GLdouble upZ) {
-    emit("gluLookAt", {N, N, N, N, N, N, N, N, N},
-         {eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ});
+void gluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GLdouble centerY, GLdouble centerZ,
+               GLdouble upX, GLdouble upY, GLdouble upZ) {
+    emit("gluLookAt", {N, N, N, N, N, N, N, N, N}, {eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ});
 }
 
 }  // extern "C"

@@ -22,8 +22,7 @@ inline Expected expectedFor(OBJ_TYPE type, long x, long y) {
             return {2 * x + 2 * x * y, 6 * x + 6 * x * y, 3};
         case SHAPE_CONE:
             return {2 * x * y + x, 2 * x * y + 3 * x, 2};
-        case SHAPE_SPHERE:
-            return {2 * x * y, 6 * x * y, 1};
+        case SHAPE_SPHERE:  // a grid of cells in one block, two triangles and six lines a cell
         case SHAPE_TORUS:
             return {2 * x * y, 6 * x * y, 1};
     }

@@ -11,8 +11,8 @@ namespace testsupport {
 struct RawVertex {
     std::string call;  // glVertex3f, glVertex3d or glVertex4fv
     double position[4];
-    double normal[3];      // the current normal; (0, 0, 1) before any glNormal3f, as in GL
-    bool normalSentBefore; // a glNormal3f came directly before this vertex
+    double normal[3];       // the current normal; (0, 0, 1) before any glNormal3f, as in GL
+    bool normalSentBefore;  // a glNormal3f came directly before this vertex
 };
 
 struct RawBlock {

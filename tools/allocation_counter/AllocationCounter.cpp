@@ -14,11 +14,14 @@ void countOne() { allocations.fetch_add(1, std::memory_order_relaxed); }
 
 std::size_t heapAllocationCount() { return allocations.load(std::memory_order_relaxed); }
 
+// glibc's own entry points behind malloc and its relatives, which the replacements forward to
+// NOLINTBEGIN(bugprone-reserved-identifier)
 extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
 void* __libc_realloc(void* pointer, std::size_t size);
 void* __libc_memalign(std::size_t alignment, std::size_t size);
+// NOLINTEND(bugprone-reserved-identifier)
 
 void* malloc(std::size_t size) {
     countOne();
