@@ -37,7 +37,10 @@ fi
 
 # clang-tidy runs on the translation units (the headers through HeaderFilterRegex), several at
 # a time; its own summary lines go to standard error and are dropped
-units=$(git ls-files '*.cpp')
+# only the units this build compiles: without Google Benchmark or OSMesa there is no bench/
+units=$(git ls-files '*.cpp' | while read -r unit; do
+  grep -q "\"file\": \"$top/$unit\"" "$build/compile_commands.json" && echo "$unit"
+done)
 echo "clang-tidy: checking $(echo "$units" | wc -l) translation units"
 report=$(mktemp)
 trap 'rm -f "$report"' EXIT
