@@ -1,13 +1,13 @@
 #!/bin/sh
 # Prints one line per stream: SHAPE PASS X Y and the SHA-256 of what `gaveron-mesh trace` writes
-# for it, over every shape, both passes, X and Y in 3..60 plus 0 and -1, sorted. Run it before
+# for it, over every shape, both passes, X and Y in 1..60 plus 0 and -1, sorted. Run it before
 # and after a change to the primitives and diff the two outputs: equal lines mean bit-identical
 # streams. The tool's exit status is part of each digest.
 #   tools/mesh/stream-digests.sh build/tools/mesh/gaveron-mesh > digests.txt
 set -eu
 mesh=${1:?usage: stream-digests.sh PATH_TO_GAVERON_MESH}
 jobs=${JOBS:-$(nproc)}
-counts="-1 0 $(seq 3 60)"
+counts="-1 0 $(seq 1 60)"
 for shape in cube cylinder cone sphere torus; do
   for pass in draw normals; do
     for x in $counts; do
