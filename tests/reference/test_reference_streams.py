@@ -33,11 +33,74 @@ COUNTS = (
     (2, 2),
     (1, 5),
     (100, 3),
+    (33, 11),    # cylinder body top exactly 0.5
+    (1000, 2),   # the largest count gaveron-mesh takes
     (0, 0),      # empty loops, blocks still opened and closed
     (0, 5),
     (5, 0),
     (-1, -1),
 )
+
+
+def last_cylinder_top(rows):
+    tops = [top for _, _, _, top in reference_streams.cylinder_body_cells(1, rows)]
+    return tops[-1]
+
+
+def running_turn(steps):
+    step = reference_streams.rim_step_angle(steps)
+    angle = 0.0
+    for _ in range(steps):
+        angle = reference_streams.f32(angle + step)
+    return angle
+
+
+def normal_sent(x, y, z):
+    out = reference_streams.Stream()
+    out.normalize_normal(x, y, z)
+    return out.lines[0]
+
+
+# Figures the reference must reproduce before it may judge anything: each follows from the
+# geometry and the rounding alone, and each is one the product's streams depend on. An
+# expected value is either the exact result or a predicate the result must satisfy.
+FIGURES = (
+    # note: the cosine of the 3-sector step lands one ulp beyond -0.5
+    ("cos of the 3-sector step", lambda: reference_streams.cosf(reference_streams.rim_step_angle(3)),
+     float.fromhex("-0x1.000002p-1")),
+    # note: a quarter turn's cosine is a tiny negative, not zero
+    ("cos of the 4-sector step", lambda: reference_streams.cosf(reference_streams.rim_step_angle(4)),
+     lambda c: -5e-8 < c < -4e-8),
+    ("cube far edge, 3 cells", lambda: list(reference_streams.cube_cells(3, 1))[-1][1], 0.5),
+    ("cube far edge, 8 cells", lambda: list(reference_streams.cube_cells(8, 1))[-1][1], 0.5),
+    ("cube far edge, 6 cells: one ulp above", lambda: list(reference_streams.cube_cells(6, 1))[-1][1],
+     float.fromhex("0x1.000002p-1")),
+    ("cube far edge, 25 cells: one ulp below", lambda: list(reference_streams.cube_cells(25, 1))[-1][1],
+     float.fromhex("0x1.fffffep-2")),
+    ("cylinder top edge, 10 rows: one ulp below", lambda: last_cylinder_top(10), float.fromhex("0x1.fffffep-2")),
+    ("cylinder top edge, 60 rows: six ulps above", lambda: last_cylinder_top(60), float.fromhex("0x1.00000cp-1")),
+    ("cylinder top edge, 33 rows", lambda: last_cylinder_top(33), 0.5),
+    ("cone top radius, 16 rows", lambda: list(reference_streams.cone_rows(1, 16))[-1][3], 0.0),
+    ("cone top radius, 10 rows: off zero by a hair", lambda: list(reference_streams.cone_rows(1, 10))[-1][3],
+     lambda r: r != 0.0 and abs(r) < 3e-7),
+    # note: single-precision 2 pi is 0x1.921fb6p+2
+    ("ten steps of a tenth turn: one ulp above 2 pi", lambda: running_turn(10), float.fromhex("0x1.921fb8p+2")),
+    ("sixty steps of a sixtieth turn: ten ulps below", lambda: running_turn(60), float.fromhex("0x1.921fa2p+2")),
+    ("unit normal of (3, 0, 4)", lambda: normal_sent(3.0, 0.0, 4.0),
+     "glNormal3f 0x1.333334p-1 0x0p+0 0x1.99999ap-1"),
+    ("unit normal of (0.5, 0, 0)", lambda: normal_sent(0.5, 0.0, 0.0), "glNormal3f 0x1p+0 0x0p+0 0x0p+0"),
+)
+
+
+def check_figures():
+    """Names every figure the reference gets wrong; an empty list when all hold."""
+    wrong = []
+    for name, compute, expected in FIGURES:
+        got = compute()
+        if not (expected(got) if callable(expected) else got == expected):
+            shown = reference_streams.fmt(got) if isinstance(got, float) else got
+            wrong.append("%s: %s" % (name, shown))
+    return wrong
 
 
 def reference_lines(shape, pass_name, nx, ny):
@@ -62,6 +125,11 @@ def main(argv):
         print("usage: test_reference_streams.py GAVERON_MESH", file=sys.stderr)
         return 2
     mesh = argv[0]
+    wrong = check_figures()
+    for line in wrong:
+        print("FAIL reference figure %s" % line)
+    if wrong:
+        return 1
     cases = [(shape, pass_name, nx, ny) for shape in reference_streams.SHAPES
              for pass_name in reference_streams.PASSES for nx, ny in COUNTS]
     started = time.monotonic()
