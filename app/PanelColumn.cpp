@@ -12,16 +12,13 @@ int scaled(int offset, int now, int first) {
 
 PanelColumn::PanelColumn(int x, int y, int w, int h) : Fl_Group(x, y, w, h) {}
 
-PanelColumn::~PanelColumn() { delete[] firstLayout; }
-
 void PanelColumn::resize(int x, int y, int w, int h) {
-    if (!firstLayout) {
+    if (firstLayout.empty()) {
         // the children are never added to or removed after the window is built
-        firstLayout = new Box[1 + children()];
-        firstLayout[0] = {this->x(), this->y(), this->w(), this->h()};
+        firstLayout.push_back({this->x(), this->y(), this->w(), this->h()});
         for (int i = 0; i < children(); ++i) {
             const Fl_Widget* c = child(i);
-            firstLayout[1 + i] = {c->x(), c->y(), c->w(), c->h()};
+            firstLayout.push_back({c->x(), c->y(), c->w(), c->h()});
         }
     }
     // only the strip's own box: its children are placed below, not scaled by the group

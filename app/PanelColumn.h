@@ -1,6 +1,8 @@
 #pragma once
 #include <FL/Fl_Group.H>
 
+#include <vector>
+
 // The strip on the right of the window that holds the control panel.
 //
 // A window scales its children from the layout it recorded last, and a pack records a new
@@ -12,7 +14,6 @@
 class PanelColumn : public Fl_Group {
 public:
     PanelColumn(int x, int y, int w, int h);
-    ~PanelColumn() override;
 
     void resize(int x, int y, int w, int h) override;
 
@@ -20,6 +21,6 @@ private:
     struct Box {
         int x, y, w, h;
     };
-    // The strip's first geometry and then each child's, or null until the first resize.
-    Box* firstLayout = nullptr;
+    // The strip's first geometry and then each child's, empty until the first resize.
+    std::vector<Box> firstLayout;
 };

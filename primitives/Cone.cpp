@@ -41,7 +41,36 @@ ConeRows coneRowsFor(int sectors, int rows) {
             std::tan(glm::radians(kSlopeAngleDegrees))};
 }
 
-void conicalVertex(float height, RimPoint p) { glVertex3f(p.x, height, p.z); }
+// A body rim point and its unit normal, which leans outward by the row's slope term.
+struct SlopedPoint {
+    RimPoint rim;
+    glm::vec3 normal;
+};
+
+SlopedPoint slopedPoint(RimPoint p, float slope) { return {p, Shape::unitNormal(glm::vec3(p.x, slope, p.z))}; }
+
+void sendSlopedVertex(const SlopedPoint& point, float height) {
+    glNormal3f(point.normal.x, point.normal.y, point.normal.z);
+    glVertex3f(point.rim.x, height, point.rim.z);
+}
+
+// A lower-rim point's normal line, from the point out along its unit normal a tenth long. The
+// slope is taken from the point's own radius.
+struct NormalLine {
+    glm::vec3 start;
+    glm::vec3 end;
+};
+
+NormalLine normalLineAt(float y, RimPoint p, double slopeFactor) {
+    const glm::vec3 normal = glm::normalize(glm::vec3(p.x, slopeTerm(radiusOf(p), slopeFactor), p.z));
+    const glm::vec3 start(p.x, y, p.z);
+    return {start, start + normal * kNormalLength};
+}
+
+void sendNormalLine(const NormalLine& line) {
+    glVertex3d(line.start.x, line.start.y, line.start.z);
+    glVertex3d(line.end.x, line.end.y, line.end.z);
+}
 
 }  // namespace
 
@@ -72,29 +101,26 @@ void Cone::drawBody() {
         const float yTop = y + cone.rowHeight;
         const float radiusTop = radius - cone.radiusDecrement;
         // Both rims start afresh at angle 0 in every row. The slope terms come from the start
-        // points and serve the whole row.
-        RimPoint lower{radius, 0.0f};
-        RimPoint upper{radiusTop, 0.0f};
-        const float slopeLow = slopeTerm(radiusOf(lower), cone.slopeFactor);
-        const float slopeHigh = slopeTerm(radiusOf(upper), cone.slopeFactor);
+        // points and serve the whole row. A cell's stepped points, with their normals, are the
+        // next cell's current ones.
+        const RimPoint lowerStart{radius, 0.0f};
+        const RimPoint upperStart{radiusTop, 0.0f};
+        const float slopeLow = slopeTerm(radiusOf(lowerStart), cone.slopeFactor);
+        const float slopeHigh = slopeTerm(radiusOf(upperStart), cone.slopeFactor);
+        SlopedPoint lower = slopedPoint(lowerStart, slopeLow);
+        SlopedPoint upper = slopedPoint(upperStart, slopeHigh);
         for (int j = 0; j < sectors; ++j) {
-            const RimPoint lowerNext = nextRimPoint(lower, cone.step);
-            const RimPoint upperNext = nextRimPoint(upper, cone.step);
+            const SlopedPoint lowerNext = slopedPoint(nextRimPoint(lower.rim, cone.step), slopeLow);
+            const SlopedPoint upperNext = slopedPoint(nextRimPoint(upper.rim, cone.step), slopeHigh);
             // (U1, L1, L0) and (U0, U1, L0). On the last row the upper rim has shrunk to within
             // rounding of the axis, so (U0, U1, L0) is a sliver and U0, U1 may get the zero
             // vector as normal.
-            normalizeNormal(upperNext.x, slopeHigh, upperNext.z);
-            conicalVertex(yTop, upperNext);
-            normalizeNormal(lowerNext.x, slopeLow, lowerNext.z);
-            conicalVertex(y, lowerNext);
-            normalizeNormal(lower.x, slopeLow, lower.z);
-            conicalVertex(y, lower);
-            normalizeNormal(upper.x, slopeHigh, upper.z);
-            conicalVertex(yTop, upper);
-            normalizeNormal(upperNext.x, slopeHigh, upperNext.z);
-            conicalVertex(yTop, upperNext);
-            normalizeNormal(lower.x, slopeLow, lower.z);
-            conicalVertex(y, lower);
+            sendSlopedVertex(upperNext, yTop);
+            sendSlopedVertex(lowerNext, y);
+            sendSlopedVertex(lower, y);
+            sendSlopedVertex(upper, yTop);
+            sendSlopedVertex(upperNext, yTop);
+            sendSlopedVertex(lower, y);
             lower = lowerNext;
             upper = upperNext;
         }
@@ -121,24 +147,21 @@ void Cone::drawBodyNormal() {
     const int rows = m_segmentsY;
     const ConeRows cone = coneRowsFor(sectors, rows);
     // Unlike drawBody, the slope is taken from each stepped point's own radius, so it may differ
-    // from the row's value in the last bits.
-    auto normalLine = [&cone](float y, RimPoint p) {
-        const glm::vec3 normal = glm::normalize(glm::vec3(p.x, slopeTerm(radiusOf(p), cone.slopeFactor), p.z));
-        const glm::vec3 start(p.x, y, p.z);
-        const glm::vec3 end = start + normal * kNormalLength;
-        glVertex3d(start.x, start.y, start.z);
-        glVertex3d(end.x, end.y, end.z);
-    };
+    // from the row's value in the last bits. A cell's stepped point carries the next cell's
+    // first line.
     float y = -kHalfHeight;
     float radius = kBaseRadius;
     glBegin(GL_LINES);
     for (int i = 0; i < rows; ++i) {
         RimPoint lower{radius, 0.0f};
+        NormalLine lowerLine = normalLineAt(y, lower, cone.slopeFactor);
         for (int j = 0; j < sectors; ++j) {
             const RimPoint lowerNext = nextRimPoint(lower, cone.step);
-            normalLine(y, lower);
-            normalLine(y, lowerNext);
+            const NormalLine lowerNextLine = normalLineAt(y, lowerNext, cone.slopeFactor);
+            sendNormalLine(lowerLine);
+            sendNormalLine(lowerNextLine);
             lower = lowerNext;
+            lowerLine = lowerNextLine;
         }
         y = y + cone.rowHeight;
         radius = radius - cone.radiusDecrement;

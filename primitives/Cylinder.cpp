@@ -21,26 +21,44 @@ RimPoint outerEnd(RimPoint p) {
 
 // The body's cells row by row. The rim is not reset between rows: each row goes on stepping
 // from where the previous one stopped, so the rows' rims drift apart by accumulated rounding.
-template <typename EmitCell>
-void walkBodyCells(EmitCell emitCell) {
+// Every cell's later rim point is the next cell's earlier one, also across rows, so
+// prepare(rim point) runs once a step and its result is handed on; emitCell receives the
+// prepared earlier and later points of the cell and its two heights.
+template <typename Prepare, typename EmitCell>
+void walkBodyCells(Prepare prepare, EmitCell emitCell) {
     const int sectors = Shape::m_segmentsX;
     const int rows = Shape::m_segmentsY;
     const RimStep step = rimStepFor(sectors);
     const float rowHeight = rowHeightFor(rows);
     RimPoint p{kRadius, 0.0f};
+    auto preparedP = prepare(p);
     float y = -kHalfHeight;
     for (int i = 0; i < rows; ++i) {
         const float yTop = y + rowHeight;
         for (int j = 0; j < sectors; ++j) {
             const RimPoint q = nextRimPoint(p, step);
-            emitCell(p, q, y, yTop);
+            const auto preparedQ = prepare(q);
+            emitCell(preparedP, preparedQ, y, yTop);
             p = q;
+            preparedP = preparedQ;
         }
         // running sum, not i * h: the top ring lands a few ulps off 0.5, while the top cap
         // sits at exactly 0.5
         y = y + rowHeight;
     }
 }
+
+// A body rim point and its horizontal outward unit normal.
+struct BodyPoint {
+    RimPoint rim;
+    glm::vec3 normal;
+};
+
+// A body rim point and the outer end of its normal line.
+struct RadialLine {
+    RimPoint rim;
+    RimPoint outer;
+};
 
 }  // namespace
 
@@ -89,22 +107,24 @@ void Cylinder::drawCap(bool isBottom) {
 
 void Cylinder::drawBody() {
     glBegin(GL_TRIANGLES);
-    walkBodyCells([this](RimPoint p, RimPoint q, float y, float yTop) {
-        // (q top, q bottom, p bottom) and (p top, q top, p bottom), each vertex after its
-        // horizontal outward normal
-        normalizeNormal(q.x, 0.0f, q.z);
-        glVertex3f(q.x, yTop, q.z);
-        normalizeNormal(q.x, 0.0f, q.z);
-        glVertex3f(q.x, y, q.z);
-        normalizeNormal(p.x, 0.0f, p.z);
-        glVertex3f(p.x, y, p.z);
-        normalizeNormal(p.x, 0.0f, p.z);
-        glVertex3f(p.x, yTop, p.z);
-        normalizeNormal(q.x, 0.0f, q.z);
-        glVertex3f(q.x, yTop, q.z);
-        normalizeNormal(p.x, 0.0f, p.z);
-        glVertex3f(p.x, y, p.z);
-    });
+    walkBodyCells(
+        [](RimPoint r) {
+            return BodyPoint{r, unitNormal(glm::vec3(r.x, 0.0f, r.z))};
+        },
+        [](const BodyPoint& p, const BodyPoint& q, float y, float yTop) {
+            auto vertex = [](const BodyPoint& point, float height) {
+                glNormal3f(point.normal.x, point.normal.y, point.normal.z);
+                glVertex3f(point.rim.x, height, point.rim.z);
+            };
+            // (q top, q bottom, p bottom) and (p top, q top, p bottom), each vertex
+            // after its horizontal outward normal
+            vertex(q, yTop);
+            vertex(q, y);
+            vertex(p, y);
+            vertex(p, yTop);
+            vertex(q, yTop);
+            vertex(p, y);
+        });
     glEnd();
 }
 
@@ -124,19 +144,21 @@ void Cylinder::drawCapNormal(bool isBottom) {
 
 void Cylinder::drawBodyNormal() {
     glBegin(GL_LINES);
-    walkBodyCells([](RimPoint p, RimPoint q, float y, float yTop) {
-        const RimPoint pOut = outerEnd(p);
-        const RimPoint qOut = outerEnd(q);
-        auto radialLine = [](RimPoint from, RimPoint to, float height) {
-            glVertex3f(from.x, height, from.z);
-            glVertex3f(to.x, height, to.z);
-        };
-        radialLine(p, pOut, y);
-        radialLine(q, qOut, y);
-        radialLine(q, qOut, yTop);
-        radialLine(q, qOut, yTop);
-        radialLine(p, pOut, yTop);
-        radialLine(p, pOut, y);
-    });
+    walkBodyCells(
+        [](RimPoint r) {
+            return RadialLine{r, outerEnd(r)};
+        },
+        [](const RadialLine& p, const RadialLine& q, float y, float yTop) {
+            auto line = [](const RadialLine& radial, float height) {
+                glVertex3f(radial.rim.x, height, radial.rim.z);
+                glVertex3f(radial.outer.x, height, radial.outer.z);
+            };
+            line(p, y);
+            line(q, y);
+            line(q, yTop);
+            line(q, yTop);
+            line(p, yTop);
+            line(p, y);
+        });
     glEnd();
 }

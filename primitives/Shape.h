@@ -32,6 +32,11 @@ public:
     static int m_segmentsX;
     static int m_segmentsY;
 
+    // The unit vector of v, as normalizeNormal sends it, for a primitive that sends one normal
+    // several times. The zero vector has no direction and comes back as it is, so the normal
+    // stays finite.
+    static glm::vec3 unitNormal(glm::vec3 v);
+
 protected:
     // Not virtual: owners delete a primitive through a pointer to its own class.
     ~Shape() = default;
@@ -39,8 +44,4 @@ protected:
     void normalizeNormal(float x, float y, float z);
     // Sends the unit vector of v as the current normal.
     void normalizeNormal(glm::vec3 v);
-    // The unit vector of v, as normalizeNormal sends it, for a primitive that sends one normal
-    // several times. The zero vector has no direction and comes back as it is, so the normal
-    // stays finite.
-    static glm::vec3 unitNormal(glm::vec3 v);
 };

@@ -87,6 +87,12 @@ struct SurfaceCorner {
     glm::vec3 normal;
 };
 
+// A grid point and the outer end of its radial normal line, at 1.1 times the point.
+struct RadialLine {
+    glm::vec3 point;
+    glm::vec3 outer;
+};
+
 }  // namespace
 
 void Sphere::draw() {
@@ -120,15 +126,19 @@ void Sphere::drawBody() {
 
 void Sphere::drawBodyNormal() {
     glBegin(GL_LINES);
-    walkGridCells([](const glm::vec3& p) { return p; },
-                  [](const GridCell<glm::vec3>& cell) {
-                      const glm::vec3 starts[6] = {cell.a, cell.b, cell.d, cell.d, cell.c, cell.a};
-                      for (const glm::vec3& p : starts) {
-                          glVertex3f(p.x, p.y, p.z);
-                          glVertex3f(static_cast<float>(kNormalLineScale * p.x),
-                                     static_cast<float>(kNormalLineScale * p.y),
-                                     static_cast<float>(kNormalLineScale * p.z));
-                      }
-                  });
+    walkGridCells(
+        [](const glm::vec3& p) {
+            const glm::vec3 outer(static_cast<float>(kNormalLineScale * p.x),
+                                  static_cast<float>(kNormalLineScale * p.y),
+                                  static_cast<float>(kNormalLineScale * p.z));
+            return RadialLine{p, outer};
+        },
+        [](const GridCell<RadialLine>& cell) {
+            const RadialLine* starts[6] = {&cell.a, &cell.b, &cell.d, &cell.d, &cell.c, &cell.a};
+            for (const RadialLine* line : starts) {
+                glVertex3f(line->point.x, line->point.y, line->point.z);
+                glVertex3f(line->outer.x, line->outer.y, line->outer.z);
+            }
+        });
     glEnd();
 }

@@ -101,17 +101,21 @@ void Torus::drawNormal() {
     glPopMatrix();
 }
 
+namespace {
+
 // A surface corner: the point and its unit normal, the normal being the offset from the spine.
 struct SurfaceCorner {
     glm::vec4 point;
     glm::vec3 normal;
 };
 
-// A corner and the spine point of its ring angle.
-struct CornerOnSpine {
+// A corner and the far end of its normal line, a tenth out along the unit normal.
+struct NormalLine {
     glm::vec4 point;
-    glm::vec4 spine;
+    glm::vec4 end;
 };
+
+}  // namespace
 
 void Torus::drawBody() {
     glBegin(GL_TRIANGLES);
@@ -139,15 +143,14 @@ void Torus::drawBodyNormal() {
     glBegin(GL_LINES);
     walkTorusCells(
         [](const glm::vec4& point, const glm::vec4& spine) {
-            return CornerOnSpine{point, spine};
+            // the offset has w = 0, so its normalised form is the unit normal
+            const glm::vec4 normal = glm::normalize(point - spine);
+            return NormalLine{point, point + normal * kNormalLength};
         },
-        [](const TorusCell<CornerOnSpine>& cell) {
-            auto emit = [](const CornerOnSpine& corner) {
-                // the offset has w = 0, so its normalised form is the unit normal
-                const glm::vec4 normal = glm::normalize(corner.point - corner.spine);
-                const glm::vec4 end = corner.point + normal * kNormalLength;
-                glVertex4fv(glm::value_ptr(corner.point));
-                glVertex4fv(glm::value_ptr(end));
+        [](const TorusCell<NormalLine>& cell) {
+            auto emit = [](const NormalLine& line) {
+                glVertex4fv(glm::value_ptr(line.point));
+                glVertex4fv(glm::value_ptr(line.end));
             };
             emit(cell.a);
             emit(cell.b);
