@@ -1,4 +1,4 @@
-# Convenience targets over CMake. The packages must be installed first: tools/setup/bootstrap.sh
+# Convenience targets over CMake. The packages must be installed first: scripts/setup/bootstrap.sh
 # installs them and then calls these targets.
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize

@@ -35,7 +35,7 @@ fi
 
 lscpu >"$out/lscpu.txt"
 echo "== replayed streams against gaveron-mesh"
-"$build/bench/gaveron_replay_check" "$build/tools/mesh/gaveron-mesh" >"$out/replay_check.txt"
+"$build/bench/gaveron_replay_check" "$build/gaveron-mesh/gaveron-mesh" >"$out/replay_check.txt"
 echo "all replays identical to their traces"
 echo "== tessellation"
 "$build/bench/gaveron_tessellation_bench" $common --benchmark_out="$out/tessellation.json"

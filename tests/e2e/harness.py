@@ -25,7 +25,7 @@ import atexit
 import ctypes
 import os
 import queue
-import random
+import select
 import shutil
 import signal
 import subprocess
@@ -231,10 +231,6 @@ def _end_with_parent():
 PR_SET_PDEATHSIG = 1
 
 
-def _display_is_free(number):
-    return not os.path.exists("/tmp/.X%d-lock" % number) and not os.path.exists("/tmp/.X11-unix/X%d" % number)
-
-
 class Gaveron:
     """One gaveron process on its own Xvfb display.
 
@@ -350,37 +346,39 @@ class Gaveron:
                 except OSError:
                     pass
 
-    def _start_xvfb(self, attempts=20):
+    def _start_xvfb(self):
+        """Start Xvfb on a display number it picks itself.
+
+        Xvfb takes the first number whose lock it can create and writes it to -displayfd once it
+        accepts connections, so two tests starting at once can never share a display (probing a
+        number first and then starting a server on it races with the other test).
+        """
         if not shutil.which("Xvfb"):
             raise HarnessError("Xvfb is not installed")
-        rng = random.Random(os.getpid() ^ int(time.time() * 1000))
-        for _ in range(attempts):
-            number = rng.randrange(100, 4000)
-            if not _display_is_free(number):
-                continue
+        ready_read, ready_write = os.pipe()
+        try:
             proc = subprocess.Popen(
-                ["Xvfb", ":%d" % number, "-screen", "0", "%dx%dx24" % self.screen, "-nolisten", "tcp", "-noreset"],
+                ["Xvfb", "-displayfd", str(ready_write), "-screen", "0", "%dx%dx24" % self.screen, "-nolisten", "tcp",
+                 "-noreset"],
                 stdin=subprocess.DEVNULL,
                 stdout=subprocess.DEVNULL,
                 stderr=subprocess.PIPE,
                 start_new_session=True,
                 preexec_fn=_end_with_parent,
+                pass_fds=(ready_write,),
             )
-            deadline = time.monotonic() + 15
-            while time.monotonic() < deadline and proc.poll() is None:
-                probe = subprocess.run(
-                    ["xdpyinfo", "-display", ":%d" % number], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL
-                )
-                if probe.returncode == 0:
-                    self.xvfb = proc
-                    self.display = ":%d" % number
-                    return
-                time.sleep(0.05)
-            # another server took the number first, or it never came up: try another
+        finally:
+            os.close(ready_write)
+        with os.fdopen(ready_read, "rb") as ready:
+            readable, _, _ = select.select([ready], [], [], 30)
+            number = ready.readline().strip() if readable else b""
+        if not number.isdigit():
             if proc.poll() is None:
                 os.killpg(proc.pid, signal.SIGKILL)
             proc.wait()
-        raise HarnessError("could not start Xvfb on a free display")
+            raise HarnessError("Xvfb did not start: %s" % proc.stderr.read().decode("utf-8", "replace").strip())
+        self.xvfb = proc
+        self.display = ":%s" % number.decode()
 
     def _read_stdout(self):
         for raw in self.app.stdout:

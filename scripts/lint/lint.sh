@@ -2,7 +2,7 @@
 # Checks the project's own C++ sources with clang-format (.clang-format) and clang-tidy
 # (.clang-tidy), and fails on any finding.
 #
-#   tools/lint/lint.sh [--fix-format] [BUILD_DIR]
+#   scripts/lint/lint.sh [--fix-format] [BUILD_DIR]
 #
 # BUILD_DIR (default build) must hold compile_commands.json: the top-level CMakeLists.txt turns
 # CMAKE_EXPORT_COMPILE_COMMANDS on, so any configured build directory has one. --fix-format

@@ -3,7 +3,7 @@
 # for it, over every shape, both passes, X and Y in 1..60 plus 0 and -1, sorted. Run it before
 # and after a change to the primitives and diff the two outputs: equal lines mean bit-identical
 # streams. The tool's exit status is part of each digest.
-#   tools/mesh/stream-digests.sh build/tools/mesh/gaveron-mesh > digests.txt
+#   scripts/stream-digests.sh build/gaveron-mesh/gaveron-mesh > digests.txt
 set -eu
 mesh=${1:?usage: stream-digests.sh PATH_TO_GAVERON_MESH}
 jobs=${JOBS:-$(nproc)}
