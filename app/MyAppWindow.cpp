@@ -6,9 +6,9 @@
 #include <FL/Fl_Round_Button.H>
 
 #include <cstdio>
-#include <cstring>
 
 #include "PanelColumn.h"
+#include "PrimitiveCatalog.h"
 
 MyAppWindow* win = nullptr;
 
@@ -28,16 +28,6 @@ constexpr double kRotationMin = -359;
 constexpr double kRotationMax = 359;
 constexpr double kScaleMin = 0.1;
 constexpr double kScaleMax = 2.0;
-
-struct ShapeLabel {
-    const char* label;
-    OBJ_TYPE type;
-};
-
-constexpr ShapeLabel kShapeLabels[] = {
-    {"Cube", SHAPE_CUBE},     {"Cylinder", SHAPE_CYLINDER}, {"Cone", SHAPE_CONE},
-    {"Sphere", SHAPE_SPHERE}, {"Special", SHAPE_TORUS},
-};
 
 Fl_Pack* beginSection(int windowWidth, int windowHeight, const char* label) {
     Fl_Pack* section = new Fl_Pack(windowWidth - kSectionWidth, kPanelTop, kSectionWidth, windowHeight, label);
@@ -74,7 +64,7 @@ MyAppWindow::MyAppWindow(int w, int h, const char* title) : Fl_Window(w, h, titl
     Fl_Group::current()->end();
 
     beginSection(w, h, "Shape");
-    for (const ShapeLabel& shape : kShapeLabels) addRadioButton(shape.label, shape.type == SHAPE_CUBE);
+    for (const PrimitiveKind& shape : kPrimitiveKinds) addRadioButton(shape.label, shape.type == SHAPE_CUBE);
     segmentsXSlider = addSlider("SegmentsX", kSegmentsMin, kSegmentsMax, true, canvas->segmentsX, segmentsCB,
                                 &canvas->segmentsX);
     segmentsYSlider = addSlider("SegmentsY", kSegmentsMin, kSegmentsMax, true, canvas->segmentsY, segmentsCB,
@@ -136,12 +126,9 @@ void MyAppWindow::toggleCB(Fl_Widget* widget, void* data) {
 }
 
 void MyAppWindow::radioButtonCB(Fl_Widget* widget, void*) {
-    for (const ShapeLabel& shape : kShapeLabels) {
-        if (strcmp(widget->label(), shape.label) == 0) {
-            win->canvas->setShape(shape.type);
-            return;
-        }
-    }
+    // the labels are compared in the panel's order, exactly
+    const PrimitiveKind* shape = primitiveKindLabelled(widget->label());
+    if (shape) win->canvas->setShape(shape->type);
 }
 
 void MyAppWindow::segmentsCB(Fl_Widget* widget, void* data) {

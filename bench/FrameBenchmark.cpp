@@ -215,11 +215,11 @@ int main(int argc, char** argv) {
     drawFrame(canvas);  // the first frame sets up viewport, camera, light and material
     canvas.valid(1);
 
-    static BenchmarkPrimitives primitives;
+    static PrimitiveSet primitives;
     // recorded once, before anything is timed
     static std::map<std::pair<int, int>, Recording> recordings;
     static std::vector<std::unique_ptr<ReplayedShape>> replayed;
-    for (const NamedShape& named : kBenchmarkShapes) {
+    for (const PrimitiveKind& named : kPrimitiveKinds) {
         for (const int segments : kBenchmarkCounts) {
             Recording& recording = recordings[{named.type, segments}];
             recording.surface = RecordedStream::fromMeshTrace(meshTool(), named.name, "draw", segments, segments);
@@ -239,13 +239,13 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(name.c_str(), timeFrames, setting)->Unit(benchmark::kMillisecond)->UseRealTime();
     };
     std::size_t replayIndex = 0;
-    for (const NamedShape& named : kBenchmarkShapes) {
+    for (const PrimitiveKind& named : kPrimitiveKinds) {
         for (const int segments : kBenchmarkCounts) {
             const Recording& recording = recordings[{named.type, segments}];
             const double surfaceVertices = static_cast<double>(recording.surface.vertexCount());
             const double allVertices = 2.0 * surfaceVertices + static_cast<double>(recording.normalLines.vertexCount());
             const std::string suffix = std::string("/") + named.name + "/" + std::to_string(segments);
-            Shape* shape = primitives.byType(named.type);
+            Shape* shape = &primitives.of(named.type);
             benchmark::RegisterBenchmark(
                 ("frame/paired" + suffix).c_str(), timeFramePairs,
                 PairedSetting{{&canvas, &context, shape, segments, true, allVertices}, replayed[replayIndex].get()})

@@ -25,7 +25,7 @@ std::string traceText(const std::string& command) {
 int main(int argc, char** argv) {
     const std::string meshTool = argc > 1 ? argv[1] : GAVERON_MESH_TOOL;
     int failures = 0;
-    for (const NamedShape& named : kBenchmarkShapes) {
+    for (const PrimitiveKind& named : kPrimitiveKinds) {
         for (const char* pass : {"draw", "normals"}) {
             for (const int segments : kBenchmarkCounts) {
                 const RecordedStream stream = RecordedStream::fromMeshTrace(meshTool, named.name, pass, segments,

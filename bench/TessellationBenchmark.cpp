@@ -55,14 +55,14 @@ void tessellate(benchmark::State& state, Shape* shape, Pass pass, int segments) 
 }  // namespace
 
 int main(int argc, char** argv) {
-    static BenchmarkPrimitives primitives;
-    for (const NamedShape& named : kBenchmarkShapes) {
+    static PrimitiveSet primitives;
+    for (const PrimitiveKind& named : kPrimitiveKinds) {
         for (const Pass pass : {Pass::Surface, Pass::NormalLines}) {
             for (const int segments : kBenchmarkCounts) {
                 const std::string name = std::string("tessellation/") + named.name + "/" +
                                          (pass == Pass::Surface ? "draw" : "drawNormal") + "/" +
                                          std::to_string(segments);
-                benchmark::RegisterBenchmark(name.c_str(), tessellate, primitives.byType(named.type), pass, segments)
+                benchmark::RegisterBenchmark(name.c_str(), tessellate, &primitives.of(named.type), pass, segments)
                     ->Unit(benchmark::kMicrosecond);
             }
         }

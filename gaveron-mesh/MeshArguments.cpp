@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "PrimitiveCatalog.h"
+
 namespace {
 
 // The synopsis of each command, after "usage: gaveron-mesh ".
@@ -15,9 +17,8 @@ const CommandSynopsis kSynopses[] = {
     {"obj", "obj SHAPE [SEGMENTS_X SEGMENTS_Y] [--normals] [-o FILE [--force]]"},
     {"stl", "stl SHAPE [SEGMENTS_X SEGMENTS_Y] [-o FILE [--force]]"},
     {"stats", "stats SHAPE [SEGMENTS_X SEGMENTS_Y] [--json]"},
+    {"list", "list"},
 };
-
-const char* const kShapeNames[] = {"cube", "cylinder", "cone", "sphere", "torus"};
 
 ParsedArguments failure(std::string message) {
     ParsedArguments parsed;
@@ -28,7 +29,7 @@ ParsedArguments failure(std::string message) {
 std::string quoted(const std::string& word) { return "'" + word + "'"; }
 
 std::string unknownShape(const std::string& word) {
-    return "unknown shape " + quoted(word) + " (expected cube, cylinder, cone, sphere or torus)";
+    return "unknown shape " + quoted(word) + " (expected " + primitiveNamesText() + ")";
 }
 
 std::string badCount(const char* name, const std::string& word) {
@@ -99,12 +100,7 @@ ParsedArguments parseExport(const ExportCommand& command, const std::vector<std:
 
 }  // namespace
 
-bool isShapeName(const std::string& word) {
-    for (const char* name : kShapeNames) {
-        if (word == name) return true;
-    }
-    return false;
-}
+bool isShapeName(const std::string& word) { return primitiveKindNamed(word) != nullptr; }
 
 std::optional<int> parseSegmentCount(const std::string& word) {
     std::size_t position = 0;
@@ -135,6 +131,12 @@ ParsedArguments parseWords(const std::vector<std::string>& words) {
         if (words.size() > 1) return failure("unexpected argument " + quoted(words[1]));
         ParsedArguments parsed;
         parsed.showHelp = true;
+        return parsed;
+    }
+    if (command == "list") {
+        if (words.size() > 1) return failure("unexpected argument " + quoted(words[1]));
+        ParsedArguments parsed;
+        parsed.listPrimitives = true;
         return parsed;
     }
     for (const ExportCommand& exportCommand : kExportCommands) {
@@ -187,7 +189,7 @@ std::string fullUsage() {
 ParsedArguments parseArguments(const std::vector<std::string>& words) {
     ParsedArguments parsed = parseWords(words);
     if (parsed.error.empty()) return parsed;
-    parsed.usage = "usage: gaveron-mesh COMMAND ... (COMMAND trace, obj, stl or stats; --help describes them)";
+    parsed.usage = "usage: gaveron-mesh COMMAND ... (COMMAND trace, obj, stl, stats or list; --help describes them)";
     for (const CommandSynopsis& line : kSynopses) {
         if (!words.empty() && words[0] == line.command)
             parsed.usage = std::string("usage: gaveron-mesh ") + line.synopsis;

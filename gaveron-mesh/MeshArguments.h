@@ -33,6 +33,7 @@ struct ExportRequest {
 
 struct ParsedArguments {
     bool showHelp = false;
+    bool listPrimitives = false;  // list: the catalog, one primitive a line
     std::optional<TraceRequest> trace;
     std::optional<ExportRequest> exportRequest;
     std::string error;  // set when the words do not form a command

@@ -10,8 +10,8 @@
 #include "MeshArguments.h"
 #include "MeshStats.h"
 #include "ModelMesh.h"
-#include "NamedPrimitives.h"
 #include "ObjWriter.h"
+#include "PrimitiveCatalog.h"
 #include "SafeOutput.h"
 #include "StatsReport.h"
 #include "StlWriter.h"
@@ -32,19 +32,22 @@ void printHelp() {
         "stl     writes a binary STL of the same triangles (single precision)\n"
         "stats   prints counts, bounds, degenerate triangles, the largest seam gap, V - E + F after\n"
         "        welding coincident points, distances from the exact surface and inward normals;\n"
-        "        --json prints them as one JSON object\n\n"
-        "  SHAPE       cube, cylinder, cone, sphere or torus\n"
+        "        --json prints them as one JSON object\n"
+        "list    prints the primitives, one a line: the SHAPE word, its OBJ_TYPE number and the\n"
+        "        label of its button in the viewer\n\n"
+        "  SHAPE       %s\n"
         "  PASS        draw (the surface triangles) or normals (the normal lines)\n"
         "  SEGMENTS_X  first segment count, an integer from -1000 to 1000 (default 10)\n"
         "  SEGMENTS_Y  second segment count, likewise (default 10)\n"
         "  -o FILE     write FILE instead of standard output; an existing FILE is kept\n"
         "              unless --force is given, and a failed write leaves no partial file\n\n"
-        "Exit status: 0 on success, 1 when the output cannot be written, 2 for bad arguments.\n");
+        "Exit status: 0 on success, 1 when the output cannot be written, 2 for bad arguments.\n",
+        primitiveNamesText());
 }
 
 int trace(const TraceRequest& request) {
-    NamedPrimitives primitives;
-    Shape* shape = primitives.byName(request.shape);
+    PrimitiveSet primitives;
+    Shape* shape = &primitives.of(primitiveKindNamed(request.shape)->type);
     shape->setSegments(request.segmentsX, request.segmentsY);
     glrecorder::setMode(glrecorder::Mode::Record);
     glrecorder::clear();
@@ -54,6 +57,13 @@ int trace(const TraceRequest& request) {
         shape->drawNormal();
     }
     glrecorder::writeText(stdout);
+    return std::fflush(stdout) == 0 ? 0 : kExitFailure;
+}
+
+int listPrimitives() {
+    for (const PrimitiveKind& kind : kPrimitiveKinds) {
+        std::printf("%s %d %s\n", kind.name, static_cast<int>(kind.type), kind.label);
+    }
     return std::fflush(stdout) == 0 ? 0 : kExitFailure;
 }
 
@@ -67,9 +77,9 @@ int writeToStdout(const std::function<bool(std::FILE*)>& write) {
 }
 
 int exportMesh(const ExportRequest& request) {
-    NamedPrimitives primitives;
-    const ModelMesh mesh = captureModelMesh(*primitives.byName(request.shape), request.shape, request.segmentsX,
-                                            request.segmentsY);
+    PrimitiveSet primitives;
+    const ModelMesh mesh = captureModelMesh(primitives.of(primitiveKindNamed(request.shape)->type), request.shape,
+                                            request.segmentsX, request.segmentsY);
     std::function<bool(std::FILE*)> write;
     switch (request.format) {
         case ExportFormat::Obj:
@@ -112,6 +122,7 @@ int main(int argc, char** argv) {
         printHelp();
         return 0;
     }
+    if (parsed.listPrimitives) return listPrimitives();
     if (parsed.exportRequest) return exportMesh(*parsed.exportRequest);
     return trace(*parsed.trace);
 }

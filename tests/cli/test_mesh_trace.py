@@ -7,7 +7,7 @@ import unittest
 MESH = None
 USAGE = "usage: gaveron-mesh trace SHAPE PASS [SEGMENTS_X SEGMENTS_Y]"
 # without a known command the usage line names the commands instead
-COMMAND_USAGE = "usage: gaveron-mesh COMMAND ... (COMMAND trace, obj, stl or stats; --help describes them)"
+COMMAND_USAGE = "usage: gaveron-mesh COMMAND ... (COMMAND trace, obj, stl, stats or list; --help describes them)"
 
 
 def run(*args):
@@ -72,6 +72,18 @@ class Trace(unittest.TestCase):
             self.assertEqual(result.returncode, 0)
             self.assertIn(USAGE, result.stdout)
             self.assertEqual(result.stderr, "")
+
+
+class List(unittest.TestCase):
+    def test_list_prints_the_catalog_in_the_panels_order(self):
+        # name, OBJ_TYPE, the viewer's label: what the scripts read instead of a copy
+        result = run("list")
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(
+            result.stdout.splitlines(),
+            ["cube 0 Cube", "cylinder 1 Cylinder", "cone 2 Cone", "sphere 3 Sphere", "torus 4 Special"],
+        )
+        self.assertEqual(result.stderr, "")
 
 
 if __name__ == "__main__":

@@ -11,9 +11,9 @@
 #include <cstring>
 #include <string>
 
-#include "AllPrimitives.h"
 #include "ExpectedCounts.h"
 #include "GlRecorder.h"
+#include "PrimitiveNames.h"
 
 using namespace testsupport;
 
@@ -75,7 +75,7 @@ StreamCheck checkPass(Shape& shape, bool normals) {
 
 class HostileCounts : public testing::TestWithParam<std::tuple<OBJ_TYPE, bool>> {
 protected:
-    AllPrimitives primitives;
+    PrimitiveSet primitives;
     OBJ_TYPE type = std::get<0>(GetParam());
     bool normals = std::get<1>(GetParam());
 };

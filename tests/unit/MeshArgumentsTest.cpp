@@ -111,8 +111,8 @@ TEST(MeshArguments, AnErrorComesWithTheUsageLineOfItsCommand) {
         {"stats cube --force", "usage: gaveron-mesh stats SHAPE [SEGMENTS_X SEGMENTS_Y] [--json]", true},
         {"stl", "usage: gaveron-mesh stl SHAPE [SEGMENTS_X SEGMENTS_Y] [-o FILE [--force]]", true},
         {"trace cube", "usage: gaveron-mesh trace SHAPE PASS [SEGMENTS_X SEGMENTS_Y]", true},
-        {"export cube", "usage: gaveron-mesh COMMAND ... (COMMAND trace, obj, stl or stats; --help describes them)",
-         false},
+        {"export cube",
+         "usage: gaveron-mesh COMMAND ... (COMMAND trace, obj, stl, stats or list; --help describes them)", false},
     };
     for (const Case& bad : cases) {
         SCOPED_TRACE(bad.line);
@@ -132,4 +132,11 @@ TEST(MeshArguments, TraceKeepsItsOwnGrammar) {
     EXPECT_EQ(parsed.trace->segmentsY, 4);
     EXPECT_EQ(parseArguments(words("trace torus draw -o x")).error,
               "bad SEGMENTS_X '-o' (expected an integer from -1000 to 1000)");
+}
+
+TEST(MeshArguments, ListTakesNoArguments) {
+    EXPECT_TRUE(parseArguments(words("list")).listPrimitives);
+    const ParsedArguments extra = parseArguments(words("list cube"));
+    EXPECT_FALSE(extra.listPrimitives);
+    EXPECT_EQ(extra.error, "unexpected argument 'cube'");
 }

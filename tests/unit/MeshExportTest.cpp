@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "AllPrimitives.h"
 #include "ModelMesh.h"
 #include "ObjWriter.h"
+#include "PrimitiveNames.h"
 #include "RecordedCalls.h"
 #include "StlWriter.h"
 
-using testsupport::AllPrimitives;
+using testsupport::nameOf;
 using testsupport::recordCalls;
 
 namespace {
@@ -114,7 +114,7 @@ glm::dvec3 quarterTurnAboutX(const glm::dvec3& p) { return {p.x, -p.z, p.y}; }
 }  // namespace
 
 TEST(ObjExport, SphereVerticesAndNormalsReadBackAsTheExactValuesSent) {
-    AllPrimitives all;
+    PrimitiveSet all;
     all.sphere.setSegments(7, 5);
     const RawStream raw = rawStream([&] { all.sphere.draw(); });
     const ParsedObj obj = parseObj(
@@ -134,7 +134,7 @@ TEST(ObjExport, SphereVerticesAndNormalsReadBackAsTheExactValuesSent) {
 }
 
 TEST(ObjExport, TorusIsInModelSpaceWithItsQuarterTurnAppliedExactly) {
-    AllPrimitives all;
+    PrimitiveSet all;
     all.torus.setSegments(4, 6);
     // the own frame, as drawBody sends it without the turn that draw() wraps around it
     const RawStream own = rawStream([&] { all.torus.drawBody(); });
@@ -151,7 +151,7 @@ TEST(ObjExport, TorusIsInModelSpaceWithItsQuarterTurnAppliedExactly) {
 }
 
 TEST(ObjExport, CubeFacesArePlacedAndTheirFirstFaceKeepsItsFloats) {
-    AllPrimitives all;
+    PrimitiveSet all;
     all.cube.setSegments(3, 2);
     const RawStream face = rawStream([&] { all.cube.drawCubeFace(); });
     const ParsedObj obj = parseObj(
@@ -172,7 +172,7 @@ TEST(ObjExport, CubeFacesArePlacedAndTheirFirstFaceKeepsItsFloats) {
 }
 
 TEST(ObjExport, NormalLinesFollowTheTrianglesAsLineElements) {
-    AllPrimitives all;
+    PrimitiveSet all;
     all.cylinder.setSegments(5, 2);
     const std::function<void()> drawNormals = [&] { all.cylinder.drawNormal(); };
     const ModelMesh mesh = captureModelMesh(all.cylinder, "cylinder", 5, 2);
@@ -195,7 +195,7 @@ TEST(ObjExport, NormalLinesFollowTheTrianglesAsLineElements) {
 }
 
 TEST(ObjExport, EmptyCountsGiveAWellFormedEmptyObject) {
-    AllPrimitives all;
+    PrimitiveSet all;
     const ParsedObj obj = parseObj(
         written([&](std::FILE* out) { return writeObj(captureModelMesh(all.sphere, "sphere", 0, 0), true, out); }));
     EXPECT_TRUE(obj.v.empty());
@@ -204,7 +204,7 @@ TEST(ObjExport, EmptyCountsGiveAWellFormedEmptyObject) {
 }
 
 TEST(StlExport, BinaryLayoutHoldsEveryTriangleInFloatWithItsFacetNormal) {
-    AllPrimitives all;
+    PrimitiveSet all;
     for (const OBJ_TYPE type : {SHAPE_CUBE, SHAPE_CYLINDER, SHAPE_CONE, SHAPE_SPHERE, SHAPE_TORUS}) {
         SCOPED_TRACE(testsupport::nameOf(type));
         const ModelMesh mesh = captureModelMesh(all.of(type), testsupport::nameOf(type), 6, 5);

@@ -4,17 +4,16 @@
 #include <cmath>
 #include <cstddef>
 
-#include "AllPrimitives.h"
 #include "MeshStats.h"
 #include "ModelMesh.h"
+#include "PrimitiveNames.h"
 
-using testsupport::AllPrimitives;
 using testsupport::nameOf;
 
 namespace {
 
 MeshStats statsOf(OBJ_TYPE type, int segmentsX, int segmentsY) {
-    AllPrimitives all;
+    PrimitiveSet all;
     return computeStats(captureModelMesh(all.of(type), nameOf(type), segmentsX, segmentsY));
 }
 
@@ -141,7 +140,7 @@ TEST(MeshStats, ConeApexRowIsDegenerateExactlyWhenItsTopRadiusIsZero) {
 }
 
 TEST(MeshStats, FindsInwardNormalsOpenEdgesAndAWeldGapItIsShown) {
-    AllPrimitives all;
+    PrimitiveSet all;
     ModelMesh mesh = captureModelMesh(all.sphere, "sphere", 8, 6);
     const MeshStats sound = computeStats(mesh);
 

@@ -2,7 +2,7 @@
 // vertex call of every block, and which vertices a normal precedes.
 #include <gtest/gtest.h>
 
-#include "AllPrimitives.h"
+#include "PrimitiveNames.h"
 #include "RecordedCalls.h"
 #include "SentVertices.h"
 
@@ -132,7 +132,7 @@ bool normalExpectedBefore(Normals normals, std::size_t vertexIndex) {
 }  // namespace
 
 TEST(PrimitiveCallStructure, PlacementsBlocksVertexCallsAndNormalsAreAsDesigned) {
-    AllPrimitives primitives;
+    PrimitiveSet primitives;
     for (const PassForm& form : passForms()) {
         SCOPED_TRACE(testing::Message() << nameOf(form.type) << (form.normalPass ? " normals" : " draw"));
         Shape& shape = primitives.of(form.type);

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <functional>
 
-#include "AllPrimitives.h"
 #include "ExpectedCounts.h"
+#include "PrimitiveNames.h"
 #include "RecordedCalls.h"
 #include "SentGeometry.h"
 
@@ -65,7 +65,7 @@ bool lineLengthIsRight(OBJ_TYPE type, const Segment& s) {
 
 class PrimitiveInvariants : public testing::TestWithParam<std::tuple<OBJ_TYPE, Counts>> {
 protected:
-    AllPrimitives primitives;
+    PrimitiveSet primitives;
     OBJ_TYPE type = std::get<0>(GetParam());
     Counts counts = std::get<1>(GetParam());
 
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(AllShapes, PrimitiveInvariants,
                          caseName);
 
 TEST(PrimitiveEmptyCounts, CountsOfZeroAndBelowOpenAndCloseEveryBlockEmpty) {
-    AllPrimitives primitives;
+    PrimitiveSet primitives;
     const Counts empties[] = {{0, 0}, {-1, -1}, {-1000, -1000}, {0, -7}};
     for (OBJ_TYPE type : {SHAPE_CUBE, SHAPE_CYLINDER, SHAPE_CONE, SHAPE_SPHERE, SHAPE_TORUS}) {
         for (const Counts& c : empties) {
