@@ -9,6 +9,7 @@
 
 #include "PanelColumn.h"
 #include "PrimitiveCatalog.h"
+#include "SettingRanges.h"
 
 MyAppWindow* win = nullptr;
 
@@ -21,13 +22,6 @@ constexpr int kSectionWidth = 100;
 constexpr int kSectionSpacing = 30;
 constexpr int kControlWidth = kPanelWidth - 20;  // the packs stretch each control to their own width
 constexpr int kControlHeight = 20;
-
-constexpr double kSegmentsMin = 3;
-constexpr double kSegmentsMax = 60;
-constexpr double kRotationMin = -359;
-constexpr double kRotationMax = 359;
-constexpr double kScaleMin = 0.1;
-constexpr double kScaleMax = 2.0;
 
 Fl_Pack* beginSection(int windowWidth, int windowHeight, const char* label) {
     Fl_Pack* section = new Fl_Pack(windowWidth - kSectionWidth, kPanelTop, kSectionWidth, windowHeight, label);

@@ -1,21 +1,10 @@
 #include "MyGLCanvas.h"
 
 #include <FL/Fl.H>
-#include <FL/gl.h>
-#include <GL/glu.h>
 
 #include <cstdio>
 
-namespace {
-
-constexpr double kFieldOfViewDegrees = 45.0;
-constexpr float kNearPlane = 0.1f;
-constexpr double kFarPlane = 10.0;
-
-constexpr GLfloat kLightDiffuse[] = {0.9f, 0.9f, 0.9f, 1.0f};
-constexpr GLfloat kLightAmbient[] = {0.2f, 0.2f, 0.2f, 1.0f};
-
-}  // namespace
+#include "CanvasFrame.h"
 
 MyGLCanvas::MyGLCanvas(int x, int y, int w, int h, const char* label)
     : Fl_Gl_Window(x, y, w, h, label),
@@ -77,99 +66,31 @@ void MyGLCanvas::setShape(OBJ_TYPE type) {
 
 void MyGLCanvas::setSegments() { currentShape->setSegments(segmentsX, segmentsY); }
 
-void MyGLCanvas::setUpContext() {
-    printf("establishing GL context\n");
-    glViewport(0, 0, w(), h());
-    updateCamera(w(), h());
-    glClearColor(0.1f, 0.1f, 0.1f, 1.0f);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, kLightDiffuse);
-    glLightfv(GL_LIGHT0, GL_AMBIENT, kLightAmbient);
-    // GL turns the light's position by the modelview matrix current when it is given. An
-    // identity here keeps the light at the camera's side; the previous frame's rotation, still
-    // loaded after a resize, would turn it.
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    const GLfloat lightPosition[] = {cameraEye.x, cameraEye.y, cameraEye.z, 0.0f};  // directional
-    glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
-    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    glEnable(GL_COLOR_MATERIAL);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    glEnable(GL_NORMALIZE);
-    glEnable(GL_DEPTH_TEST);
-    glPolygonOffset(1.0f, 1.0f);
-    glFrontFace(GL_CCW);
+FrameSettings MyGLCanvas::frameSettings() const {
+    FrameSettings settings;
+    settings.rotation = rotation;
+    settings.scale = scaleFactor;
+    settings.normals = normalsOn != 0;
+    settings.wireframe = wireframeOn != 0;
+    settings.fill = fillOn != 0;
+    settings.smooth = smoothOn != 0;
+    return settings;
 }
 
 void MyGLCanvas::draw() {
     // the toolkit marks the context not valid when it creates it and after a size change
-    if (!valid()) setUpContext();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glShadeModel(smoothOn ? GL_SMOOTH : GL_FLAT);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glRotatef(rotation.x, 1.0f, 0.0f, 0.0f);
-    glRotatef(rotation.y, 0.0f, 1.0f, 0.0f);
-    glRotatef(rotation.z, 0.0f, 0.0f, 1.0f);
-    glScalef(scaleFactor, scaleFactor, scaleFactor);
-    drawAxis();
-    drawScene();
+    if (!valid()) {
+        printf("establishing GL context\n");
+        frame::setUpContext(w(), h(), cameraEye);
+    }
+    frame::draw(frameSettings(), *currentShape);
 }
 
-void MyGLCanvas::updateCamera(int width, int height) {
-    // a canvas squeezed to no height keeps a finite aspect ratio
-    const int visibleHeight = height > 0 ? height : 1;
-    const float aspect = static_cast<float>(width) / static_cast<float>(visibleHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(kFieldOfViewDegrees, aspect, kNearPlane, kFarPlane);
-    // the view lives in the projection matrix; the modelview carries only rotation and scale
-    gluLookAt(cameraEye.x, cameraEye.y, cameraEye.z, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
-}
+void MyGLCanvas::updateCamera(int width, int height) { frame::updateCamera(width, height, cameraEye); }
 
-void MyGLCanvas::drawAxis() {
-    glDisable(GL_LIGHTING);
-    glPushMatrix();
-    glBegin(GL_LINES);
-    glColor3f(1.0f, 0.0f, 0.0f);
-    glVertex3f(0.0f, 0.0f, 0.0f);
-    glVertex3f(1.0f, 0.0f, 0.0f);
-    glColor3f(0.0f, 1.0f, 0.0f);
-    glVertex3f(0.0f, 0.0f, 0.0f);
-    glVertex3f(0.0f, 1.0f, 0.0f);
-    glColor3f(0.0f, 0.0f, 1.0f);
-    glVertex3f(0.0f, 0.0f, 0.0f);
-    glVertex3f(0.0f, 0.0f, 1.0f);
-    glEnd();
-    glPopMatrix();
-    glEnable(GL_LIGHTING);
-}
+void MyGLCanvas::drawAxis() { frame::drawAxis(); }
 
-void MyGLCanvas::drawScene() {
-    glPushMatrix();
-    if (normalsOn) {
-        glDisable(GL_LIGHTING);
-        glColor3f(1.0f, 0.0f, 0.0f);
-        currentShape->drawNormal();
-        glEnable(GL_LIGHTING);
-    }
-    if (wireframeOn) {
-        glDisable(GL_LIGHTING);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glColor3f(1.0f, 1.0f, 0.0f);
-        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-        currentShape->draw();
-        glEnable(GL_LIGHTING);
-    }
-    if (fillOn) {
-        // front faces only: back faces keep whatever mode the wireframe pass left
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glColor3f(0.5f, 0.5f, 0.5f);
-        glPolygonMode(GL_FRONT, GL_FILL);
-        currentShape->draw();
-    }
-    glPopMatrix();
-}
+void MyGLCanvas::drawScene() { frame::drawScene(frameSettings(), *currentShape); }
 
 int MyGLCanvas::handle(int event) {
     if (event == FL_KEYUP) printf("keyboard event: key pressed: %c\n", Fl::event_key());

@@ -6,12 +6,14 @@
 #include "Cone.h"
 #include "Cube.h"
 #include "Cylinder.h"
+#include "FrameSettings.h"
 #include "Shape.h"
 #include "Sphere.h"
 #include "Torus.h"
 
 // The GL drawing area: owns the five primitives, holds the settings the control panel writes,
-// and draws every frame the axes and up to three passes over the selected primitive.
+// and draws every frame the axes and up to three passes over the selected primitive. The frame
+// itself is the frame layer's; the canvas hosts it in the toolkit's window.
 class MyGLCanvas : public Fl_Gl_Window {
 public:
     // Settings, written by the window's callbacks through plain pointers and read every frame.
@@ -46,11 +48,12 @@ public:
     int handle(int event) override;
     void resize(int x, int y, int w, int h) override;
 
-    // The steps of a frame; draw() is their only caller.
+    // The steps of a frame, as the frame layer (CanvasFrame.h) draws them for this canvas.
     void updateCamera(int width, int height);
     void drawAxis();
     void drawScene();
 
 private:
-    void setUpContext();
+    // The settings as the frame reads them, taken afresh for every frame.
+    FrameSettings frameSettings() const;
 };

@@ -1,0 +1,39 @@
+#pragma once
+// The canvas's frame, knowing no toolkit: the set-up of a new context and the sequence every
+// frame runs over the selected primitive. The viewer's canvas calls it in its window's context;
+// the offscreen renderer calls it in a context of its own, so both draw the same calls.
+#include <glm/glm.hpp>
+
+#include "FrameSettings.h"
+#include "Shape.h"
+
+namespace frame {
+
+// Viewport and camera for a canvas of this size, clear colour, the light at the eye, colour
+// material, depth test and polygon offset. Run once for a new context and again after every
+// change of its size.
+void setUpContext(int width, int height, glm::vec3 cameraEye);
+
+// The perspective of the canvas and the view from the eye towards the origin, both in the
+// projection matrix; leaves the matrix mode at GL_PROJECTION.
+void updateCamera(int width, int height, glm::vec3 cameraEye);
+
+// One frame: clear, shading, the scene's rotation and scale, the axes, then the passes.
+void draw(const FrameSettings& settings, Shape& shape);
+
+// Clear, shading, and the scene's rotation and scale loaded into the modelview matrix: what
+// comes before anything is drawn.
+void beginFrame(const FrameSettings& settings);
+
+// The three unit axes, red X, green Y and blue Z, unlit.
+void drawAxis();
+
+// The passes the settings ask for, in their fixed order, on a copy of the modelview matrix.
+void drawScene(const FrameSettings& settings, Shape& shape);
+
+// The passes one by one, each in the state the primitives are drawn in.
+void drawNormalPass(Shape& shape);     // unlit red lines
+void drawWireframePass(Shape& shape);  // unlit yellow lines, front and back faces
+void drawFilledPass(Shape& shape);     // lit grey front faces, pushed back behind the lines
+
+}  // namespace frame
