@@ -9,7 +9,7 @@
 MyGLCanvas::MyGLCanvas(int x, int y, int w, int h, const char* label)
     : Fl_Gl_Window(x, y, w, h, label),
       rotation(0.0f, 0.0f, 0.0f),
-      cameraEye(0.0f, 0.0f, 3.0f),
+      cameraEye(frame::kCameraEye),
       wireframeOn(0),
       smoothOn(0),
       fillOn(1),

@@ -12,6 +12,8 @@
 #include "ModelMesh.h"
 #include "ObjWriter.h"
 #include "PrimitiveCatalog.h"
+#include "RenderArguments.h"
+#include "RenderCommand.h"
 #include "SafeOutput.h"
 #include "StatsReport.h"
 #include "StlWriter.h"
@@ -22,7 +24,7 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 void printHelp() {
-    std::printf("%s\n\n", fullUsage().c_str());
+    std::printf("%s\n       gaveron-mesh %s\n\n", fullUsage().c_str(), renderSynopsis());
     std::printf(
         "trace   prints the OpenGL calls one pass emits, one call a line: the function name, then\n"
         "        each argument (enumerants by name, numbers as printf(\"%%a\") of the value as a double)\n"
@@ -34,7 +36,8 @@ void printHelp() {
         "        welding coincident points, distances from the exact surface and inward normals;\n"
         "        --json prints them as one JSON object\n"
         "list    prints the primitives, one a line: the SHAPE word, its OBJ_TYPE number and the\n"
-        "        label of its button in the viewer\n\n"
+        "        label of its button in the viewer\n"
+        "%s\n"
         "  SHAPE       %s\n"
         "  PASS        draw (the surface triangles) or normals (the normal lines)\n"
         "  SEGMENTS_X  first segment count, an integer from -1000 to 1000 (default 10)\n"
@@ -42,7 +45,7 @@ void printHelp() {
         "  -o FILE     write FILE instead of standard output; an existing FILE is kept\n"
         "              unless --force is given, and a failed write leaves no partial file\n\n"
         "Exit status: 0 on success, 1 when the output cannot be written, 2 for bad arguments.\n",
-        primitiveNamesText());
+        renderOptionsHelp().c_str(), primitiveNamesText());
 }
 
 int trace(const TraceRequest& request) {
@@ -113,6 +116,7 @@ int exportMesh(const ExportRequest& request) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> words(argv + 1, argv + argc);
+    if (!words.empty() && words[0] == "render") return renderCommand({words.begin() + 1, words.end()});
     const ParsedArguments parsed = parseArguments(words);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "gaveron-mesh: %s\n%s\n", parsed.error.c_str(), parsed.usage.c_str());

@@ -8,10 +8,12 @@ constexpr int kChannels = 4;
 }  // namespace
 
 OffscreenContext::OffscreenContext(int width, int height)
-    : pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kChannels),
+    : pixelWidth(width),
+      pixelHeight(height),
+      buffer(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kChannels),
       context(OSMesaCreateContextExt(OSMESA_RGBA, kDepthBits, 0, 0, nullptr)),
       current(false) {
-    if (context) current = OSMesaMakeCurrent(context, pixels.data(), GL_UNSIGNED_BYTE, width, height) != 0;
+    if (context) current = OSMesaMakeCurrent(context, buffer.data(), GL_UNSIGNED_BYTE, width, height) != 0;
 }
 
 OffscreenContext::~OffscreenContext() {
@@ -28,8 +30,8 @@ std::string OffscreenContext::renderer() const {
 
 std::size_t OffscreenContext::pixelsOtherThan(unsigned char red, unsigned char green, unsigned char blue) const {
     std::size_t count = 0;
-    for (std::size_t i = 0; i + 3 < pixels.size(); i += kChannels) {
-        if (pixels[i] != red || pixels[i + 1] != green || pixels[i + 2] != blue) ++count;
+    for (std::size_t i = 0; i + 3 < buffer.size(); i += kChannels) {
+        if (buffer[i] != red || buffer[i + 1] != green || buffer[i + 2] != blue) ++count;
     }
     return count;
 }

@@ -17,12 +17,19 @@ public:
 
     bool isCurrent() const { return current; }
     std::string renderer() const;
+    int width() const { return pixelWidth; }
+    int height() const { return pixelHeight; }
+
+    // The last finished frame: RGBA, 4 bytes a pixel, the bottom row first as GL numbers rows.
+    const std::vector<unsigned char>& pixels() const { return buffer; }
 
     // Pixels of the last finished frame whose colour differs from the given one (the clear colour).
     std::size_t pixelsOtherThan(unsigned char red, unsigned char green, unsigned char blue) const;
 
 private:
-    std::vector<unsigned char> pixels;
+    int pixelWidth;
+    int pixelHeight;
+    std::vector<unsigned char> buffer;
     OSMesaContext context;
     bool current;
 };

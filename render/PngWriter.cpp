@@ -1,0 +1,78 @@
+#include "PngWriter.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstddef>
+
+namespace {
+
+constexpr int kChannelsIn = 4;
+constexpr int kChannelsOut = 3;
+
+void keepMessage(png_structp png, png_const_charp message) {
+    *static_cast<std::string*>(png_get_error_ptr(png)) = message;
+    png_longjmp(png, 1);
+}
+
+void ignoreWarning(png_structp, png_const_charp) {}
+
+// libpng reports errors by a long jump back into this function, so nothing here may need a
+// destructor: the rows and the text are made by the caller.
+bool writeRows(std::FILE* out, png_uint_32 width, png_uint_32 height, png_bytepp rows, png_textp text, int textCount,
+               std::string* error) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, error, keepMessage, ignoreWarning);
+    if (!png) {
+        *error = "libpng could not start";
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        *error = "libpng could not start";
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, out);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (textCount > 0) png_set_text(png, info, text, textCount);
+    png_set_rows(png, info, rows);
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+bool writePng(std::FILE* out, int width, int height, const std::vector<unsigned char>& rgbaBottomRowFirst,
+              const std::string& caption, std::string& error) {
+    const std::size_t columns = static_cast<std::size_t>(width);
+    const std::size_t lines = static_cast<std::size_t>(height);
+    if (width < 1 || height < 1 || rgbaBottomRowFirst.size() != columns * lines * kChannelsIn) {
+        error = "no picture to write";
+        return false;
+    }
+    std::vector<unsigned char> rgb(columns * lines * kChannelsOut);
+    std::vector<png_bytep> rows(lines);
+    for (std::size_t row = 0; row < lines; ++row) {
+        const unsigned char* from = &rgbaBottomRowFirst[(lines - 1 - row) * columns * kChannelsIn];
+        unsigned char* to = &rgb[row * columns * kChannelsOut];
+        for (std::size_t x = 0; x < columns; ++x) {
+            for (int channel = 0; channel < kChannelsOut; ++channel) to[x * kChannelsOut + channel] = from[x * kChannelsIn + channel];
+        }
+        rows[row] = to;
+    }
+    std::string key = "Description";
+    std::string value = caption;
+    png_text text{};
+    text.compression = PNG_TEXT_COMPRESSION_NONE;
+    text.key = key.data();
+    text.text = value.data();
+    text.text_length = value.size();
+    return writeRows(out, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), rows.data(), &text,
+                     caption.empty() ? 0 : 1, &error);
+}
