@@ -1,0 +1,223 @@
+#!/usr/bin/env python3
+"""`gaveron-mesh render` makes the very picture the viewer's canvas shows, pixel for pixel.
+
+The real viewer runs on its own Xvfb; the test sets its panel with clicks and drags to each row
+of a table, reads the values the controls print (so the renderer gets exactly the numbers the
+canvas holds), runs `gaveron-mesh render` with the same settings and compares its PNG with the
+canvas area of the window, every pixel. Both draw with Mesa's llvmpipe, the viewer through GLX
+and the renderer through OSMesa.
+
+The canvas keeps GL state from frame to frame: once a wireframe pass has run, back faces stay
+in line mode (the filled pass switches front faces only), while the renderer draws the first
+frame of a new context. So each session's rows either never turn the wireframe on, or turn it
+on first and keep it on.
+
+Rotations come from the sliders' whole degrees and the scale from a slider's end (0.1 or 2):
+the trace prints a scale with six decimals, which names a float exactly only at such values.
+
+Usage: test_render_matches_viewer.py GAVERON GAVERON_MESH   (or under pytest, with the two
+paths in $GAVERON and $GAVERON_MESH)
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+
+CHECK_BUTTONS = {"Wire": "--wire", "Smooth": "--smooth", "Show Normal": "--normals"}  # Fill: --no-fill
+SETTLE_TIMEOUT = 30  # seconds for the canvas to show the settings; a 60 x 60 frame is slow on a busy machine
+
+
+class Row:
+    """One setting of the panel: buttons to set, the shape, and where to drag sliders to.
+
+    sliders maps a slider's name to the fraction of its track to drag to (below 0 or above 1:
+    past the end, onto the bound).
+    """
+
+    def __init__(self, name, shape, wire=0, smooth=0, fill=1, normals=0, sliders=None):
+        self.name = name
+        self.shape = shape
+        self.checks = {"Wire": wire, "Smooth": smooth, "Fill": fill, "Show Normal": normals}
+        self.sliders = sliders or {}
+
+
+# Never a wireframe: the canvas's back faces stay filled. The values a drag reaches depend on
+# where the knob was; the PASS lines print them.
+WITHOUT_WIREFRAME = [
+    Row("cube as the viewer starts", "Cube"),
+    Row("cylinder, unequal counts, smooth, normal lines, turned about X", "Cylinder", smooth=1, normals=1,
+        sliders={"SegmentsX": 0.3, "SegmentsY": 0.13, "RotateX": 0.62}),
+    Row("cone, the normal lines alone, turned about Y", "Cone", fill=0, normals=1, sliders={"RotateY": 0.3}),
+    Row("sphere smooth at scale 2, turned about every axis", "Sphere", smooth=1,
+        sliders={"SegmentsX": 0.4, "SegmentsY": 0.2, "RotateX": 0.45, "RotateY": 0.58, "RotateZ": 0.7, "Scale": 1.2}),
+    Row("torus flat, turned about every axis", "Special",
+        sliders={"SegmentsX": 0.5, "SegmentsY": 0.2, "RotateX": 0.3, "RotateZ": 0.35}),
+    Row("torus at scale 0.1 with its normal lines", "Special", normals=1, sliders={"Scale": -0.2}),
+    Row("every pass off: the axes alone", "Sphere", fill=0),
+]
+
+# The wireframe on from the first row.
+WITH_WIREFRAME = [
+    Row("cube, unequal counts, wire, fill and normal lines, turned about every axis", "Cube", wire=1, normals=1,
+        sliders={"SegmentsX": 0.1, "SegmentsY": 0.22, "RotateX": 0.55, "RotateY": 0.6, "RotateZ": 0.44}),
+    Row("cylinder, the wireframe alone", "Cylinder", wire=1, fill=0),
+    Row("cone at 60 x 60, wire and smooth fill", "Cone", wire=1, smooth=1, sliders={"SegmentsX": 1.2, "SegmentsY": 1.2}),
+    Row("sphere, every pass, scale 2", "Sphere", wire=1, normals=1,
+        sliders={"SegmentsX": 0.13, "SegmentsY": 0.35, "Scale": 1.2, "RotateX": 0.4}),
+    Row("torus, wire and flat fill, turned about every axis", "Special", wire=1,
+        sliders={"SegmentsX": 0.2, "SegmentsY": 0.45, "RotateX": 0.7, "RotateY": 0.35, "RotateZ": 0.6}),
+]
+
+
+def load_png(path):
+    """A PNG file as a harness Image (through ImageMagick's convert)."""
+    blob = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], stdout=subprocess.PIPE, check=True,
+                          timeout=30).stdout
+    width, height, data = harness._read_ppm(blob)
+    return harness.Image(width, height, data, path)
+
+
+def shape_names(mesh):
+    """Panel label -> the SHAPE word of gaveron-mesh, as `gaveron-mesh list` prints them."""
+    listed = subprocess.run([mesh, "list"], stdout=subprocess.PIPE, check=True, text=True, timeout=30).stdout
+    return {label: name for name, _, label in (line.split(" ", 2) for line in listed.splitlines())}
+
+
+class Panel:
+    """The viewer's panel as the test has set it, in the values the controls printed."""
+
+    def __init__(self, app):
+        self.app = app
+        self.checks = {"Wire": 0, "Smooth": 0, "Fill": 1, "Show Normal": 0}
+        self.shape = "Cube"
+        self.values = {"SegmentsX": "10", "SegmentsY": "10", "RotateX": "0", "RotateY": "0", "RotateZ": "0",
+                       "Scale": "1"}
+
+    def set(self, row):
+        for button, value in row.checks.items():
+            if self.checks[button] != value:
+                mark = self.app.mark()
+                self.app.click(button)
+                self.app.wait_for_line("value: %d" % value, since=mark)
+                self.checks[button] = value
+        if self.shape != row.shape:
+            mark = self.app.mark()
+            self.app.click(row.shape)
+            self.app.wait_for_line("set shape to: ", since=mark, exact=False)
+            self.shape = row.shape
+        for slider, fraction in row.sliders.items():
+            self.values[slider] = self.drag(slider, fraction)
+
+    def drag(self, slider, fraction):
+        """Drag a slider and return the value it stopped at, as its callback printed it."""
+        mark = self.app.mark()
+        self.app.drag_slider(slider, fraction)
+        time.sleep(0.3)  # the last motion's line
+        printed = [line[len("value: "):] for line in self.app.lines_since(mark) if line.startswith("value: ")]
+        # no line: the drag ended where the value already was
+        return printed[-1] if printed else self.values[slider]
+
+    def render_arguments(self, names):
+        words = ["render", names[self.shape], self.values["SegmentsX"], self.values["SegmentsY"]]
+        words += [option for button, option in CHECK_BUTTONS.items() if self.checks[button]]
+        if not self.checks["Fill"]:
+            words.append("--no-fill")
+        words += ["--rotate"] + [whole_degrees(self.values[axis]) for axis in ("RotateX", "RotateY", "RotateZ")]
+        words += ["--scale", self.values["Scale"]]
+        return words
+
+
+def whole_degrees(printed):
+    """"-37.000000" -> "-37": the rotation sliders move in whole degrees."""
+    value = float(printed)
+    assert value == int(value), "a rotation slider printed %s" % printed
+    return str(int(value))
+
+
+def pixels_differing(a, b):
+    """(count, bounding box) of the pixels in which two images of one size differ."""
+    xs, ys = [], []
+    for i in range(0, len(a.data), 3):
+        if a.data[i : i + 3] != b.data[i : i + 3]:
+            xs.append((i // 3) % a.width)
+            ys.append((i // 3) // a.width)
+    return len(xs), ((min(xs), min(ys), max(xs), max(ys)) if xs else None)
+
+
+def save_difference(a, b, path):
+    """White where the two images differ, black elsewhere."""
+    data = bytearray(len(a.data))
+    for i in range(0, len(a.data), 3):
+        if a.data[i : i + 3] != b.data[i : i + 3]:
+            data[i : i + 3] = b"\xff\xff\xff"
+    harness.save_png(harness.Image(a.width, a.height, bytes(data)), path)
+
+
+def canvas_equals_picture(app, picture, name):
+    """Grab the canvas until it shows the picture; None when it does, else what differs."""
+    deadline = time.monotonic() + SETTLE_TIMEOUT
+    while True:
+        canvas = app.screenshot().crop(app.canvas_box())
+        if (canvas.width, canvas.height, canvas.data) == (picture.width, picture.height, picture.data):
+            return None
+        if time.monotonic() > deadline:
+            break
+        time.sleep(0.2)
+    shot = os.path.join(app.artifacts, "%s-canvas.png" % name)
+    harness.save_png(canvas, shot)
+    if (canvas.width, canvas.height) != (picture.width, picture.height):
+        return "the canvas is %dx%d, the picture %dx%d" % (canvas.width, canvas.height, picture.width, picture.height)
+    count, box = pixels_differing(canvas, picture)
+    difference = os.path.join(app.artifacts, "%s-difference.png" % name)
+    save_difference(canvas, picture, difference)
+    return "%d pixels differ within %s (canvas %s, picture %s, difference %s)" % (
+        count, box, shot, picture.path, difference)
+
+
+def check_rows(session, rows):
+    viewer, mesh = os.environ["GAVERON"], os.environ["GAVERON_MESH"]
+    names = shape_names(mesh)
+    failures = []
+    with harness.Gaveron(viewer) as app:
+        panel = Panel(app)
+        for number, row in enumerate(rows, 1):
+            panel.set(row)
+            words = panel.render_arguments(names)
+            name = "%s-%02d-%s" % (session, number, names[row.shape])
+            path = os.path.join(app.artifacts, name + "-render.png")
+            done = subprocess.run([mesh] + words + ["-o", path, "--force"], stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE, text=True, timeout=120)
+            assert done.returncode == 0, "gaveron-mesh %s: %s" % (" ".join(words), done.stderr)
+            problem = canvas_equals_picture(app, load_png(path), name)
+            print("%s %s: gaveron-mesh %s" % ("PASS" if problem is None else "FAIL", row.name, " ".join(words)),
+                  flush=True)
+            if problem is not None:
+                failures.append("%s (gaveron-mesh %s): %s" % (row.name, " ".join(words), problem))
+        assert app.close() == 0
+    assert not failures, "\n".join(failures)
+
+
+def test_render_matches_the_viewer_while_back_faces_are_filled():
+    check_rows("filled-back-faces", WITHOUT_WIREFRAME)
+
+
+def test_render_matches_the_viewer_with_the_wireframe_on():
+    check_rows("wireframe", WITH_WIREFRAME)
+
+
+def main(argv):
+    if len(argv) != 3:
+        print("usage: %s GAVERON GAVERON_MESH" % os.path.basename(argv[0]), file=sys.stderr)
+        return 2
+    os.environ["GAVERON"], os.environ["GAVERON_MESH"] = argv[1], argv[2]
+    tests = [test_render_matches_the_viewer_while_back_faces_are_filled,
+             test_render_matches_the_viewer_with_the_wireframe_on]
+    return harness.run_checks([(test.__name__, test) for test in tests])
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
