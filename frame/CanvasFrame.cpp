@@ -15,10 +15,6 @@ constexpr GLfloat kClearGrey = 0.1f;
 constexpr GLfloat kLightDiffuse[] = {0.9f, 0.9f, 0.9f, 1.0f};
 constexpr GLfloat kLightAmbient[] = {0.2f, 0.2f, 0.2f, 1.0f};
 
-struct LitGreyPass : FilledPass {
-    void draw(Shape& shape) override { drawFilledPass(shape); }
-};
-
 }  // namespace
 
 void setUpContext(int width, int height, glm::vec3 cameraEye) {
@@ -56,14 +52,9 @@ void updateCamera(int width, int height, glm::vec3 cameraEye) {
 }
 
 void draw(const FrameSettings& settings, Shape& shape) {
-    LitGreyPass litGrey;
-    draw(settings, shape, litGrey);
-}
-
-void draw(const FrameSettings& settings, Shape& shape, FilledPass& filled) {
     beginFrame(settings);
     drawAxis();
-    drawScene(settings, shape, filled);
+    drawScene(settings, shape);
 }
 
 void beginFrame(const FrameSettings& settings) {
@@ -96,15 +87,10 @@ void drawAxis() {
 }
 
 void drawScene(const FrameSettings& settings, Shape& shape) {
-    LitGreyPass litGrey;
-    drawScene(settings, shape, litGrey);
-}
-
-void drawScene(const FrameSettings& settings, Shape& shape, FilledPass& filled) {
     glPushMatrix();
     if (settings.normals) drawNormalPass(shape);
     if (settings.wireframe) drawWireframePass(shape);
-    if (settings.fill) filled.draw(shape);
+    if (settings.fill) drawFilledPass(shape);
     glPopMatrix();
 }
 

@@ -12,16 +12,6 @@ namespace frame {
 // Where the canvas's eye and light are; nothing moves them.
 inline constexpr glm::vec3 kCameraEye{0.0f, 0.0f, 3.0f};
 
-// The filled pass, which an offscreen host may colour otherwise; the canvas's own is the lit
-// grey one (drawFilledPass).
-class FilledPass {
-public:
-    virtual void draw(Shape& shape) = 0;
-
-protected:
-    ~FilledPass() = default;
-};
-
 // Viewport and camera for a canvas of this size, clear colour, the light at the eye, colour
 // material, depth test and polygon offset. Run once for a new context and again after every
 // change of its size.
@@ -33,8 +23,6 @@ void updateCamera(int width, int height, glm::vec3 cameraEye);
 
 // One frame: clear, shading, the scene's rotation and scale, the axes, then the passes.
 void draw(const FrameSettings& settings, Shape& shape);
-// The same with another filled pass in place of the lit grey one.
-void draw(const FrameSettings& settings, Shape& shape, FilledPass& filled);
 
 // Clear, shading, and the scene's rotation and scale loaded into the modelview matrix: what
 // comes before anything is drawn.
@@ -45,7 +33,6 @@ void drawAxis();
 
 // The passes the settings ask for, in their fixed order, on a copy of the modelview matrix.
 void drawScene(const FrameSettings& settings, Shape& shape);
-void drawScene(const FrameSettings& settings, Shape& shape, FilledPass& filled);
 
 // The passes one by one, each in the state the primitives are drawn in.
 void drawNormalPass(Shape& shape);     // unlit red lines

@@ -189,7 +189,7 @@ std::string fullUsage() {
 ParsedArguments parseArguments(const std::vector<std::string>& words) {
     ParsedArguments parsed = parseWords(words);
     if (parsed.error.empty()) return parsed;
-    parsed.usage = "usage: gaveron-mesh COMMAND ... (COMMAND trace, obj, stl, stats, render or list; --help describes them)";
+    parsed.usage = "usage: gaveron-mesh COMMAND ... (COMMAND trace, obj, stl, stats or list; --help describes them)";
     for (const CommandSynopsis& line : kSynopses) {
         if (!words.empty() && words[0] == line.command)
             parsed.usage = std::string("usage: gaveron-mesh ") + line.synopsis;

@@ -7,8 +7,7 @@
 
 namespace {
 
-constexpr int kChannelsIn = 4;
-constexpr int kChannelsOut = 3;
+constexpr int kChannels = 4;  // RGBA in memory; the file holds RGB
 
 void keepMessage(png_structp png, png_const_charp message) {
     *static_cast<std::string*>(png_get_error_ptr(png)) = message;
@@ -41,7 +40,8 @@ bool writeRows(std::FILE* out, png_uint_32 width, png_uint_32 height, png_bytepp
                  PNG_FILTER_TYPE_DEFAULT);
     if (textCount > 0) png_set_text(png, info, text, textCount);
     png_set_rows(png, info, rows);
-    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    // each pixel's fourth byte, alpha, stays out of the file
+    png_write_png(png, info, PNG_TRANSFORM_STRIP_FILLER_AFTER, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
 }
@@ -52,19 +52,14 @@ bool writePng(std::FILE* out, int width, int height, const std::vector<unsigned 
               const std::string& caption, std::string& error) {
     const std::size_t columns = static_cast<std::size_t>(width);
     const std::size_t lines = static_cast<std::size_t>(height);
-    if (width < 1 || height < 1 || rgbaBottomRowFirst.size() != columns * lines * kChannelsIn) {
+    if (width < 1 || height < 1 || rgbaBottomRowFirst.size() != columns * lines * kChannels) {
         error = "no picture to write";
         return false;
     }
-    std::vector<unsigned char> rgb(columns * lines * kChannelsOut);
+    // the file's first row is the picture's top, GL's last
     std::vector<png_bytep> rows(lines);
     for (std::size_t row = 0; row < lines; ++row) {
-        const unsigned char* from = &rgbaBottomRowFirst[(lines - 1 - row) * columns * kChannelsIn];
-        unsigned char* to = &rgb[row * columns * kChannelsOut];
-        for (std::size_t x = 0; x < columns; ++x) {
-            for (int channel = 0; channel < kChannelsOut; ++channel) to[x * kChannelsOut + channel] = from[x * kChannelsIn + channel];
-        }
-        rows[row] = to;
+        rows[row] = const_cast<png_bytep>(&rgbaBottomRowFirst[(lines - 1 - row) * columns * kChannels]);
     }
     std::string key = "Description";
     std::string value = caption;

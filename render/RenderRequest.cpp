@@ -178,7 +178,7 @@ std::string colourCaption(ColourBy colourBy, std::size_t triangles) {
         case ColourBy::Facing:
             return std::string("Triangles that wind counter-clockwise as the eye sees them (front faces) ") +
                    kFrontFaceColour.name + ", those that wind clockwise (back faces) " + kBackFaceColour.name +
-                   "; a closed surface wound right shows no " + kBackFaceColour.name + ".";
+                   ": on a closed surface a patch of " + kBackFaceColour.name + " is a facet wound the wrong way.";
         case ColourBy::Lighting:
             break;
     }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "CanvasFrame.h"
-#include "ColouredPasses.h"
+#include "ColouredFrame.h"
 #include "OffscreenContext.h"
 #include "PngWriter.h"
 #include "PrimitiveCatalog.h"
@@ -27,14 +27,14 @@ int fail(int status, const std::string& message) {
 }
 
 bool readCorners(std::FILE* in, std::vector<float>& corners, std::string& error) {
-    float block[OrderColouredPass::kFloatsPerTriangle * 256];
+    float block[OrderColours::kFloatsPerTriangle * 256];
     std::size_t read = 0;
     while ((read = std::fread(block, sizeof(float), std::size(block), in)) > 0) corners.insert(corners.end(), block, block + read);
     if (std::ferror(in)) {
         error = "cannot read the triangles from standard input";
         return false;
     }
-    if (corners.size() % OrderColouredPass::kFloatsPerTriangle != 0) {
+    if (corners.size() % OrderColours::kFloatsPerTriangle != 0) {
         error = "the triangles on standard input end in the middle of one";
         return false;
     }
@@ -72,24 +72,22 @@ int main(int argc, char** argv) {
     Shape& shape = primitives.of(request->shape);
     shape.setSegments(request->segmentsX, request->segmentsY);
     frame::setUpContext(request->width, request->height, frame::kCameraEye);
-    OrderColouredPass byOrder(corners);
-    FacingColouredPass byFacing;
-    std::size_t triangles = 0;
+    OrderColours byOrder(corners);
+    FacingColours byFacing;
     switch (request->colourBy) {
         case ColourBy::Lighting:
             frame::draw(request->settings, shape);
             break;
         case ColourBy::Order:
-            frame::draw(request->settings, shape, byOrder);
-            triangles = byOrder.triangleCount();
+            drawColouredFrame(request->settings, shape, byOrder);
             break;
         case ColourBy::Facing:
-            frame::draw(request->settings, shape, byFacing);
+            drawColouredFrame(request->settings, shape, byFacing);
             break;
     }
     glFinish();
 
-    const std::string caption = colourCaption(request->colourBy, triangles);
+    const std::string caption = colourCaption(request->colourBy, byOrder.triangleCount());
     if (!writePng(stdout, context.width(), context.height(), context.pixels(), caption, error))
         return fail(kExitFailure, "cannot write the picture: " + error);
     if (std::fflush(stdout) != 0) return fail(kExitFailure, "cannot write the picture to standard output");

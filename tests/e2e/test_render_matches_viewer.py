@@ -38,8 +38,9 @@ class Row:
     past the end, onto the bound).
     """
 
-    def __init__(self, name, shape, wire=0, smooth=0, fill=1, normals=0, sliders=None):
+    def __init__(self, name, shape, wire=0, smooth=0, fill=1, normals=0, sliders=None, differs=False):
         self.name = name
+        self.differs = differs  # the canvas's state from earlier frames must show
         self.shape = shape
         self.checks = {"Wire": wire, "Smooth": smooth, "Fill": fill, "Show Normal": normals}
         self.sliders = sliders or {}
@@ -70,6 +71,9 @@ WITH_WIREFRAME = [
         sliders={"SegmentsX": 0.13, "SegmentsY": 0.35, "Scale": 1.2, "RotateX": 0.4}),
     Row("torus, wire and flat fill, turned about every axis", "Special", wire=1,
         sliders={"SegmentsX": 0.2, "SegmentsY": 0.45, "RotateX": 0.7, "RotateY": 0.35, "RotateZ": 0.6}),
+    # The wireframe off again: the canvas still draws back faces as lines, which show along the
+    # silhouette, where a new context fills them. The comparison must see those lines.
+    Row("torus, the wireframe off again: back faces still lines", "Special", differs=True),
 ]
 
 
@@ -178,6 +182,15 @@ def canvas_equals_picture(app, picture, name):
         count, box, shot, picture.path, difference)
 
 
+def canvas_differs_from_picture(app, picture, name):
+    """None when the settled canvas, its wireframe gone, differs from the picture, else what is wrong."""
+    no_wireframe = lambda shot: shot.count(harness.is_yellow, app.canvas_box()) == 0  # noqa: E731
+    canvas = app.settled_screenshot(name + "-canvas", timeout=SETTLE_TIMEOUT, condition=no_wireframe).crop(
+        app.canvas_box())
+    count, box = pixels_differing(canvas, picture)
+    return None if count > 0 else "the canvas equals the picture (%s)" % picture.path
+
+
 def check_rows(session, rows):
     viewer, mesh = os.environ["GAVERON"], os.environ["GAVERON_MESH"]
     names = shape_names(mesh)
@@ -192,7 +205,10 @@ def check_rows(session, rows):
             done = subprocess.run([mesh] + words + ["-o", path, "--force"], stdout=subprocess.PIPE,
                                   stderr=subprocess.PIPE, text=True, timeout=120)
             assert done.returncode == 0, "gaveron-mesh %s: %s" % (" ".join(words), done.stderr)
-            problem = canvas_equals_picture(app, load_png(path), name)
+            if row.differs:
+                problem = canvas_differs_from_picture(app, load_png(path), name)
+            else:
+                problem = canvas_equals_picture(app, load_png(path), name)
             print("%s %s: gaveron-mesh %s" % ("PASS" if problem is None else "FAIL", row.name, " ".join(words)),
                   flush=True)
             if problem is not None:

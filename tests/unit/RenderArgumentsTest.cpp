@@ -1,0 +1,153 @@
+// The command line of `gaveron-mesh render`: the panel's settings as options, in the panel's ranges.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "RenderArguments.h"
+
+namespace {
+
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> result;
+    std::string word;
+    while (in >> word) result.push_back(word);
+    return result;
+}
+
+std::uint32_t bits(float value) {
+    std::uint32_t out;
+    std::memcpy(&out, &value, sizeof out);
+    return out;
+}
+
+}  // namespace
+
+TEST(RenderArguments, LeftOutSettingsAreTheViewersAtStart) {
+    const ParsedRender parsed = parseRenderArguments(words("cube -o cube.png"));
+    ASSERT_EQ(parsed.error, "");
+    const RenderRequest& request = parsed.commandLine.request;
+    EXPECT_EQ(request.shape, SHAPE_CUBE);
+    EXPECT_EQ(request.segmentsX, 10);
+    EXPECT_EQ(request.segmentsY, 10);
+    EXPECT_EQ(request.width, 640);  // the canvas in the 800 x 600 window
+    EXPECT_EQ(request.height, 580);
+    EXPECT_EQ(request.settings.rotation, glm::vec3(0.0f));
+    EXPECT_EQ(request.settings.scale, 1.0f);
+    EXPECT_TRUE(request.settings.fill);
+    EXPECT_FALSE(request.settings.wireframe || request.settings.normals || request.settings.smooth);
+    EXPECT_EQ(request.colourBy, ColourBy::Lighting);
+    EXPECT_EQ(parsed.commandLine.outputPath, "cube.png");
+    EXPECT_FALSE(parsed.commandLine.force);
+}
+
+TEST(RenderArguments, OptionsSetThePanelsControlsInAnyOrder) {
+    struct Case {
+        const char* line;
+        OBJ_TYPE shape;
+        int segmentsX, segmentsY, width, height;
+        bool wire, smooth, fill, normals;
+        float rotation[3];
+        float scale;
+        ColourBy colourBy;
+        const char* output;
+        bool force;
+    };
+    const Case cases[] = {
+        {"sphere 3 60 --wire --smooth --normals --no-fill -o s.png --force", SHAPE_SPHERE, 3, 60, 640, 580, true, true,
+         false, true, {0, 0, 0}, 1.0f, ColourBy::Lighting, "s.png", true},
+        // the sliders' ends, and a sign on either side
+        {"-o t.png torus --rotate -359 +0 359 --scale 0.1", SHAPE_TORUS, 10, 10, 640, 580, false, false, true, false,
+         {-359, 0, 359}, 0.1f, ColourBy::Lighting, "t.png", false},
+        {"cone --scale 2 --size 1x4096 -o -", SHAPE_CONE, 10, 10, 1, 4096, false, false, true, false, {0, 0, 0}, 2.0f,
+         ColourBy::Lighting, "-", false},
+        // note: .5 and 1.25 are floats exactly; 0.1 is the float nearest the slider's double 0.1
+        {"cylinder 60 3 --scale .5 --color-by order -o c.png", SHAPE_CYLINDER, 60, 3, 640, 580, false, false, true,
+         false, {0, 0, 0}, 0.5f, ColourBy::Order, "c.png", false},
+        {"cube --color-by facing --smooth --scale 1.25 --rotate 30 -45 120 -o f.png", SHAPE_CUBE, 10, 10, 640, 580,
+         false, true, true, false, {30, -45, 120}, 1.25f, ColourBy::Facing, "f.png", false},
+        {"cube --output -dash.png", SHAPE_CUBE, 10, 10, 640, 580, false, false, true, false, {0, 0, 0}, 1.0f,
+         ColourBy::Lighting, "-dash.png", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const ParsedRender parsed = parseRenderArguments(words(c.line));
+        ASSERT_EQ(parsed.error, "");
+        const RenderRequest& request = parsed.commandLine.request;
+        EXPECT_EQ(request.shape, c.shape);
+        EXPECT_EQ(request.segmentsX, c.segmentsX);
+        EXPECT_EQ(request.segmentsY, c.segmentsY);
+        EXPECT_EQ(request.width, c.width);
+        EXPECT_EQ(request.height, c.height);
+        EXPECT_EQ(request.settings.wireframe, c.wire);
+        EXPECT_EQ(request.settings.smooth, c.smooth);
+        EXPECT_EQ(request.settings.fill, c.fill);
+        EXPECT_EQ(request.settings.normals, c.normals);
+        for (int axis = 0; axis < 3; ++axis) EXPECT_EQ(bits(request.settings.rotation[axis]), bits(c.rotation[axis]));
+        EXPECT_EQ(bits(request.settings.scale), bits(c.scale));
+        EXPECT_EQ(request.colourBy, c.colourBy);
+        EXPECT_EQ(parsed.commandLine.outputPath, c.output);
+        EXPECT_EQ(parsed.commandLine.force, c.force);
+    }
+}
+
+TEST(RenderArguments, BadLinesNameWhatIsWrong) {
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"", "missing SHAPE"},
+        {"-o a.png", "missing SHAPE"},
+        {"teapot -o a.png", "unknown shape 'teapot' (expected cube, cylinder, cone, sphere or torus)"},
+        {"cube 10 -o a.png", "missing SEGMENTS_Y"},
+        {"cube 10 10 10 -o a.png", "unexpected argument '10'"},
+        // the viewer's sliders go from 3 to 60
+        {"cube 2 10 -o a.png", "bad SEGMENTS_X '2' (expected an integer from 3 to 60, as the viewer's sliders)"},
+        {"cube 10 61 -o a.png", "bad SEGMENTS_Y '61' (expected an integer from 3 to 60, as the viewer's sliders)"},
+        {"cube", "missing -o FILE (a PNG file, or - for standard output)"},
+        {"cube -o", "missing FILE after '-o'"},
+        {"cube -o a.png -o b.png", "option '-o' given twice"},
+        {"cube --wire --wire -o a.png", "option '--wire' given twice"},
+        {"cube -o - --force", "--force needs -o FILE"},
+        {"cube --bogus -o a.png", "unknown option '--bogus' for render"},
+        {"cube --fill -o a.png", "unknown option '--fill' for render"},
+        {"cube --rotate 1 2", "missing X Y Z after '--rotate'"},
+        {"cube --rotate 360 0 0 -o a.png",
+         "bad RotateX '360' (expected whole degrees from -359 to 359, as the viewer's sliders)"},
+        {"cube --rotate 0 22.5 0 -o a.png",
+         "bad RotateY '22.5' (expected whole degrees from -359 to 359, as the viewer's sliders)"},
+        {"cube --rotate 0 0 1e2 -o a.png",
+         "bad RotateZ '1e2' (expected whole degrees from -359 to 359, as the viewer's sliders)"},
+        {"cube --rotate 0 0 0 --rotate 1 1 1 -o a.png", "option '--rotate' given twice"},
+        {"cube --scale 0.09 -o a.png", "bad scale '0.09' (expected a decimal number from 0.1 to 2)"},
+        {"cube --scale 2.0001 -o a.png", "bad scale '2.0001' (expected a decimal number from 0.1 to 2)"},
+        {"cube --scale -1 -o a.png", "bad scale '-1' (expected a decimal number from 0.1 to 2)"},
+        {"cube --scale 1e0 -o a.png", "bad scale '1e0' (expected a decimal number from 0.1 to 2)"},
+        {"cube --scale 0x1p0 -o a.png", "bad scale '0x1p0' (expected a decimal number from 0.1 to 2)"},
+        {"cube --scale nan -o a.png", "bad scale 'nan' (expected a decimal number from 0.1 to 2)"},
+        {"cube --scale 1.2.3 -o a.png", "bad scale '1.2.3' (expected a decimal number from 0.1 to 2)"},
+        {"cube --scale . -o a.png", "bad scale '.' (expected a decimal number from 0.1 to 2)"},
+        {"cube --size 0x10 -o a.png", "bad size '0x10' (expected WxH, each from 1 to 4096)"},
+        {"cube --size 4097x1 -o a.png", "bad size '4097x1' (expected WxH, each from 1 to 4096)"},
+        {"cube --size 640*580 -o a.png", "bad size '640*580' (expected WxH, each from 1 to 4096)"},
+        {"cube --size 640x -o a.png", "bad size '640x' (expected WxH, each from 1 to 4096)"},
+        {"cube --size +640x580 -o a.png", "bad size '+640x580' (expected WxH, each from 1 to 4096)"},
+        {"cube --color-by rainbow -o a.png", "bad colouring 'rainbow' (expected order or facing)"},
+        {"cube --color-by lighting -o a.png", "bad colouring 'lighting' (expected order or facing)"},
+        {"cube --color-by order --smooth -o a.png",
+         "--color-by order draws every triangle flat: it does not go with --smooth"},
+        {"cube --color-by facing --no-fill -o a.png",
+         "--color-by colours the filled pass: it does not go with --no-fill"},
+    };
+    for (const Case& bad : cases) {
+        SCOPED_TRACE(bad.line);
+        EXPECT_EQ(parseRenderArguments(words(bad.line)).error, bad.error);
+    }
+    // an empty word, as the shell passes for -o ""
+    EXPECT_EQ(parseRenderArguments({"cube", "-o", ""}).error, "missing FILE after '-o'");
+}
