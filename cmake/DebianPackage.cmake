@@ -1,6 +1,7 @@
 # `cpack -G DEB` in the build directory makes gaveron_VERSION_ARCH.deb of everything that
 # `cmake --install` puts in place. The run-time dependencies are worked out by dpkg-shlibdeps
-# (dpkg-dev) from the libraries the two programs link: FLTK, GL, GLU, the C++ and C libraries.
+# (dpkg-dev) from the libraries the programs link: FLTK, GL and GLU for the viewer, OSMesa and
+# libpng for the renderer behind `gaveron-mesh render`, the C++ and C libraries.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME gaveron)
 set(CPACK_PACKAGE_VENDOR "Gaveron developers")
@@ -15,5 +16,5 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # the viewer needs a GL driver at run time, which libgl1 alone does not bring
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "Gaveron shows a cube, cylinder, cone, sphere and torus, tessellated afresh\nevery frame and drawn through the fixed-function OpenGL pipeline, with\nwireframe and normal lines. gaveron-mesh exports exactly what is drawn as\nWavefront OBJ or binary STL and reports figures about the tessellation.")
+  "Gaveron shows a cube, cylinder, cone, sphere and torus, tessellated afresh\nevery frame and drawn through the fixed-function OpenGL pipeline, with\nwireframe and normal lines. gaveron-mesh exports exactly what is drawn as\nWavefront OBJ or binary STL, reports figures about the tessellation, and\nrenders the viewer's picture to PNG without a display.")
 include(CPack)

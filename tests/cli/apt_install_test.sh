@@ -21,6 +21,8 @@ dpkg -L gaveron | grep -qx /usr/bin/gaveron-mesh || fail "the package put no /us
 /usr/bin/gaveron-mesh --help >"$scratch/help" 2>&1 || fail "the installed gaveron-mesh --help failed"
 grep -q '^usage: gaveron-mesh' "$scratch/help" || fail "the installed gaveron-mesh --help printed no usage"
 [ -x /usr/bin/gaveron ] || fail "the package put no /usr/bin/gaveron"
+/usr/bin/gaveron-mesh render cube -o "$scratch/cube.png" >"$scratch/render" 2>&1 ||
+  { cat "$scratch/render"; fail "the installed gaveron-mesh cannot render"; }
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -q gaveron >"$scratch/purge.log" 2>&1 ||
   { cat "$scratch/purge.log"; fail "apt-get purge gaveron"; }
 [ ! -e /usr/bin/gaveron-mesh ] || fail "removing the package left /usr/bin/gaveron-mesh behind"

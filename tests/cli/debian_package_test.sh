@@ -23,6 +23,7 @@ echo "Depends: $depends"
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | LC_ALL=C sort)
 expected="./usr/bin/gaveron
 ./usr/bin/gaveron-mesh
+./usr/libexec/gaveron/gaveron-render
 ./usr/share/applications/gaveron.desktop
 ./usr/share/icons/hicolor/128x128/apps/gaveron.png
 ./usr/share/icons/hicolor/48x48/apps/gaveron.png
@@ -42,12 +43,14 @@ dpkg --root="$root" --force-depends --force-not-root --log=/dev/null -i "$deb" >
 grep -q '^usage: gaveron-mesh' "$scratch/help" || fail "gaveron-mesh --help from the package printed no usage"
 [ "$("$root/usr/bin/gaveron-mesh" stats torus --json | python3 -c 'import json,sys; print(json.load(sys.stdin)["euler_characteristic"])')" = 0 ] ||
   fail "the packaged gaveron-mesh does not work"
+"$root/usr/bin/gaveron-mesh" render sphere -o "$scratch/sphere.png" >"$scratch/render" 2>&1 ||
+  { cat "$scratch/render"; fail "the packaged gaveron-mesh cannot render"; }
 
 # every library a program needs directly belongs to a package named in Depends
-for program in gaveron gaveron-mesh; do
+for program in bin/gaveron bin/gaveron-mesh libexec/gaveron/gaveron-render; do
   checked=0
-  for library in $(readelf -d "$root/usr/bin/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-    path=$(ldd "$root/usr/bin/$program" | awk -v lib="$library" '$1 == lib { print $3 }')
+  for library in $(readelf -d "$root/usr/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+    path=$(ldd "$root/usr/$program" | awk -v lib="$library" '$1 == lib { print $3 }')
     [ -n "$path" ] || { fail "$program: $library not found"; continue; }
     owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -n 1 | cut -d: -f1)
     [ -n "$owner" ] || owner=$(dpkg -S "$path" 2>/dev/null | head -n 1 | cut -d: -f1)
@@ -59,8 +62,8 @@ for program in gaveron gaveron-mesh; do
   done
   [ "$checked" -ge 3 ] || fail "$program: only $checked libraries found to check"
 done
-# the viewer's toolkit and GLU by name
-for package in libfltk1.3 libfltk-gl1.3 libglu1-mesa libstdc++6 libc6; do
+# the viewer's toolkit and GLU, the renderer's offscreen GL and PNG library, by name
+for package in libfltk1.3 libfltk-gl1.3 libglu1-mesa libosmesa6 libpng16-16 libstdc++6 libc6; do
   case " $depends," in *" $package "* | *" $package,"*) ;; *) fail "Depends lacks $package" ;; esac
 done
 
