@@ -329,10 +329,9 @@ def main():
     seed = args.seed if args.seed is not None else random.SystemRandom().randrange(1 << 31)
     print("seed %d (replay with --seed %d)" % (seed, seed), flush=True)
     failure = None
-    # Fixed malloc thresholds: with glibc's sliding mmap threshold, the frame buffers freed after a
-    # resize come back as heap that is kept, which reads as growth though nothing leaks.
-    tunables = {"GLIBC_TUNABLES": "glibc.malloc.mmap_threshold=131072:glibc.malloc.trim_threshold=131072"}
-    with harness.Gaveron(args.gaveron, artifacts=args.artifacts, env=tunables) as app:
+    # As a user starts it: the viewer fixes its own malloc thresholds; none come from outside.
+    os.environ.pop("GLIBC_TUNABLES", None)
+    with harness.Gaveron(args.gaveron, artifacts=args.artifacts) as app:
         soak = Soak(app, random.Random(seed), args.seconds)
         pid = app.app.pid
         with open("/proc/%d/comm" % pid) as comm:
