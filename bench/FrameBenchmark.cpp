@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -21,6 +23,7 @@
 
 #include "AllocationCounter.h"
 #include "BenchmarkShapes.h"
+#include "HeapBehaviour.h"
 #include "MyGLCanvas.h"
 #include "OffscreenContext.h"
 #include "RecordedStream.h"
@@ -66,6 +69,30 @@ void timeFrames(benchmark::State& state, FrameSetting setting) {
     if (setting.vertices > 0.0) state.counters["vertices"] = setting.vertices;
     // the axes alone cover a few hundred pixels; a drawn primitive covers tens of thousands
     if (drawn < 10000) state.SkipWithError("the frame drew next to nothing");
+}
+
+double processorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// The canvas frame, all passes, timed by the processor time of the whole process (every thread;
+// system calls and page faults count too). Processes of two kinds run at different moments are
+// compared by it: on a shared machine their wall-clock times move by tens of per cent.
+void timeFrameProcessorTime(benchmark::State& state, FrameSetting setting) {
+    MyGLCanvas& canvas = *setting.canvas;
+    canvas.currentShape = setting.shape;
+    canvas.normalsOn = 1;
+    setting.shape->setSegments(setting.segments, setting.segments);
+    drawFrame(canvas);  // warm up Mesa's buffers for this stream
+    for (auto _ : state) {
+        const double start = processorSeconds();
+        drawFrame(canvas);
+        state.SetIterationTime(processorSeconds() - start);
+    }
+    if (setting.context->pixelsOtherThan(kClearGrey, kClearGrey, kClearGrey) < 10000)
+        state.SkipWithError("the frame drew next to nothing");
 }
 
 double medianOf(std::vector<double> values) {
@@ -185,6 +212,17 @@ constexpr NamedPeer kPeers[] = {
     {"glutSolidTorus", drawGlutTorus, true},   {"glutSolidCube", drawGlutCube, true},
 };
 
+// Removes the word from the command line; true when it was there.
+bool takeFlag(int& argc, char** argv, const char* flag) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], flag) != 0) continue;
+        for (int k = i; k + 1 < argc; ++k) argv[k] = argv[k + 1];
+        --argc;
+        return true;
+    }
+    return false;
+}
+
 std::string meshTool() {
     const char* fromEnvironment = std::getenv("GAVERON_MESH");
     return fromEnvironment ? fromEnvironment : GAVERON_MESH_TOOL;
@@ -193,6 +231,9 @@ std::string meshTool() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --as-users-start-it: the heap as the viewer chooses it at start, before anything allocates
+    const bool asUsersStartIt = takeFlag(argc, argv, "--as-users-start-it");
+    if (asUsersStartIt) chooseHeapBehaviour();
     OffscreenContext context(kCanvasWidth, kCanvasHeight);
     if (!context.isCurrent()) {
         std::fprintf(stderr, "cannot make an OSMesa context current\n");
@@ -252,6 +293,10 @@ int main(int argc, char** argv) {
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime();
             add("frame/canvas_no_normals" + suffix, {&canvas, &context, shape, segments, false, 2.0 * surfaceVertices});
+            benchmark::RegisterBenchmark(("frame/processor_time" + suffix).c_str(), timeFrameProcessorTime,
+                                         FrameSetting{&canvas, &context, shape, segments, true, allVertices})
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime();
             ++replayIndex;
         }
     }
@@ -270,6 +315,7 @@ int main(int argc, char** argv) {
     benchmark::AddCustomContext("cpu_model", cpuModel());
     const char* tunables = std::getenv("GLIBC_TUNABLES");
     benchmark::AddCustomContext("glibc_tunables", tunables ? tunables : "");
+    benchmark::AddCustomContext("heap", asUsersStartIt ? "as users start it" : "glibc_tunables");
     benchmark::AddCustomContext("glut_peers", haveGlut ? "yes" : "no (no DISPLAY for glutInit)");
     std::printf("renderer: %s\n", context.renderer().c_str());
 

@@ -3,8 +3,9 @@
 results section of bench/README.md.
 
 Usage: python3 bench/plot.py RESULTS_DIR BENCH_DIR
-RESULTS_DIR holds tessellation.json, frames.json, frames-single-thread.json and lscpu.txt as
-bench/run.sh writes them."""
+RESULTS_DIR holds tessellation.json, frames.json, frames-single-thread.json, lscpu.txt and the
+rounds of the frame as users start it (start-user-N.json) and with fixed thresholds
+(start-fixed-N.json) as bench/run.sh writes them."""
 import json
 import os
 import re
@@ -19,6 +20,7 @@ import matplotlib.pyplot as plt  # noqa: E402
 SHAPES = ["cube", "cylinder", "cone", "sphere", "torus"]
 COUNTS = [10, 60]
 TARGET = 1.05
+START_TARGET = 1.02  # the frame as users start it against the frame with fixed thresholds
 # Our primitive beside the peers that draw the same kind of shape.
 PEERS = {
     "cube": ["glutSolidCube"],
@@ -110,6 +112,52 @@ def build_tables(tess, frames, single, results_dir):
                 }
             )
     return rows, context, model, cpus
+
+
+START_KINDS = ("user", "fixed", "defaults")  # as users start it, fixed thresholds, glibc's defaults
+
+
+def start_rounds(results_dir):
+    """Per primitive at 60 x 60, each round's processor ms per frame for every kind of start."""
+    rounds = {shape: [] for shape in SHAPES}
+    round_number = 1
+    while True:
+        paths = [os.path.join(results_dir, f"start-{kind}-{round_number}.json") for kind in START_KINDS]
+        if not all(os.path.exists(path) for path in paths):
+            break
+        runs = [runs_by_name(load(path)) for path in paths]
+        for shape in SHAPES:
+            name = f"frame/processor_time/{shape}/60"
+            rounds[shape].append(dict(zip(START_KINDS, (median_of(r, name) for r in runs))))
+        round_number += 1
+    return rounds if round_number > 1 else None
+
+
+def start_markdown(rounds):
+    count = len(next(iter(rounds.values())))
+    out = [""]
+    out.append(f"The frame as users start it (no GLIBC_TUNABLES: the viewer's own thresholds, set at its start) "
+               f"against the same frame with the fixed thresholds above, and with glibc's defaults as the viewer "
+               f"had them before it chose: 60 × 60, all passes, Mesa's default threads, timed by the processor "
+               f"time of the whole process (system calls and page faults included; processes run at different "
+               f"moments are compared, and on a shared machine their wall-clock times move by tens of per cent). "
+               f"{count} rounds, each one process of every kind, the order turning every round; in each process "
+               f"the median of 3 repetitions. A ratio is the median over the rounds of each round's ratio, "
+               f"[lowest, highest].")
+    out.append("")
+    out.append("| Primitive | as users start it, ms | fixed thresholds, ms | glibc's defaults, ms | "
+               "as users start it / fixed | ≤ 1.02 | defaults / fixed |")
+    out.append("|---|---|---|---|---|---|---|")
+    for shape in SHAPES:
+        values = rounds[shape]
+        users = [v["user"] / v["fixed"] for v in values]
+        defaults = [v["defaults"] / v["fixed"] for v in values]
+        ratio = statistics.median(users)
+        medians = [fmt(statistics.median(v[kind] for v in values), 3) for kind in START_KINDS]
+        out.append(f"| {shape} | {' | '.join(medians)} | {fmt(ratio, 3)} [{fmt(min(users), 3)}, "
+                   f"{fmt(max(users), 3)}] | {'yes' if ratio <= START_TARGET else 'no'} | "
+                   f"{fmt(statistics.median(defaults), 3)} [{fmt(min(defaults), 3)}, {fmt(max(defaults), 3)}] |")
+    return "\n".join(out) + "\n"
 
 
 def meets(r):
@@ -222,6 +270,9 @@ def main():
     rows, context, model, cpus = build_tables(tess, frames, single, results_dir)
     repetitions = max(b.get("repetitions", 1) for b in frames["benchmarks"])
     table = markdown(rows, context, model, cpus, repetitions)
+    rounds = start_rounds(results_dir)
+    if rounds:
+        table += start_markdown(rounds)
     with open(os.path.join(bench_dir, "results.md"), "w") as f:
         f.write(table)
     plot(rows, context, model, os.path.join(bench_dir, "results.png"))

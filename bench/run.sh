@@ -44,6 +44,34 @@ echo "== frames"
 echo "== frame pairs, llvmpipe rasterizing on the calling thread"
 LP_NUM_THREADS=0 "$build/bench/gaveron_frame_bench" $common --benchmark_filter=paired \
   --benchmark_out="$out/frames-single-thread.json"
+echo "== the frame as users start it, against fixed thresholds and glibc's defaults"
+# The viewer chooses its own heap behaviour at start; a process as users start it has no
+# GLIBC_TUNABLES and makes the same choice first. Beside it the fixed thresholds above, and
+# glibc's defaults as the viewer had them before it chose. Each round runs one process of each
+# kind, the order turning every round, so that all see the same load.
+start="--benchmark_repetitions=3 --benchmark_min_time=${BENCH_MIN_TIME:-0.5} --benchmark_out_format=json \
+--benchmark_filter=processor_time/[a-z]+/60"
+rounds=${BENCH_START_ROUNDS:-6}
+rm -f "$out"/start-*.json
+round=1
+while [ "$round" -le "$rounds" ]; do
+  case $((round % 3)) in
+    1) order="user fixed defaults" ;;
+    2) order="fixed defaults user" ;;
+    *) order="defaults user fixed" ;;
+  esac
+  for side in $order; do
+    case $side in
+      user) env -u GLIBC_TUNABLES "$build/bench/gaveron_frame_bench" --as-users-start-it $start \
+              --benchmark_out="$out/start-user-$round.json" >/dev/null ;;
+      fixed) "$build/bench/gaveron_frame_bench" $start --benchmark_out="$out/start-fixed-$round.json" >/dev/null ;;
+      defaults) env -u GLIBC_TUNABLES "$build/bench/gaveron_frame_bench" $start \
+                  --benchmark_out="$out/start-defaults-$round.json" >/dev/null ;;
+    esac
+  done
+  echo "round $round of $rounds"
+  round=$((round + 1))
+done
 stop_xvfb
 xvfb_pid=""
 
