@@ -5,6 +5,8 @@ gaveron-mesh lists them, a directory for what a test leaves to look at, and the 
         --gaveron build/app/gaveron --gaveron-mesh build/gaveron-mesh/gaveron-mesh
 
 CTest runs each test file so (tests/CMakeLists.txt, gaveron_pytest), one CTest test a file.
+pytest learns these options from this file, which it finds from the test files named: name
+them first, or give the options as --gaveron=PATH, or pytest takes PATH for a test file.
 """
 
 import os

@@ -66,11 +66,6 @@ class PanelLayout:
                 top += CONTROL_HEIGHT
             top += FRAME + SECTION_SPACING
 
-    @property
-    def names(self):
-        """Every control the layout places, top down."""
-        return tuple(self._tops)
-
     def control_box(self, name, size):
         """(x, y, width, height) of a control (a slider: the whole slider with its value box)."""
         if name not in self._tops:
