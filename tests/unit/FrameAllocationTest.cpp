@@ -24,7 +24,7 @@ TEST(FrameAllocation, NoFrameAllocatesWithEveryPassOn) {
     canvas.wireframeOn = 1;
     canvas.normalsOn = 1;
     canvas.fillOn = 1;
-    glrecorder::setMode(glrecorder::Mode::Discard);
+    const glrecorder::RecordingScope recording(glrecorder::Mode::Discard);
     struct Case {
         OBJ_TYPE type;
         int segments;
@@ -43,8 +43,7 @@ TEST(FrameAllocation, NoFrameAllocatesWithEveryPassOn) {
         canvas.smoothOn = !canvas.smoothOn;
         EXPECT_EQ(allocationsDuring(canvas), 0u) << "an ordinary frame";
     }
-    EXPECT_GT(glrecorder::callCount(), 0u);
-    glrecorder::setMode(glrecorder::Mode::Record);
+    EXPECT_GT(recording.callCount(), 0u);
 }
 
 TEST(FrameAllocation, CounterSeesAnAllocation) {

@@ -12,11 +12,10 @@
 #include "ModelMesh.h"
 #include "ObjWriter.h"
 #include "PrimitiveNames.h"
-#include "RecordedCalls.h"
+#include "SentGeometry.h"
 #include "StlWriter.h"
 
 using testsupport::nameOf;
-using testsupport::recordCalls;
 
 namespace {
 
@@ -28,13 +27,10 @@ struct RawStream {
 
 RawStream rawStream(const std::function<void()>& pass) {
     RawStream raw;
-    glm::dvec3 normal(0.0, 0.0, 1.0);
-    for (const glrecorder::Call& call : recordCalls(pass)) {
-        const glm::dvec3 value(call.arguments[0], call.arguments[1], call.arguments[2]);
-        if (std::strcmp(call.name, "glNormal3f") == 0) normal = value;
-        if (std::strncmp(call.name, "glVertex", 8) == 0) {
-            raw.vertices.push_back(value);
-            raw.normals.push_back(normal);
+    for (const glrecorder::SentBlock& block : glrecorder::sentGeometryOf(pass).blocks) {
+        for (const glrecorder::SentVertex& vertex : block.vertices) {
+            raw.vertices.push_back(glm::dvec3(vertex.sentPosition));
+            raw.normals.push_back(vertex.sentNormal);
         }
     }
     return raw;

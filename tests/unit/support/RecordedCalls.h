@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -10,10 +11,10 @@
 
 namespace testsupport {
 
-// Clears the recorder, runs action in record mode and returns the calls in the text form.
+// Runs action with the recorder keeping every call and returns the calls in the text form.
 std::vector<std::string> recordLines(const std::function<void()>& action);
 
-// Clears the recorder, runs action in record mode and returns the calls.
+// Runs action with the recorder keeping every call and returns the calls.
 std::vector<glrecorder::Call> recordCalls(const std::function<void()>& action);
 
 // The number as the recorder writes it: printf("%a").
@@ -32,10 +33,15 @@ inline std::uint32_t bitsOf(float value) {
     return bits;
 }
 
-// Counts the recorded calls with this name.
-std::size_t countCalls(const std::vector<glrecorder::Call>& calls, const char* name);
-
 // Captures what printf and puts write to standard output while action runs.
 std::string captureStdout(const std::function<void()>& action);
 
 }  // namespace testsupport
+
+namespace glrecorder {
+
+// How GoogleTest shows a function or a call in a failure: by its text form.
+void PrintTo(GlFunction function, std::ostream* out);
+void PrintTo(const Call& call, std::ostream* out);
+
+}  // namespace glrecorder
