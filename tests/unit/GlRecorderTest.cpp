@@ -184,6 +184,7 @@ struct CountingObserver final : CallObserver {
 
 std::vector<GlFunction> functionsOf(const std::vector<Call>& calls) {
     std::vector<GlFunction> functions;
+    functions.reserve(calls.size());
     for (const Call& call : calls) functions.push_back(call.function);
     return functions;
 }

@@ -29,7 +29,7 @@ RawStream rawStream(const std::function<void()>& pass) {
     RawStream raw;
     for (const glrecorder::SentBlock& block : glrecorder::sentGeometryOf(pass).blocks) {
         for (const glrecorder::SentVertex& vertex : block.vertices) {
-            raw.vertices.push_back(glm::dvec3(vertex.sentPosition));
+            raw.vertices.emplace_back(vertex.sentPosition);
             raw.normals.push_back(vertex.sentNormal);
         }
     }
