@@ -5,8 +5,6 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "CallInterpreter.h"
@@ -16,23 +14,11 @@
 #include "SentGeometry.h"
 
 using namespace glrecorder;
+using testsupport::bitsOfDouble;
+using testsupport::expectSameBits;
 using testsupport::recordCalls;
 
 namespace {
-
-std::uint64_t bitsOf(double value) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-// Bit for bit, so +0 and -0 differ.
-void expectSameBits(const glm::dvec3& expected, const glm::dvec3& actual) {
-    for (int axis = 0; axis < 3; ++axis) {
-        EXPECT_EQ(bitsOf(expected[axis]), bitsOf(actual[axis]))
-            << "axis " << axis << ": expected " << expected[axis] << " got " << actual[axis];
-    }
-}
 
 // Everything the interpreter hands on, as one line an event.
 class EventLog final : public GeometrySink {
@@ -300,7 +286,7 @@ void expectSameVertex(const SentVertex& expected, const SentVertex& actual) {
     expectSameBits(expected.position, actual.position);
     expectSameBits(expected.normal, actual.normal);
     expectSameBits(glm::dvec3(expected.sentPosition), glm::dvec3(actual.sentPosition));
-    EXPECT_EQ(bitsOf(expected.sentPosition.w), bitsOf(actual.sentPosition.w));
+    EXPECT_EQ(bitsOfDouble(expected.sentPosition.w), bitsOfDouble(actual.sentPosition.w));
     expectSameBits(expected.sentNormal, actual.sentNormal);
     EXPECT_EQ(expected.call, actual.call);
     EXPECT_EQ(expected.normalSentBefore, actual.normalSentBefore);

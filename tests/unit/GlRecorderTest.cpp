@@ -7,8 +7,6 @@
 #include <GL/glu.h>
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <set>
@@ -23,15 +21,10 @@ using glrecorder::CallObserver;
 using glrecorder::GlFunction;
 using glrecorder::Mode;
 using glrecorder::RecordingScope;
+using testsupport::bitsOfDouble;
 using testsupport::recordCalls;
 
 namespace {
-
-std::uint64_t bitsOf(double value) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
 
 // The same call: function, argument count and every argument bit for bit (a NaN matches a NaN
 // of the same sign, the text form keeping no payload).
@@ -44,7 +37,7 @@ void expectSameCall(const Call& expected, const Call& actual) {
         if (std::isnan(a) && std::isnan(b)) {
             EXPECT_EQ(std::signbit(a), std::signbit(b)) << "argument " << i;
         } else {
-            EXPECT_EQ(bitsOf(a), bitsOf(b)) << "argument " << i << ": " << a << " against " << b;
+            EXPECT_EQ(bitsOfDouble(a), bitsOfDouble(b)) << "argument " << i << ": " << a << " against " << b;
         }
     }
 }

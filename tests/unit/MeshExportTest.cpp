@@ -12,9 +12,11 @@
 #include "ModelMesh.h"
 #include "ObjWriter.h"
 #include "PrimitiveNames.h"
+#include "RecordedCalls.h"
 #include "SentGeometry.h"
 #include "StlWriter.h"
 
+using testsupport::expectSameBits;
 using testsupport::nameOf;
 
 namespace {
@@ -88,20 +90,6 @@ ParsedObj parseObj(const std::string& text) {
 std::string faceLine(std::size_t first) {
     return std::to_string(first) + "//" + std::to_string(first) + " " + std::to_string(first + 1) + "//" +
            std::to_string(first + 1) + " " + std::to_string(first + 2) + "//" + std::to_string(first + 2);
-}
-
-std::uint64_t bitsOf(double value) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-// Bit-exact comparison that also tells +0 from -0.
-void expectSameBits(const glm::dvec3& expected, const glm::dvec3& actual) {
-    for (int axis = 0; axis < 3; ++axis) {
-        EXPECT_EQ(bitsOf(expected[axis]), bitsOf(actual[axis]))
-            << "axis " << axis << ": expected " << expected[axis] << " got " << actual[axis];
-    }
 }
 
 // glRotatef(90, 1, 0, 0) exactly: y becomes z, z becomes -y.

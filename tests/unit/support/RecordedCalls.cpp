@@ -49,6 +49,13 @@ void expectSameCalls(const std::vector<std::string>& expected, const std::vector
     }
 }
 
+void expectSameBits(const glm::dvec3& expected, const glm::dvec3& actual) {
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_EQ(bitsOfDouble(expected[axis]), bitsOfDouble(actual[axis]))
+            << "axis " << axis << ": expected " << expected[axis] << " got " << actual[axis];
+    }
+}
+
 std::string captureStdout(const std::function<void()>& action) {
     std::fflush(stdout);
     testing::internal::CaptureStdout();

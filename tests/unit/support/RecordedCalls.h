@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "GlRecorder.h"
 
 namespace testsupport {
@@ -32,6 +34,15 @@ inline std::uint32_t bitsOf(float value) {
     std::memcpy(&bits, &value, sizeof bits);
     return bits;
 }
+
+inline std::uint64_t bitsOfDouble(double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// Bit-exact comparison that also tells +0 from -0; a mismatch names the axis.
+void expectSameBits(const glm::dvec3& expected, const glm::dvec3& actual);
 
 // Captures what printf and puts write to standard output while action runs.
 std::string captureStdout(const std::function<void()>& action);
