@@ -31,6 +31,7 @@ public:
     std::string firstNonFiniteCall;
     std::string firstStrayCall;  // inside a block, other than a normal or a vertex
     std::string firstRefusedCall;
+    std::string firstMatrixModeCall;  // the interpreter follows the modelview stack only
 
     bool blockLeftOpen() const { return interpreter.blockOpen(); }
     int stackDepth() const { return interpreter.stackDepth(); }
@@ -40,6 +41,9 @@ public:
             if (!std::isfinite(call.arguments[i]) && firstNonFiniteCall.empty()) {
                 firstNonFiniteCall = glrecorder::formatCall(call);
             }
+        }
+        if (call.function == glrecorder::GlFunction::glMatrixMode && firstMatrixModeCall.empty()) {
+            firstMatrixModeCall = glrecorder::formatCall(call);
         }
         interpreter.onCall(call);
     }
@@ -90,6 +94,7 @@ TEST_P(HostileCounts, StreamStaysFiniteAndWellFormed) {
             EXPECT_EQ(check.ends, expected.blocks);
             EXPECT_FALSE(check.blockLeftOpen());
             EXPECT_EQ(check.firstStrayCall, "");
+            EXPECT_EQ(check.firstMatrixModeCall, "");
             EXPECT_EQ(check.stackDepth(), 0);
             EXPECT_EQ(check.vertices, normals ? 2 * expected.lines : 3 * expected.triangles);
             if (HasFailure()) return;  // one failing pair says enough; the rest would repeat it
