@@ -1,0 +1,35 @@
+#include "FanCap.h"
+
+#include <GL/gl.h>
+
+#include "RimStepping.h"
+
+void drawFanCap(int sectors, float radius, CapFacing facing) {
+    glBegin(GL_TRIANGLES);
+    walkRim(sectors, {radius, 0.0f}, [facing](RimPoint p, RimPoint q) {
+        if (facing == CapFacing::Down) {
+            glNormal3f(0.0f, -1.0f, 0.0f);
+            glVertex3f(0.0f, 0.0f, 0.0f);
+            glVertex3f(p.x, 0.0f, p.z);
+        } else {
+            glNormal3f(0.0f, 1.0f, 0.0f);
+            glVertex3f(p.x, 0.0f, p.z);
+            glVertex3f(0.0f, 0.0f, 0.0f);
+        }
+        glVertex3f(q.x, 0.0f, q.z);
+    });
+    glEnd();
+}
+
+void drawFanCapNormals(int sectors, float radius, float length, CapFacing facing) {
+    const float outward = facing == CapFacing::Down ? -length : length;
+    glBegin(GL_LINES);
+    walkRim(sectors, {radius, 0.0f}, [outward](RimPoint p, RimPoint q) {
+        const RimPoint starts[] = {{0.0f, 0.0f}, p, q};
+        for (const RimPoint& start : starts) {
+            glVertex3f(start.x, 0.0f, start.z);
+            glVertex3f(start.x, outward, start.z);
+        }
+    });
+    glEnd();
+}
