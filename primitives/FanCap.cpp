@@ -25,11 +25,13 @@ void drawFanCapNormals(int sectors, float radius, float length, CapFacing facing
     const float outward = facing == CapFacing::Down ? -length : length;
     glBegin(GL_LINES);
     walkRim(sectors, {radius, 0.0f}, [outward](RimPoint p, RimPoint q) {
-        const RimPoint starts[] = {{0.0f, 0.0f}, p, q};
-        for (const RimPoint& start : starts) {
-            glVertex3f(start.x, 0.0f, start.z);
-            glVertex3f(start.x, outward, start.z);
-        }
+        // from the centre, then from both rim points
+        glVertex3f(0.0f, 0.0f, 0.0f);
+        glVertex3f(0.0f, outward, 0.0f);
+        glVertex3f(p.x, 0.0f, p.z);
+        glVertex3f(p.x, outward, p.z);
+        glVertex3f(q.x, 0.0f, q.z);
+        glVertex3f(q.x, outward, q.z);
     });
     glEnd();
 }

@@ -85,12 +85,17 @@ void Sphere::drawBody() {
             return SurfaceCorner{p, unitNormal(p)};
         },
         [](const GridCell<SurfaceCorner>& cell) {
+            auto emit = [](const SurfaceCorner& corner) {
+                glNormal3f(corner.normal.x, corner.normal.y, corner.normal.z);
+                glVertex3f(corner.point.x, corner.point.y, corner.point.z);
+            };
             // (B, A, D) and (A, C, D)
-            const SurfaceCorner* corners[6] = {&cell.b, &cell.a, &cell.d, &cell.a, &cell.c, &cell.d};
-            for (const SurfaceCorner* corner : corners) {
-                glNormal3f(corner->normal.x, corner->normal.y, corner->normal.z);
-                glVertex3f(corner->point.x, corner->point.y, corner->point.z);
-            }
+            emit(cell.b);
+            emit(cell.a);
+            emit(cell.d);
+            emit(cell.a);
+            emit(cell.c);
+            emit(cell.d);
         });
     glEnd();
 }
@@ -105,11 +110,16 @@ void Sphere::drawBodyNormal() {
             return RadialLine{p, outer};
         },
         [](const GridCell<RadialLine>& cell) {
-            const RadialLine* starts[6] = {&cell.a, &cell.b, &cell.d, &cell.d, &cell.c, &cell.a};
-            for (const RadialLine* line : starts) {
-                glVertex3f(line->point.x, line->point.y, line->point.z);
-                glVertex3f(line->outer.x, line->outer.y, line->outer.z);
-            }
+            auto emit = [](const RadialLine& line) {
+                glVertex3f(line.point.x, line.point.y, line.point.z);
+                glVertex3f(line.outer.x, line.outer.y, line.outer.z);
+            };
+            emit(cell.a);
+            emit(cell.b);
+            emit(cell.d);
+            emit(cell.d);
+            emit(cell.c);
+            emit(cell.a);
         });
     glEnd();
 }
