@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -77,20 +78,30 @@ double processorSeconds() {
     return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
+long minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 // The canvas frame, all passes, timed by the processor time of the whole process (every thread;
-// system calls and page faults count too). Processes of two kinds run at different moments are
-// compared by it: on a shared machine their wall-clock times move by tens of per cent.
+// system calls and page faults count too), with the page faults it takes. Processes of two kinds
+// run at different moments are compared by it: on a shared machine their wall-clock times move
+// by tens of per cent. The faults do not depend on the machine's load at all.
 void timeFrameProcessorTime(benchmark::State& state, FrameSetting setting) {
     MyGLCanvas& canvas = *setting.canvas;
     canvas.currentShape = setting.shape;
     canvas.normalsOn = 1;
     setting.shape->setSegments(setting.segments, setting.segments);
     drawFrame(canvas);  // warm up Mesa's buffers for this stream
+    const long faultsBefore = minorFaults();
     for (auto _ : state) {
         const double start = processorSeconds();
         drawFrame(canvas);
         state.SetIterationTime(processorSeconds() - start);
     }
+    state.counters["faults"] =
+        static_cast<double>(minorFaults() - faultsBefore) / static_cast<double>(state.iterations());
     if (setting.context->pixelsOtherThan(kClearGrey, kClearGrey, kClearGrey) < 10000)
         state.SkipWithError("the frame drew next to nothing");
 }

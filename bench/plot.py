@@ -128,7 +128,9 @@ def start_rounds(results_dir):
         runs = [runs_by_name(load(path)) for path in paths]
         for shape in SHAPES:
             name = f"frame/processor_time/{shape}/60"
-            rounds[shape].append(dict(zip(START_KINDS, (median_of(r, name) for r in runs))))
+            measured = dict(zip(START_KINDS, (median_of(r, name) for r in runs)))
+            measured.update({kind + "_faults": median_of(r, name, "faults") for kind, r in zip(START_KINDS, runs)})
+            rounds[shape].append(measured)
         round_number += 1
     return rounds if round_number > 1 else None
 
@@ -143,11 +145,13 @@ def start_markdown(rounds):
                f"moments are compared, and on a shared machine their wall-clock times move by tens of per cent). "
                f"{count} rounds, each one process of every kind, the order turning every round; in each process "
                f"the median of 3 repetitions. A ratio is the median over the rounds of each round's ratio, "
-               f"[lowest, highest].")
+               f"[lowest, highest]. The page faults a frame takes, which the machine's load does not move, "
+               f"are the medians over the rounds.")
     out.append("")
     out.append("| Primitive | as users start it, ms | fixed thresholds, ms | glibc's defaults, ms | "
-               "as users start it / fixed | ≤ 1.02 | defaults / fixed |")
-    out.append("|---|---|---|---|---|---|---|")
+               "as users start it / fixed | ≤ 1.02 | defaults / fixed | page faults a frame: as users start "
+               "it, fixed, defaults |")
+    out.append("|---|---|---|---|---|---|---|---|")
     for shape in SHAPES:
         values = rounds[shape]
         users = [v["user"] / v["fixed"] for v in values]
@@ -156,7 +160,8 @@ def start_markdown(rounds):
         medians = [fmt(statistics.median(v[kind] for v in values), 3) for kind in START_KINDS]
         out.append(f"| {shape} | {' | '.join(medians)} | {fmt(ratio, 3)} [{fmt(min(users), 3)}, "
                    f"{fmt(max(users), 3)}] | {'yes' if ratio <= START_TARGET else 'no'} | "
-                   f"{fmt(statistics.median(defaults), 3)} [{fmt(min(defaults), 3)}, {fmt(max(defaults), 3)}] |")
+                   f"{fmt(statistics.median(defaults), 3)} [{fmt(min(defaults), 3)}, {fmt(max(defaults), 3)}] | "
+                   f"{', '.join(fmt(statistics.median(v[kind + '_faults'] for v in values), 0) for kind in START_KINDS)} |")
     return "\n".join(out) + "\n"
 
 

@@ -1,30 +1,24 @@
-#!/usr/bin/env python3
 """gaveron-mesh render as a user meets it: the PNG it writes, its output rules and statuses.
 
-No display is needed: the test runs with DISPLAY unset. Pictures are read back through
+No display is needed: gaveron-mesh runs with DISPLAY unset. Pictures are read back through
 ImageMagick's convert.
-
-Usage: test_mesh_render.py GAVERON_MESH   (or under pytest, with the path in $GAVERON_MESH)
 """
 
 import os
+import pathlib
 import shutil
 import struct
 import subprocess
-import sys
-import tempfile
+
+import pytest
 
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 USAGE_START = "usage: gaveron-mesh render SHAPE"
 
 
-def mesh():
-    return os.environ["GAVERON_MESH"]
-
-
-def run(*args, binary=None, **kwargs):
+def run(mesh, *args, **kwargs):
     env = {key: value for key, value in os.environ.items() if key != "DISPLAY"}
-    return subprocess.run([binary or mesh(), *args], capture_output=True, env=env, timeout=120, **kwargs)
+    return subprocess.run([mesh, *args], capture_output=True, env=env, timeout=120, **kwargs)
 
 
 def png_header(data):
@@ -47,20 +41,12 @@ def pixel_counts(path):
     return counts
 
 
-def in_scratch(test):
-    def wrapped():
-        with tempfile.TemporaryDirectory() as scratch:
-            test(scratch)
-    wrapped.__name__ = test.__name__
-    return wrapped
-
-
-@in_scratch
-def test_writes_the_canvas_sized_rgb_png(scratch):
+def test_writes_the_canvas_sized_rgb_png(gaveron_mesh, tmp_path):
+    scratch = str(tmp_path)
     path = os.path.join(scratch, "cube.png")
-    done = run("render", "cube", "-o", path)
+    done = run(gaveron_mesh, "render", "cube", "-o", path)
     assert (done.returncode, done.stdout, done.stderr) == (0, b"", b"")
-    data = open(path, "rb").read()
+    data = pathlib.Path(path).read_bytes()
     # the canvas in the 800 x 600 window; 8 bits a channel, colour type 2 = RGB
     assert png_header(data) == (640, 580, 8, 2)
     counts = pixel_counts(path)
@@ -72,85 +58,85 @@ def test_writes_the_canvas_sized_rgb_png(scratch):
     assert not [name for name in os.listdir(scratch) if name != "cube.png"], "no temporary file left"
 
 
-@in_scratch
-def test_size_and_settings_reach_the_picture(scratch):
+def test_size_and_settings_reach_the_picture(gaveron_mesh, tmp_path):
+    scratch = str(tmp_path)
     small = os.path.join(scratch, "small.png")
-    assert run("render", "torus", "5", "7", "--size", "320x200", "--wire", "-o", small).returncode == 0
-    assert png_header(open(small, "rb").read())[:2] == (320, 200)
+    assert run(gaveron_mesh, "render", "torus", "5", "7", "--size", "320x200", "--wire", "-o", small).returncode == 0
+    assert png_header(pathlib.Path(small).read_bytes())[:2] == (320, 200)
     plain, wired = os.path.join(scratch, "plain.png"), os.path.join(scratch, "wired.png")
-    assert run("render", "torus", "5", "7", "-o", plain).returncode == 0
-    assert run("render", "torus", "5", "7", "--wire", "-o", wired).returncode == 0
+    assert run(gaveron_mesh, "render", "torus", "5", "7", "-o", plain).returncode == 0
+    assert run(gaveron_mesh, "render", "torus", "5", "7", "--wire", "-o", wired).returncode == 0
     yellow = lambda counts: sum(n for (r, g, b), n in counts.items() if r > 150 and g > 150 and b < 90)  # noqa: E731
     assert yellow(pixel_counts(plain)) == 0
     assert yellow(pixel_counts(wired)) > 500
 
 
-@in_scratch
-def test_the_same_settings_give_the_same_bytes_to_a_file_and_to_a_pipe(scratch):
+def test_the_same_settings_give_the_same_bytes_to_a_file_and_to_a_pipe(gaveron_mesh, tmp_path):
+    scratch = str(tmp_path)
     first, second = os.path.join(scratch, "a.png"), os.path.join(scratch, "b.png")
     words = ["render", "sphere", "12", "9", "--smooth", "--normals", "--rotate", "30", "-45", "120", "--scale", "1.5"]
-    assert run(*words, "-o", first).returncode == 0
-    assert run(*words, "-o", second).returncode == 0
-    piped = run(*words, "-o", "-")
+    assert run(gaveron_mesh, *words, "-o", first).returncode == 0
+    assert run(gaveron_mesh, *words, "-o", second).returncode == 0
+    piped = run(gaveron_mesh, *words, "-o", "-")
     assert piped.returncode == 0 and piped.stderr == b""
-    assert open(first, "rb").read() == open(second, "rb").read() == piped.stdout
+    assert pathlib.Path(first).read_bytes() == pathlib.Path(second).read_bytes() == piped.stdout
 
 
-@in_scratch
-def test_an_existing_file_is_kept_unless_force(scratch):
+def test_an_existing_file_is_kept_unless_force(gaveron_mesh, tmp_path):
+    scratch = str(tmp_path)
     path = os.path.join(scratch, "kept.png")
-    open(path, "wb").write(b"precious")
-    refused = run("render", "cone", "-o", path)
+    pathlib.Path(path).write_bytes(b"precious")
+    refused = run(gaveron_mesh, "render", "cone", "-o", path)
     assert refused.returncode == 1
     assert refused.stderr.decode() == "gaveron-mesh: '%s' already exists (add --force to replace it)\n" % path
-    assert open(path, "rb").read() == b"precious"
-    assert run("render", "cone", "-o", path, "--force").returncode == 0
-    assert open(path, "rb").read()[:8] == PNG_SIGNATURE
+    assert pathlib.Path(path).read_bytes() == b"precious"
+    assert run(gaveron_mesh, "render", "cone", "-o", path, "--force").returncode == 0
+    assert pathlib.Path(path).read_bytes()[:8] == PNG_SIGNATURE
     assert sorted(os.listdir(scratch)) == ["kept.png"]
 
 
-@in_scratch
-def test_an_unwritable_place_is_an_error_with_nothing_left(scratch):
+def test_an_unwritable_place_is_an_error_with_nothing_left(gaveron_mesh, tmp_path):
+    scratch = str(tmp_path)
     path = os.path.join(scratch, "missing", "x.png")
-    done = run("render", "cube", "-o", path)
+    done = run(gaveron_mesh, "render", "cube", "-o", path)
     assert done.returncode == 1
     assert done.stderr.decode().startswith("gaveron-mesh: cannot write '%s': " % path)
     assert os.listdir(scratch) == []
 
 
-def test_bad_arguments_are_usage_errors_that_write_nothing():
-    cases = [
-        (["render"], "gaveron-mesh: missing SHAPE"),
-        (["render", "cube", "2", "10", "-o", "x.png"],
-         "gaveron-mesh: bad SEGMENTS_X '2' (expected an integer from 3 to 60, as the viewer's sliders)"),
-        (["render", "cube", "--rotate", "0", "400", "0", "-o", "x.png"],
-         "gaveron-mesh: bad RotateY '400' (expected whole degrees from -359 to 359, as the viewer's sliders)"),
-        (["render", "cube"], "gaveron-mesh: missing -o FILE (a PNG file, or - for standard output)"),
-    ]
-    for args, message in cases:
-        done = run(*args, cwd=tempfile.gettempdir())
-        lines = done.stderr.decode().splitlines()
-        assert done.returncode == 2, args
-        assert lines[0] == message, args
-        assert lines[1].startswith(USAGE_START) and len(lines) == 2, args
-        assert done.stdout == b""
+@pytest.mark.parametrize("args, message", [
+    (["render"], "gaveron-mesh: missing SHAPE"),
+    (["render", "cube", "2", "10", "-o", "x.png"],
+     "gaveron-mesh: bad SEGMENTS_X '2' (expected an integer from 3 to 60, as the viewer's sliders)"),
+    (["render", "cube", "--rotate", "0", "400", "0", "-o", "x.png"],
+     "gaveron-mesh: bad RotateY '400' (expected whole degrees from -359 to 359, as the viewer's sliders)"),
+    (["render", "cube"], "gaveron-mesh: missing -o FILE (a PNG file, or - for standard output)"),
+], ids=["no shape", "a count", "an angle", "no output"])
+def test_bad_arguments_are_usage_errors_that_write_nothing(gaveron_mesh, tmp_path, args, message):
+    done = run(gaveron_mesh, *args, cwd=tmp_path)
+    lines = done.stderr.decode().splitlines()
+    assert done.returncode == 2
+    assert lines[0] == message
+    assert lines[1].startswith(USAGE_START) and len(lines) == 2
+    assert done.stdout == b""
+    assert list(tmp_path.iterdir()) == []
 
 
-def test_a_terminal_gets_no_png():
-    if not shutil.which("script"):
-        return  # util-linux's script gives the program a terminal
-    done = subprocess.run(["script", "-qec", "'%s' render cube -o -" % mesh(), "/dev/null"], capture_output=True,
-                          timeout=60)
+@pytest.mark.skipif(not shutil.which("script"), reason="util-linux's script gives the program a terminal")
+def test_a_terminal_gets_no_png(gaveron_mesh):
+    done = subprocess.run(["script", "-qec", "'%s' render cube -o -" % gaveron_mesh, "/dev/null"],
+                          capture_output=True, timeout=60)
     assert done.returncode == 1
     assert b"not writing a PNG picture to a terminal" in done.stdout
     assert PNG_SIGNATURE not in done.stdout
 
 
-@in_scratch
-def test_colourings_come_with_their_caption(scratch):
+def test_colourings_come_with_their_caption(gaveron_mesh, tmp_path):
+    scratch = str(tmp_path)
     for colouring, words in (("order", ["first", "576 triangles"]), ("facing", ["blue", "orange"])):
         path = os.path.join(scratch, colouring + ".png")
-        done = run("render", "torus", "12", "24", "--rotate", "-60", "0", "20", "--color-by", colouring, "-o", path)
+        done = run(gaveron_mesh, "render", "torus", "12", "24", "--rotate", "-60", "0", "20", "--color-by", colouring,
+                   "-o", path)
         assert done.returncode == 0, done.stderr
         caption = done.stdout.decode()
         assert caption.startswith(path + ": ") and caption.endswith(".\n") and caption.count("\n") == 1
@@ -158,7 +144,7 @@ def test_colourings_come_with_their_caption(scratch):
             assert word in caption, (colouring, caption)
         # the file holds the same sentence as its description: keyword, zero byte, text
         description = b"tEXtDescription\0" + caption[len(path) + 2 : -1].encode()
-        assert description in open(path, "rb").read()
+        assert description in pathlib.Path(path).read_bytes()
     counts = pixel_counts(os.path.join(scratch, "order.png"))
     # flat and unlit, from the colour map's dark purple end (#440154) to its yellow end (#fde725)
     purple = sum(n for (r, g, b), n in counts.items() if r < 80 and g < 20 and b > 70)
@@ -169,39 +155,15 @@ def test_colourings_come_with_their_caption(scratch):
     assert sum(n for (r, g, b), n in facing.items() if r > b + 40 and 4 * g > r) <= 2, "no patch of orange"
 
 
-@in_scratch
-def test_without_its_renderer_the_tool_says_where_it_looked(scratch):
+def test_without_its_renderer_the_tool_says_where_it_looked(gaveron_mesh, tmp_path):
+    scratch = str(tmp_path)
     # gaveron-mesh copied away from the build tree: libexec/gaveron/gaveron-render is not beside it
     alone = os.path.join(scratch, "bin", "gaveron-mesh")
     os.makedirs(os.path.dirname(alone))
-    shutil.copy(mesh(), alone)
-    done = run("render", "cube", "-o", os.path.join(scratch, "x.png"), binary=alone)
+    shutil.copy(gaveron_mesh, alone)
+    done = run(alone, "render", "cube", "-o", os.path.join(scratch, "x.png"))
     expected = os.path.join(scratch, "libexec", "gaveron", "gaveron-render")
     assert done.returncode == 1
     assert done.stderr.decode() == "gaveron-mesh: cannot run the renderer '%s': No such file or directory\n" % (
         os.path.join(scratch, "bin", "..", "libexec", "gaveron", "gaveron-render"))
     assert not os.path.exists(expected) and not os.path.exists(os.path.join(scratch, "x.png"))
-
-
-TESTS = [value for name, value in list(globals().items()) if name.startswith("test_")]
-
-
-def main(argv):
-    if len(argv) != 2:
-        print("usage: %s GAVERON_MESH" % os.path.basename(argv[0]), file=sys.stderr)
-        return 2
-    os.environ["GAVERON_MESH"] = os.path.abspath(argv[1])
-    failures = 0
-    for test in TESTS:
-        try:
-            test()
-            print("PASS %s" % test.__name__, flush=True)
-        except Exception as error:  # report and go on with the next test
-            failures += 1
-            print("FAIL %s: %s: %s" % (test.__name__, type(error).__name__, error), flush=True)
-    print("%d of %d tests failed" % (failures, len(TESTS)) if failures else "all %d tests passed" % len(TESTS))
-    return 1 if failures else 0
-
-
-if __name__ == "__main__":
-    sys.exit(main(sys.argv))

@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """`gaveron-mesh render` makes the very picture the viewer's canvas shows, pixel for pixel.
 
 The real viewer runs on its own Xvfb; the test sets its panel with clicks and drags to each row
@@ -14,18 +13,13 @@ on first and keep it on.
 
 Rotations come from the sliders' whole degrees and the scale from a slider's end (0.1 or 2):
 the trace prints a scale with six decimals, which names a float exactly only at such values.
-
-Usage: test_render_matches_viewer.py GAVERON GAVERON_MESH   (or under pytest, with the two
-paths in $GAVERON and $GAVERON_MESH)
 """
 
 import os
 import subprocess
-import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import harness  # noqa: E402
+import harness
 
 CHECK_BUTTONS = {"Wire": "--wire", "Smooth": "--smooth", "Show Normal": "--normals"}  # Fill: --no-fill
 SETTLE_TIMEOUT = 30  # seconds for the canvas to show the settings; a 60 x 60 frame is slow on a busy machine
@@ -41,7 +35,7 @@ class Row:
     def __init__(self, name, shape, wire=0, smooth=0, fill=1, normals=0, sliders=None, differs=False):
         self.name = name
         self.differs = differs  # the canvas's state from earlier frames must show
-        self.shape = shape
+        self.shape = shape  # as gaveron-mesh names it
         self.checks = {"Wire": wire, "Smooth": smooth, "Fill": fill, "Show Normal": normals}
         self.sliders = sliders or {}
 
@@ -49,31 +43,31 @@ class Row:
 # Never a wireframe: the canvas's back faces stay filled. The values a drag reaches depend on
 # where the knob was; the PASS lines print them.
 WITHOUT_WIREFRAME = [
-    Row("cube as the viewer starts", "Cube"),
-    Row("cylinder, unequal counts, smooth, normal lines, turned about X", "Cylinder", smooth=1, normals=1,
+    Row("cube as the viewer starts", "cube"),
+    Row("cylinder, unequal counts, smooth, normal lines, turned about X", "cylinder", smooth=1, normals=1,
         sliders={"SegmentsX": 0.3, "SegmentsY": 0.13, "RotateX": 0.62}),
-    Row("cone, the normal lines alone, turned about Y", "Cone", fill=0, normals=1, sliders={"RotateY": 0.3}),
-    Row("sphere smooth at scale 2, turned about every axis", "Sphere", smooth=1,
+    Row("cone, the normal lines alone, turned about Y", "cone", fill=0, normals=1, sliders={"RotateY": 0.3}),
+    Row("sphere smooth at scale 2, turned about every axis", "sphere", smooth=1,
         sliders={"SegmentsX": 0.4, "SegmentsY": 0.2, "RotateX": 0.45, "RotateY": 0.58, "RotateZ": 0.7, "Scale": 1.2}),
-    Row("torus flat, turned about every axis", "Special",
+    Row("torus flat, turned about every axis", "torus",
         sliders={"SegmentsX": 0.5, "SegmentsY": 0.2, "RotateX": 0.3, "RotateZ": 0.35}),
-    Row("torus at scale 0.1 with its normal lines", "Special", normals=1, sliders={"Scale": -0.2}),
-    Row("every pass off: the axes alone", "Sphere", fill=0),
+    Row("torus at scale 0.1 with its normal lines", "torus", normals=1, sliders={"Scale": -0.2}),
+    Row("every pass off: the axes alone", "sphere", fill=0),
 ]
 
 # The wireframe on from the first row.
 WITH_WIREFRAME = [
-    Row("cube, unequal counts, wire, fill and normal lines, turned about every axis", "Cube", wire=1, normals=1,
+    Row("cube, unequal counts, wire, fill and normal lines, turned about every axis", "cube", wire=1, normals=1,
         sliders={"SegmentsX": 0.1, "SegmentsY": 0.22, "RotateX": 0.55, "RotateY": 0.6, "RotateZ": 0.44}),
-    Row("cylinder, the wireframe alone", "Cylinder", wire=1, fill=0),
-    Row("cone at 60 x 60, wire and smooth fill", "Cone", wire=1, smooth=1, sliders={"SegmentsX": 1.2, "SegmentsY": 1.2}),
-    Row("sphere, every pass, scale 2", "Sphere", wire=1, normals=1,
+    Row("cylinder, the wireframe alone", "cylinder", wire=1, fill=0),
+    Row("cone at 60 x 60, wire and smooth fill", "cone", wire=1, smooth=1, sliders={"SegmentsX": 1.2, "SegmentsY": 1.2}),
+    Row("sphere, every pass, scale 2", "sphere", wire=1, normals=1,
         sliders={"SegmentsX": 0.13, "SegmentsY": 0.35, "Scale": 1.2, "RotateX": 0.4}),
-    Row("torus, wire and flat fill, turned about every axis", "Special", wire=1,
+    Row("torus, wire and flat fill, turned about every axis", "torus", wire=1,
         sliders={"SegmentsX": 0.2, "SegmentsY": 0.45, "RotateX": 0.7, "RotateY": 0.35, "RotateZ": 0.6}),
     # The wireframe off again: the canvas still draws back faces as lines, which show along the
     # silhouette, where a new context fills them. The comparison must see those lines.
-    Row("torus, the wireframe off again: back faces still lines", "Special", differs=True),
+    Row("torus, the wireframe off again: back faces still lines", "torus", differs=True),
 ]
 
 
@@ -85,19 +79,14 @@ def load_png(path):
     return harness.Image(width, height, data, path)
 
 
-def shape_names(mesh):
-    """Panel label -> the SHAPE word of gaveron-mesh, as `gaveron-mesh list` prints them."""
-    listed = subprocess.run([mesh, "list"], stdout=subprocess.PIPE, check=True, text=True, timeout=30).stdout
-    return {label: name for name, _, label in (line.split(" ", 2) for line in listed.splitlines())}
-
-
 class Panel:
     """The viewer's panel as the test has set it, in the values the controls printed."""
 
-    def __init__(self, app):
+    def __init__(self, app, primitives):
         self.app = app
+        self.primitives = primitives
         self.checks = {"Wire": 0, "Smooth": 0, "Fill": 1, "Show Normal": 0}
-        self.shape = "Cube"
+        self.shape = primitives[0].name  # the viewer starts on the first
         self.values = {"SegmentsX": "10", "SegmentsY": "10", "RotateX": "0", "RotateY": "0", "RotateZ": "0",
                        "Scale": "1"}
 
@@ -109,9 +98,10 @@ class Panel:
                 self.app.wait_for_line("value: %d" % value, since=mark)
                 self.checks[button] = value
         if self.shape != row.shape:
+            primitive = self.primitives.named(row.shape)
             mark = self.app.mark()
-            self.app.click(row.shape)
-            self.app.wait_for_line("set shape to: ", since=mark, exact=False)
+            self.app.click(primitive.label)
+            self.app.wait_for_line("set shape to: %d" % primitive.type, since=mark)
             self.shape = row.shape
         for slider, fraction in row.sliders.items():
             self.values[slider] = self.drag(slider, fraction)
@@ -125,8 +115,8 @@ class Panel:
         # no line: the drag ended where the value already was
         return printed[-1] if printed else self.values[slider]
 
-    def render_arguments(self, names):
-        words = ["render", names[self.shape], self.values["SegmentsX"], self.values["SegmentsY"]]
+    def render_arguments(self):
+        words = ["render", self.shape, self.values["SegmentsX"], self.values["SegmentsY"]]
         words += [option for button, option in CHECK_BUTTONS.items() if self.checks[button]]
         if not self.checks["Fill"]:
             words.append("--no-fill")
@@ -191,18 +181,16 @@ def canvas_differs_from_picture(app, picture, name):
     return None if count > 0 else "the canvas equals the picture (%s)" % picture.path
 
 
-def check_rows(session, rows):
-    viewer, mesh = os.environ["GAVERON"], os.environ["GAVERON_MESH"]
-    names = shape_names(mesh)
+def check_rows(gaveron, gaveron_mesh, primitives, artifacts, session, rows):
     failures = []
-    with harness.Gaveron(viewer) as app:
-        panel = Panel(app)
+    with harness.Gaveron(gaveron, primitives, artifacts=artifacts) as app:
+        panel = Panel(app, primitives)
         for number, row in enumerate(rows, 1):
             panel.set(row)
-            words = panel.render_arguments(names)
-            name = "%s-%02d-%s" % (session, number, names[row.shape])
+            words = panel.render_arguments()
+            name = "%s-%02d-%s" % (session, number, row.shape)
             path = os.path.join(app.artifacts, name + "-render.png")
-            done = subprocess.run([mesh] + words + ["-o", path, "--force"], stdout=subprocess.PIPE,
+            done = subprocess.run([gaveron_mesh] + words + ["-o", path, "--force"], stdout=subprocess.PIPE,
                                   stderr=subprocess.PIPE, text=True, timeout=120)
             assert done.returncode == 0, "gaveron-mesh %s: %s" % (" ".join(words), done.stderr)
             if row.differs:
@@ -217,23 +205,9 @@ def check_rows(session, rows):
     assert not failures, "\n".join(failures)
 
 
-def test_render_matches_the_viewer_while_back_faces_are_filled():
-    check_rows("filled-back-faces", WITHOUT_WIREFRAME)
+def test_render_matches_the_viewer_while_back_faces_are_filled(gaveron, gaveron_mesh, primitives, artifacts):
+    check_rows(gaveron, gaveron_mesh, primitives, artifacts, "filled-back-faces", WITHOUT_WIREFRAME)
 
 
-def test_render_matches_the_viewer_with_the_wireframe_on():
-    check_rows("wireframe", WITH_WIREFRAME)
-
-
-def main(argv):
-    if len(argv) != 3:
-        print("usage: %s GAVERON GAVERON_MESH" % os.path.basename(argv[0]), file=sys.stderr)
-        return 2
-    os.environ["GAVERON"], os.environ["GAVERON_MESH"] = argv[1], argv[2]
-    tests = [test_render_matches_the_viewer_while_back_faces_are_filled,
-             test_render_matches_the_viewer_with_the_wireframe_on]
-    return harness.run_checks([(test.__name__, test) for test in tests])
-
-
-if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+def test_render_matches_the_viewer_with_the_wireframe_on(gaveron, gaveron_mesh, primitives, artifacts):
+    check_rows(gaveron, gaveron_mesh, primitives, artifacts, "wireframe", WITH_WIREFRAME)

@@ -1,11 +1,17 @@
-// The primitive base: shared counts, types, the unit normal and rim stepping.
+// The primitive base: shared counts, types, the unit normal, rim stepping and the quotients
+// formed in double.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <vector>
+
+#include <glm/gtc/constants.hpp>
 
 #include "Cone.h"
 #include "Cube.h"
 #include "Cylinder.h"
+#include "QuotientInDouble.h"
 #include "RecordedCalls.h"
 #include "RimStepping.h"
 #include "SentGeometry.h"
@@ -27,7 +33,7 @@ struct BareShape : Shape {
 std::vector<float> sentNormal(const std::function<void()>& send) {
     const auto calls = recordCalls(send);
     EXPECT_EQ(calls.size(), 1u);
-    EXPECT_STREQ(calls.at(0).name, "glNormal3f");
+    EXPECT_EQ(calls.at(0).function, glrecorder::GlFunction::glNormal3f);
     return {float(calls[0].arguments[0]), float(calls[0].arguments[1]), float(calls[0].arguments[2])};
 }
 
@@ -45,7 +51,7 @@ TEST(Shape, CountsSetOnOnePrimitiveTessellateAllOfThem) {
     Cube cube;
     Cylinder cylinder;
     cube.setSegments(7, 5);
-    const auto triangles = testsupport::trianglesOf(testsupport::interpretCalls(recordCalls([&] { cylinder.draw(); })));
+    const auto triangles = glrecorder::trianglesOf(glrecorder::sentGeometryOf([&] { cylinder.draw(); }));
     // 7 fan triangles per cap and 7 cells in each of 5 rows
     EXPECT_EQ(triangles.size(), 2u * 7 + 2u * 7 * 5);
 }
@@ -121,4 +127,18 @@ TEST(RimStepping, FourSegmentsStepAHairBeyondTheZAxis) {
     EXPECT_LT(p.x, 0.0f);
     EXPECT_NEAR(p.x, -2.2e-8, 1e-9);
     EXPECT_EQ(p.z, 0.5f);
+}
+
+TEST(QuotientInDouble, IsTheFloatQuotientBitForBit) {
+    // note: a double carries more than twice a float's digits, so dividing in double and
+    // narrowing rounds as dividing in float does; 16777217 and INT_MAX become other floats
+    const float numerators[] = {1.0f, 0.5f, 2.0f * glm::pi<float>()};
+    std::vector<int> counts = {16777217, INT_MAX, -1, -60};
+    for (int count = 1; count <= 1000; ++count) counts.push_back(count);
+    for (const float numerator : numerators) {
+        for (const int count : counts) {
+            const float expected = numerator / static_cast<float>(count);
+            ASSERT_EQ(bitsOf(quotientInDouble(numerator, count)), bitsOf(expected)) << numerator << " / " << count;
+        }
+    }
 }
