@@ -1,7 +1,9 @@
 #!/bin/sh
-# gaveron-mesh as a user meets it: exit statuses, error lines, and files that appear whole or
-# not at all. Usage: mesh_cli_test.sh GAVERON_MESH
+# gaveron-mesh as a user meets it: exit statuses, error lines, files that appear whole or not at
+# all, and its help: every command's, the man page's synopsis and version against the program's.
+# Usage: mesh_cli_test.sh GAVERON_MESH
 mesh=$1
+manual=$(dirname "$0")/../../gaveron-mesh/gaveron-mesh.1
 . "$(dirname "$0")/harness.sh"
 
 # expect STATUS FIRST_STDERR_LINE ARGS...: runs the tool, checks its status and the first line
@@ -16,7 +18,7 @@ expect() {
   [ "$first" = "$message" ] || fail "gaveron-mesh $*: said '$first', expected '$message'"
 }
 
-leftovers() { find "$1" -name '.*partial*' | wc -l; }
+leftovers() { find "$1" -name '.gaveron-mesh-*' | wc -l; }
 
 expect 2 "gaveron-mesh: missing SHAPE" obj
 expect 2 "gaveron-mesh: unknown shape 'teapot' (expected cube, cylinder, cone, sphere or torus)" stl teapot
@@ -64,5 +66,43 @@ python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); assert d["triangles
 
 expect 0 "" --help
 grep -q -- '-o FILE' "$scratch/out" || fail "--help does not describe -o"
+cp "$scratch/out" "$scratch/help"
+
+# the usage lines of --help, without "usage:" and the indent: one a command, then the general ones
+sed -n 's/^\(usage:\|      \) gaveron-mesh /gaveron-mesh /p' "$scratch/help" >"$scratch/usages"
+# the commands, as the usage after an error lists them: "(COMMAND trace, obj, ... or list; ..."
+commands=$("$mesh" 2>&1 | sed -n 's/.*(COMMAND \([^;]*\);.*/\1/p' | sed 's/,//g; s/ or / /')
+[ -n "$commands" ] || fail "no list of commands after an error"
+for command in $commands; do
+  usage=$(grep "^gaveron-mesh $command\( \|$\)" "$scratch/usages")
+  [ -n "$usage" ] || fail "--help has no usage line for $command"
+  for flag in --help -h; do
+    expect 0 "" "$command" "$flag"
+    [ "$(head -n 1 "$scratch/out")" = "usage: $usage" ] || fail "$command $flag: first line '$(head -n 1 "$scratch/out")'"
+  done
+  # each option the usage line names is described in the command's help
+  for option in $(echo "$usage" | grep -Eo -- '[[ ]-{1,2}[a-z]+' | tr -d '[ ' | sort -u); do
+    grep -q -- "^  .*$option" "$scratch/out" || fail "$command --help does not describe $option"
+  done
+done
+expect 0 "" --version
+version=$(cat "$scratch/out")
+echo "$version" | grep -Eqx 'gaveron-mesh [0-9]+\.[0-9]+\.[0-9]+' || fail "--version printed '$version'"
+
+# the man page: its synopsis is the usage lines, its version the program's, its shapes the list's
+groff -man -Tascii -rLL=200n -P-cbou "$manual" 2>/dev/null >"$scratch/manual"
+sed -n '/^SYNOPSIS/,/^DESCRIPTION/s/^       \(gaveron-mesh .*\)/\1/p' "$scratch/manual" >"$scratch/synopsis"
+cmp -s "$scratch/synopsis" "$scratch/usages" || fail "the man page's synopsis differs from the usage lines:
+$(diff "$scratch/synopsis" "$scratch/usages")"
+grep -q "^\.TH GAVERON-MESH 1 \"[0-9]*\" \"Gaveron ${version#gaveron-mesh }\"" "$manual" ||
+  fail "the man page's title line does not name version ${version#gaveron-mesh }"
+shapes=$("$mesh" list | awk '{ names[NR] = $1 } END { for (i = 1; i <= NR; i++) printf "%s%s", names[i], i == NR ? "" : i == NR - 1 ? " or " : ", " }')
+grep -q "$shapes" "$scratch/help" || fail "--help does not name the shapes as '$shapes'"
+tr -s ' \n' ' ' <"$scratch/manual" | grep -q "is $shapes" || fail "the man page does not name the shapes as '$shapes'"
+range=$(sed -n 's/.*\(an integer from [-0-9]* to [0-9]*\).*/\1/p' "$scratch/help")
+[ -n "$range" ] || fail "--help gives no count range"
+expect 2 "gaveron-mesh: bad SEGMENTS_X '2000' (expected $range)" obj cube 2000 3
+tr -s ' \n' ' ' <"$scratch/manual" | grep -q "integers from ${range#an integer from }" ||
+  fail "the man page gives another count range than '$range'"
 
 finish
