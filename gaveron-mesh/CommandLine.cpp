@@ -246,11 +246,11 @@ ParsedCommandLine parseCommandLine(const CommandTable& table, const std::vector<
             }
             values.push_back(word.substr(equals + 1));
         } else {
-            for (std::size_t k = 0; k < names.size(); ++k) {
+            for (const std::string& name : names) {
                 const bool present = i + 1 < words.size() && !words[i + 1].empty();
-                if (!present) return failure(command, "missing " + names[k] + " after " + shownWord(spelled));
+                if (!present) return failure(command, "missing " + name + " after " + shownWord(spelled));
                 if (looksLikeOption(words[i + 1])) {
-                    return failure(command, "missing " + names[k] + " after " + shownWord(spelled) + " (" +
+                    return failure(command, "missing " + name + " after " + shownWord(spelled) + " (" +
                                                 shownWord(words[i + 1]) + " is an option)");
                 }
                 values.push_back(words[++i]);
@@ -271,8 +271,8 @@ ParsedCommandLine parseCommandLine(const CommandTable& table, const std::vector<
         while (begin > 0 && command->words[begin - 1]->optional) --begin;
         std::size_t end = slot;
         while (end + 1 < filled.size() && command->words[end + 1]->optional) ++end;
-        const bool anyGiven = std::find(filled.begin() + begin, filled.begin() + end + 1, true) !=
-                              filled.begin() + end + 1;
+        bool anyGiven = false;
+        for (std::size_t other = begin; other <= end; ++other) anyGiven = anyGiven || filled[other];
         if (anyGiven) return failure(command, std::string("missing ") + command->words[slot]->name);
     }
     for (const OptionSpec* option : given) {

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -64,8 +64,7 @@ int createRemovableTemporary(const std::string& directory, std::string& name) {
     }
     installHandlers();
     const SignalsHeld held;
-    std::memcpy(gTemporaryPath, directory.data(), directory.size());
-    std::memcpy(gTemporaryPath + directory.size(), kTemporaryPattern, sizeof kTemporaryPattern);
+    std::snprintf(gTemporaryPath, sizeof gTemporaryPath, "%s%s", directory.c_str(), kTemporaryPattern);
     const int descriptor = mkostemp(gTemporaryPath, O_CLOEXEC);
     if (descriptor < 0) return -1;
     gTemporaryRegistered = 1;

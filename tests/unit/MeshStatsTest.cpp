@@ -237,6 +237,9 @@ TEST(MeshStats, InwardFacetsAreThoseWoundClockwiseSeenFromOutside) {
             if (glm::dot(glm::cross(b - a, c - a), a + b + c) < 0.0) ++againstRadius;
         }
         const MeshStats stats = computeStats(mesh);
+        if (count == 10) {
+            EXPECT_EQ(againstRadius, 20u);  // note: all 2n pole slivers, as first reported
+        }
         EXPECT_EQ(stats.inwardFacets, againstRadius);
         EXPECT_GT(stats.inwardFacets, 0u);
         EXPECT_EQ(stats.inwardSliverFacets, stats.inwardFacets);
