@@ -73,8 +73,8 @@ def c_hex(value):
 def write_wrapper(directory):
     """A script the harness can start as 'the binary': gaveron under apitrace trace.
 
-    The harness runs it through stdbuf -oL; stdbuf's preload survives the exec and apitrace
-    adds its own, so gaveron's trace lines still arrive one by one.
+    gaveron line-buffers its own output, so its trace lines still arrive one by one through
+    apitrace.
     """
     path = os.path.join(directory, "gaveron-under-apitrace")
     with open(path, "w") as script:
