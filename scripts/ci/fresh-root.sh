@@ -48,6 +48,7 @@ suite=bookworm
 clone=/root/gaveron # in the root
 root_env="HOME=/root LANG=C.UTF-8 PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"
 root_env="$root_env GAVERON_SYSTEM_INSTALL_TEST=1${http_proxy:+ http_proxy=$http_proxy}"
+apt_install="DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends"
 
 # The apt source files of this machine that name the suite, and the first archive they name.
 debian_sources() {
@@ -150,13 +151,17 @@ begin() {
 took() {
   seconds=$(($(date +%s) - phase_started))
   duration=$(printf '%d:%02d' $((seconds / 60)) $((seconds % 60)))
-  times="$times $1 $duration,"
+  times="$times${times:+,} $1 $duration"
   say "$1 took $duration"
 }
-# in_root NAME COMMAND: runs the shell command in the clone inside the root as phase NAME
+# in_root [--offline] NAME COMMAND: runs the shell command in the clone inside the root as phase
+# NAME. --offline: in a network namespace of its own, where an X server started in the root
+# cannot meet one of this machine's (their abstract sockets live in the network namespace)
 in_root() {
+  network=""
+  [ "$1" != --offline ] || { network="unshare --net"; shift; }
   begin "$1: $2"
-  run chroot "$root" /usr/bin/env -i $root_env sh -c "cd $clone && $2" || die "$1 failed: $2"
+  run $network chroot "$root" /usr/bin/env -i $root_env sh -c "cd $clone && $2" || die "$1 failed: $2"
   took "$1"
 }
 
@@ -210,14 +215,14 @@ for goal in "$@"; do
         say "no npm here: the root fetches the npm packages itself"
       fi
       in_root "test packages" "sh scripts/setup/bootstrap.sh --packages-only test"
-      in_root "test build" "make build build-sanitize"
-      in_root "tests" "sh scripts/setup/bootstrap.sh test"
+      in_root --offline "test build" "make build build-sanitize"
+      in_root --offline "tests" "sh scripts/setup/bootstrap.sh test"
       ;;
     run-check)
-      in_root "run-check packages" "sh scripts/setup/bootstrap.sh --packages-only run &&
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends xvfb xdotool"
-      in_root "run-check build" "make build"
-      in_root "run-check window" "sh scripts/ci/run-check.sh"
+      # xvfb and xdotool drive the viewer; they are not what the run command needs
+      in_root "run-check packages" "sh scripts/setup/bootstrap.sh --packages-only run && $apt_install xvfb xdotool"
+      in_root --offline "run-check build" "make build"
+      in_root --offline "run-check window" "sh scripts/ci/run-check.sh"
       ;;
   esac
 done
