@@ -124,6 +124,7 @@ clean_up() {
   elif ! rm -rf --one-file-system "$work"; then
     say "could not remove $work"
   fi
+  [ -z "$phase" ] || took "$phase (unfinished)"
   [ -z "$times" ] || say "times (m:ss):$times"
   exit "$status"
 }
@@ -143,12 +144,15 @@ run() {
   child=""
   return "$status"
 }
-phase_started=0
+phase="" phase_started=0
+# begin NAME [WHAT]: a phase starts; took NAME: it ended
 begin() {
-  say "$1"
+  say "$1${2:+: $2}"
+  phase=$1
   phase_started=$(date +%s)
 }
 took() {
+  phase=""
   seconds=$(($(date +%s) - phase_started))
   duration=$(printf '%d:%02d' $((seconds / 60)) $((seconds % 60)))
   times="$times${times:+,} $1 $duration"
@@ -160,7 +164,7 @@ took() {
 in_root() {
   network=""
   [ "$1" != --offline ] || { network="unshare --net"; shift; }
-  begin "$1: $2"
+  begin "$1" "$2"
   run $network chroot "$root" /usr/bin/env -i $root_env sh -c "cd $clone && $2" || die "$1 failed: $2"
   took "$1"
 }
@@ -170,7 +174,7 @@ say "commit $commit of $top"
 say "root $root, from $archive"
 
 # ----- the root ----------------------------------------------------------------------------
-begin "root: debootstrap --variant=minbase $suite"
+begin root "debootstrap --variant=minbase $suite"
 run wget -q -T 30 -t 2 -O /dev/null "$archive/dists/$suite/Release" ||
   die "cannot reach the Debian archive $archive (no $suite Release file from it), so nothing was tested"
 include=""
@@ -204,7 +208,7 @@ for goal in "$@"; do
   case "$goal" in
     test)
       if command -v npm >/dev/null 2>&1 && command -v node >/dev/null 2>&1; then
-        begin "test npm: the npm packages fetched here"
+        begin "test npm" "the npm packages fetched here"
         run sh "$root$clone/scripts/setup/npm-packages.sh" "$work/npm" || die "fetching the npm packages failed"
         if [ -d "$work/npm/node_modules" ]; then
           mkdir -p "$root$clone/.cache/npm"
