@@ -134,10 +134,16 @@ trap 'say "terminated"; exit 143' TERM
 trap 'say "hung up"; exit 129' HUP
 
 # ----- running and timing ------------------------------------------------------------------
-# run COMMAND...: in a process group of its own, waited for in the background so that a signal
-# is handled at once
+# run [--log FILE] COMMAND...: in a process group of its own, waited for in the background so
+# that a signal is handled at once; --log: its output goes to FILE (this shell's stays put)
 run() {
-  setsid "$@" &
+  if [ "$1" = --log ]; then
+    log=$2
+    shift 2
+    setsid "$@" >"$log" 2>&1 &
+  else
+    setsid "$@" &
+  fi
   child=$!
   status=0
   wait "$child" || status=$?
@@ -179,7 +185,7 @@ run wget -q -T 30 -t 2 -O /dev/null "$archive/dists/$suite/Release" ||
   die "cannot reach the Debian archive $archive (no $suite Release file from it), so nothing was tested"
 include=""
 case "$archive" in https:*) include="--include=ca-certificates" ;; esac
-run debootstrap --variant=minbase $include "$suite" "$root" "$archive" >"$work/debootstrap.log" 2>&1 || {
+run --log "$work/debootstrap.log" debootstrap --variant=minbase $include "$suite" "$root" "$archive" || {
   tail -n 20 "$work/debootstrap.log"
   die "debootstrap failed"
 }
