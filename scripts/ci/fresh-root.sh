@@ -118,13 +118,14 @@ unmount_all() {
 clean_up() {
   status=$?
   trap '' INT TERM HUP
+  [ -z "$phase" ] || took "$phase (unfinished)"
+  say "ending what runs in the root, unmounting, removing $work"
   stop_processes
   if ! unmount_all; then
     say "still mounted, so $work is left in place:" $(mounted)
   elif ! rm -rf --one-file-system "$work"; then
     say "could not remove $work"
   fi
-  [ -z "$phase" ] || took "$phase (unfinished)"
   [ -z "$times" ] || say "times (m:ss):$times"
   exit "$status"
 }
