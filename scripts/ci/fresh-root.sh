@@ -87,21 +87,26 @@ root="$work/root"
 child=""
 times=""
 
-processes_in_root() {
+# The live processes of the run: those of the running command's process group, and every one
+# whose root is the root. A process ended but not yet waited for (a zombie) no longer counts.
+processes_of_run() {
   for proc in /proc/[0-9]*; do
-    [ "$(readlink "$proc/root" 2>/dev/null)" = "$root" ] && echo "${proc#/proc/}"
+    if [ "$(readlink "$proc/root" 2>/dev/null)" = "$root" ]; then
+      echo "${proc#/proc/}"
+    elif [ -n "$child" ] && stat=$(cat "$proc/stat" 2>/dev/null); then
+      set -- ${stat##*) } # state, parent, process group, ...
+      [ "$3" != "$child" ] || [ "$1" = Z ] || echo "${proc#/proc/}"
+    fi
   done
   return 0
 }
-alive() { { [ -n "$child" ] && kill -0 -- "-$child" 2>/dev/null; } || [ -n "$(processes_in_root)" ]; }
 stop_processes() {
   for signal in TERM KILL; do
-    alive || break
-    [ -z "$child" ] || kill -s "$signal" -- "-$child" 2>/dev/null || true
-    pids=$(processes_in_root)
-    [ -z "$pids" ] || kill -s "$signal" $pids 2>/dev/null || true
+    pids=$(processes_of_run)
+    [ -n "$pids" ] || break
+    kill -s "$signal" $pids 2>/dev/null || true
     for _ in $(seq 50); do
-      alive || break
+      [ -n "$(processes_of_run)" ] || break
       sleep 0.2
     done
   done
