@@ -2,8 +2,9 @@
 
 #include <charconv>
 
+char* appendRoundTrip(char* out, double value) { return std::to_chars(out, out + kRoundTripTextMax, value).ptr; }
+
 std::string roundTripText(double value) {
-    char text[32];
-    const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
+    char text[kRoundTripTextMax];
+    return std::string(text, appendRoundTrip(text, value));
 }

@@ -1,11 +1,18 @@
 #pragma once
-// Binary STL of a captured mesh's triangles, in emission order. The format holds single
-// precision, so every coordinate is rounded to the nearest float; the facet normal is the unit
-// normal of the triangle's corners (zero for a triangle without area), little-endian throughout.
+// Binary STL of the triangles draw() sends, in emission order, streamed: a counting pass for the
+// header's triangle count, then the facets as the primitive sends them again. The format holds
+// single precision, so every coordinate is rounded to the nearest float; the facet normal is the
+// unit normal of the triangle's corners (zero for a triangle without area), little-endian
+// throughout.
 #include <cstdio>
 
+#include "MeshSource.h"
 #include "ModelMesh.h"
+#include "OutputBuffer.h"
 
-// False when the stream reports a write error or the mesh has more triangles than the format's
-// 32-bit count can hold.
+// False when a write fails, the mesh has more triangles than the format's 32-bit count can
+// hold, or the second pass sends a different number of triangles than the first.
+bool writeStl(const MeshSource& source, OutputBuffer& out);
+
+// The same for a mesh captured whole.
 bool writeStl(const ModelMesh& mesh, std::FILE* out);

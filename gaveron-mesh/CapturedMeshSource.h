@@ -1,0 +1,17 @@
+#pragma once
+// A mesh captured whole (ModelMesh) replayed as a MeshSource: the batch form of what a
+// ShapeSource streams, for comparing the two.
+#include "MeshSource.h"
+#include "ModelMesh.h"
+
+class CapturedMeshSource : public MeshSource {
+public:
+    explicit CapturedMeshSource(const ModelMesh& mesh) : m_mesh(mesh) {}
+
+    MeshLabel label() const override { return {m_mesh.shapeName.c_str(), m_mesh.segmentsX, m_mesh.segmentsY}; }
+    void sendTriangles(MeshSink& sink) const override;
+    void sendLines(MeshSink& sink) const override;
+
+private:
+    const ModelMesh& m_mesh;
+};
