@@ -8,7 +8,9 @@ class CapturedMeshSource : public MeshSource {
 public:
     explicit CapturedMeshSource(const ModelMesh& mesh) : m_mesh(mesh) {}
 
-    MeshLabel label() const override { return {m_mesh.shapeName.c_str(), m_mesh.segmentsX, m_mesh.segmentsY}; }
+    MeshLabel label() const override {
+        return {m_mesh.shapeName.c_str(), m_mesh.type, m_mesh.segmentsX, m_mesh.segmentsY};
+    }
     void sendTriangles(MeshSink& sink) const override;
     void sendLines(MeshSink& sink) const override;
 

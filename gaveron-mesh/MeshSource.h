@@ -2,9 +2,11 @@
 // Something that draws the same triangles and normal lines every time it is asked, so an export
 // can go over it more than once: first to count, then to write.
 #include "MeshSink.h"
+#include "Shape.h"
 
 struct MeshLabel {
     const char* shape;  // the command-line name, "torus"
+    OBJ_TYPE type;
     int segmentsX;
     int segmentsY;
 };

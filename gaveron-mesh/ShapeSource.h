@@ -8,7 +8,7 @@ class ShapeSource : public MeshSource {
 public:
     ShapeSource(Shape& shape, const char* name, int segmentsX, int segmentsY);
 
-    MeshLabel label() const override { return {m_name, m_segmentsX, m_segmentsY}; }
+    MeshLabel label() const override { return {m_name, m_shape.getType(), m_segmentsX, m_segmentsY}; }
     void sendTriangles(MeshSink& sink) const override;
     void sendLines(MeshSink& sink) const override;
 

@@ -55,7 +55,7 @@ const Export kExports[] = {
 // the same twice.
 class ChangingSource : public MeshSource {
 public:
-    MeshLabel label() const override { return {"changing", 1, 1}; }
+    MeshLabel label() const override { return {"changing", SHAPE_CUBE, 1, 1}; }
     void sendTriangles(MeshSink& sink) const override {
         const MeshCorner corner{glm::dvec3(0.0), glm::dvec3(0.0, 0.0, 1.0)};
         for (int i = 0; i <= m_passes; ++i) sink.triangle(corner, corner, corner);

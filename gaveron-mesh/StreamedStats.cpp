@@ -1,0 +1,164 @@
+#include "StreamedStats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "IdealSurface.h"
+#include "PointWelding.h"
+#include "PositionIndex.h"
+#include "ShapeCounts.h"
+
+namespace {
+
+// How far a normal is followed to see whether it leaves the solid: small against every feature
+// of the primitives (the thinnest is the torus's tube, 0.15), large against rounding.
+constexpr double kNormalProbe = 1e-3;
+
+bool hasZeroAreaInFloat(const glm::dvec3& a, const glm::dvec3& b, const glm::dvec3& c) {
+    const glm::vec3 fa(a);
+    const glm::vec3 cross = glm::cross(glm::vec3(b) - fa, glm::vec3(c) - fa);
+    return cross.x == 0.0f && cross.y == 0.0f && cross.z == 0.0f;
+}
+
+// The pass over draw(): every figure of a triangle or a corner on its own, and the number of the
+// position of each corner.
+class SurfaceMeasure : public MeshSink {
+public:
+    SurfaceMeasure(OBJ_TYPE type, MeshStats& stats, std::size_t expectedTriangles)
+        : m_type(type), m_stats(stats), m_positions(3 * expectedTriangles / 4 + 64) {
+        m_cornerPositions.reserve(3 * expectedTriangles);
+    }
+
+    void triangle(const MeshCorner& a, const MeshCorner& b, const MeshCorner& c) override {
+        ++m_stats.triangles;
+        if (hasZeroAreaInFloat(a.position, b.position, c.position)) ++m_stats.degenerateTriangles;
+        const double centroidDistance = std::fabs(
+            signedDistanceToSurface(m_type, (a.position + b.position + c.position) / 3.0));
+        m_stats.largestCentroidDistance = std::max(m_stats.largestCentroidDistance, centroidDistance);
+        for (const MeshCorner* corner : {&a, &b, &c}) this->corner(*corner);
+    }
+
+    PositionIndex& positions() { return m_positions; }
+    std::vector<std::uint32_t> takeCornerPositions() { return std::move(m_cornerPositions); }
+
+private:
+    void corner(const MeshCorner& corner) {
+        ++m_stats.verticesSent;
+        m_cornerPositions.push_back(m_positions.numberOf(corner.position));
+        const glm::dvec3& p = corner.position;
+        if (!m_stats.hasBounds) {
+            m_stats.boundsMin = m_stats.boundsMax = p;
+            m_stats.hasBounds = true;
+        }
+        m_stats.boundsMin = glm::min(m_stats.boundsMin, p);
+        m_stats.boundsMax = glm::max(m_stats.boundsMax, p);
+        const double here = signedDistanceToSurface(m_type, p);
+        m_stats.largestVertexDistance = std::max(m_stats.largestVertexDistance, std::fabs(here));
+        const double length = glm::length(corner.normal);
+        if (length == 0.0) {
+            ++m_stats.zeroNormals;
+            return;
+        }
+        // an outward normal leads away from the solid: the signed distance grows along it
+        const double ahead = signedDistanceToSurface(m_type, p + corner.normal * (kNormalProbe / length));
+        if (!(ahead > here)) ++m_stats.inwardNormals;
+    }
+
+    OBJ_TYPE m_type;
+    MeshStats& m_stats;
+    PositionIndex m_positions;
+    std::vector<std::uint32_t> m_cornerPositions;
+};
+
+class LineCount : public MeshSink {
+public:
+    void line(const glm::dvec3& /*from*/, const glm::dvec3& /*to*/) override { ++lines; }
+    std::size_t lines = 0;
+};
+
+// The welded points of each triangle's corners, or false when two of them are one point.
+bool weldedCorners(const std::vector<std::uint32_t>& cornerPositions, std::size_t first, const Welding& welding,
+                   std::uint32_t corner[3]) {
+    for (int k = 0; k < 3; ++k) corner[k] = welding.pointOf[cornerPositions[first + k]];
+    return corner[0] != corner[1] && corner[1] != corner[2] && corner[2] != corner[0];
+}
+
+// The faces, edges and points left once the corners are welded. Each edge is filed under its
+// lower point: a first pass counts the edges of each point, a second files their upper points in
+// one array, point after point; then the few edges of each point are sorted and counted.
+void measureTopology(const std::vector<std::uint32_t>& cornerPositions, const Welding& welding, MeshStats& stats) {
+    const std::size_t points = welding.pointOf.size();
+    std::vector<std::uint32_t> firstEdge(points + 1, 0);  // counts, then where each point's edges begin
+    std::vector<bool> used(points, false);
+    std::uint32_t corner[3];
+    for (std::size_t first = 0; first + 3 <= cornerPositions.size(); first += 3) {
+        if (!weldedCorners(cornerPositions, first, welding, corner)) {
+            ++stats.collapsedTriangles;
+            continue;
+        }
+        ++stats.weldedFaces;
+        for (int k = 0; k < 3; ++k) {
+            used[corner[k]] = true;
+            ++firstEdge[std::min(corner[k], corner[(k + 1) % 3]) + 1];
+        }
+    }
+    if (3 * stats.weldedFaces >= 0xffffffffu) throw std::length_error("more edges than 32-bit numbers");
+    for (std::size_t point = 0; point < points; ++point) firstEdge[point + 1] += firstEdge[point];
+    std::vector<std::uint32_t> upperPoint(3 * stats.weldedFaces);
+    std::vector<std::uint32_t> filed(firstEdge.begin(), firstEdge.end() - 1);
+    for (std::size_t first = 0; first + 3 <= cornerPositions.size(); first += 3) {
+        if (!weldedCorners(cornerPositions, first, welding, corner)) continue;
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t a = corner[k];
+            const std::uint32_t b = corner[(k + 1) % 3];
+            upperPoint[filed[std::min(a, b)]++] = std::max(a, b);
+        }
+    }
+    for (std::size_t point = 0; point < points; ++point) {
+        const auto begin = upperPoint.begin() + firstEdge[point];
+        const auto end = upperPoint.begin() + firstEdge[point + 1];
+        std::sort(begin, end);
+        for (auto edge = begin; edge != end;) {
+            const auto next = std::find_if(edge, end, [&](std::uint32_t other) { return other != *edge; });
+            ++stats.weldedEdges;
+            if (next - edge == 1) ++stats.boundaryEdges;
+            if (next - edge > 2) ++stats.overusedEdges;
+            edge = next;
+        }
+    }
+    stats.weldedVertices = static_cast<std::size_t>(std::count(used.begin(), used.end(), true));
+    stats.eulerCharacteristic = static_cast<long long>(stats.weldedVertices) -
+                                static_cast<long long>(stats.weldedEdges) + static_cast<long long>(stats.weldedFaces);
+}
+
+}  // namespace
+
+MeshStats measureStats(const MeshSource& source, double weldTolerance) {
+    MeshStats stats;
+    stats.weldTolerance = weldTolerance;
+    const MeshLabel label = source.label();
+    const ShapeCounts expected = closedFormCounts(label.type, label.segmentsX, label.segmentsY);
+
+    LineCount lines;
+    source.sendLines(lines);
+    stats.normalLines = lines.lines;
+
+    std::vector<std::uint32_t> cornerPositions;
+    Welding welding;
+    {
+        SurfaceMeasure surface(label.type, stats, static_cast<std::size_t>(expected.triangles));
+        source.sendTriangles(surface);
+        surface.positions().releaseLookUp();
+        stats.distinctPositions = surface.positions().size();
+        welding = weldPositions(surface.positions(), weldTolerance);
+        cornerPositions = surface.takeCornerPositions();
+    }  // the positions themselves are not needed any more
+    stats.largestSeamGap = welding.largestGap;
+    measureTopology(cornerPositions, welding, stats);
+    return stats;
+}
