@@ -18,8 +18,11 @@ bool onlyNumbers(const glrecorder::Call& call) {
     return true;
 }
 
-void writeCall(const glrecorder::Call& call, void* context) {
-    OutputBuffer& out = *static_cast<OutputBuffer*>(context);
+void writeCall(const glrecorder::Call& call, void* context) { writeCallLine(call, *static_cast<OutputBuffer*>(context)); }
+
+}  // namespace
+
+void writeCallLine(const glrecorder::Call& call, OutputBuffer& out) {
     if (!onlyNumbers(call)) {
         // enumerants, modes and masks are rare: the recorder names them
         std::string line = glrecorder::formatCall(call);
@@ -38,8 +41,6 @@ void writeCall(const glrecorder::Call& call, void* context) {
     *at++ = '\n';
     out.commit(at);
 }
-
-}  // namespace
 
 bool writeTrace(Shape& shape, DrawingPass pass, int segmentsX, int segmentsY, OutputBuffer& out) {
     shape.setSegments(segmentsX, segmentsY);
