@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "GltfWriter.h"
 #include "GlRecorder.h"
+#include "GltfWriter.h"
 #include "ObjWriter.h"
 #include "PlyWriter.h"
 #include "PrimitiveCatalog.h"
@@ -82,7 +82,8 @@ public:
 
     MeshLabel label() const override { return m_label; }
     void sendTriangles(MeshSink& sink) const override {
-        for (std::size_t i = 0; i + 3 <= m_corners.size(); i += 3) sink.triangle(m_corners[i], m_corners[i + 1], m_corners[i + 2]);
+        for (std::size_t i = 0; i + 3 <= m_corners.size(); i += 3)
+            sink.triangle(m_corners[i], m_corners[i + 1], m_corners[i + 2]);
     }
     void sendLines(MeshSink& /*sink*/) const override {}
 
@@ -256,8 +257,8 @@ int main(int argc, char** argv) {
 
     const double made = generation(shape);
     const double formatted = command == "trace" ? traceFormatting(shape)
-                             : writer         ? meshFormatting(source, *writer)
-                                              : -1.0;  // stats formats a few figures only
+                             : writer           ? meshFormatting(source, *writer)
+                                                : -1.0;  // stats formats a few figures only
     const double written = argc == 8 ? writeLimit(std::strtoull(argv[6], nullptr, 10), argv[7]) : -1.0;
     std::printf("{");
     printFigure("generation_s", made, false);

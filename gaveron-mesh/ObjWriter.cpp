@@ -15,14 +15,6 @@ constexpr std::size_t kIndexTextMax = 20;  // the digits of a 64-bit count
 
 char* appendIndex(char* at, std::uint64_t index) { return std::to_chars(at, at + kIndexTextMax, index).ptr; }
 
-char* appendTriple(char* at, const glm::dvec3& value) {
-    at = appendRoundTrip(at, value.x);
-    *at++ = ' ';
-    at = appendRoundTrip(at, value.y);
-    *at++ = ' ';
-    return appendRoundTrip(at, value.z);
-}
-
 // "keyword x y z" lines, one for each vector a pass hands over.
 class VectorLines : public MeshSink {
 public:
@@ -50,7 +42,11 @@ private:
         char* at = m_out.room(3 + 3 * (kRoundTripTextMax + 1));
         const char* keyword = m_what == Of::Normals ? "vn " : "v ";
         while (*keyword != '\0') *at++ = *keyword++;
-        at = appendTriple(at, value);
+        at = m_numbers.append(at, value.x);
+        *at++ = ' ';
+        at = m_numbers.append(at, value.y);
+        *at++ = ' ';
+        at = m_numbers.append(at, value.z);
         *at++ = '\n';
         m_out.commit(at);
     }
@@ -58,6 +54,7 @@ private:
     OutputBuffer& m_out;
     Of m_what;
     std::uint64_t m_passed = 0;
+    RecentRoundTrips m_numbers;
 };
 
 void putFaces(OutputBuffer& out, std::uint64_t triangles) {

@@ -18,7 +18,9 @@ bool onlyNumbers(const glrecorder::Call& call) {
     return true;
 }
 
-void writeCall(const glrecorder::Call& call, void* context) { writeCallLine(call, *static_cast<OutputBuffer*>(context)); }
+void writeCall(const glrecorder::Call& call, void* context) {
+    writeCallLine(call, *static_cast<OutputBuffer*>(context));
+}
 
 }  // namespace
 

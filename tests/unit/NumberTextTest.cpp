@@ -1,4 +1,5 @@
-// The trace's numbers: printf("%a") of a double, written without printf.
+// The numbers of the text formats: the trace's printf("%a") of a double, written without printf,
+// and OBJ's shortest round-trip decimals, kept for numbers that come again.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,8 +8,10 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "HexFloatText.h"
+#include "NumberText.h"
 
 namespace {
 
@@ -91,5 +94,30 @@ TEST(HexFloatText, AgreesWithTheCLibraryOverEveryKindOfDouble) {
         const std::uint32_t pattern = static_cast<std::uint32_t>(bits);
         std::memcpy(&narrow, &pattern, sizeof narrow);
         if (!agrees(static_cast<double>(narrow))) return;
+    }
+}
+
+TEST(RecentRoundTrips, WritesWhatTheShortestRoundTripWritesWhetherRecentOrNot) {
+    RecentRoundTrips recent;
+    std::uint64_t state = 0x2545F4914F6CDD1DULL;
+    std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.5, 1e-300, -0x1p-1074, 0x1.fffffffffffffp+1023};
+    for (int i = 0; i < 20000; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        values.push_back(i % 2 == 0 ? fromBits(state) : static_cast<double>(static_cast<float>(i) / 7.0f));
+    }
+    // note: every value three times, apart and in a row, so that entries are both reused and
+    // taken over by other numbers that fall on the same one
+    for (int round = 0; round < 3; ++round) {
+        for (const double value : values) {
+            if (std::isnan(value)) continue;
+            char expected[kRoundTripTextMax];
+            char actual[kRoundTripTextMax];
+            const std::string want(expected, appendRoundTrip(expected, value));
+            for (int again = 0; again < 2; ++again) {
+                ASSERT_EQ(std::string(actual, recent.append(actual, value)), want) << value;
+            }
+        }
     }
 }
