@@ -20,8 +20,8 @@ struct PrimitiveKind {
 
 // In the panel's order, which is also the order of OBJ_TYPE.
 inline constexpr PrimitiveKind kPrimitiveKinds[] = {
-    {SHAPE_CUBE, "cube", "Cube"},         {SHAPE_CYLINDER, "cylinder", "Cylinder"}, {SHAPE_CONE, "cone", "Cone"},
-    {SHAPE_SPHERE, "sphere", "Sphere"},   {SHAPE_TORUS, "torus", "Special"},
+    {SHAPE_CUBE, "cube", "Cube"},       {SHAPE_CYLINDER, "cylinder", "Cylinder"}, {SHAPE_CONE, "cone", "Cone"},
+    {SHAPE_SPHERE, "sphere", "Sphere"}, {SHAPE_TORUS, "torus", "Special"},
 };
 
 // nullptr when no primitive has that name (or label, or type).

@@ -14,7 +14,6 @@ import re
 import shutil
 import struct
 import subprocess
-import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -52,6 +51,7 @@ def validate(path):
 def assimp_meshes(path):
     """(vertices, faces, primitive type) of every mesh `assimp info -r` lists: with -r nothing is
     merged, dropped or converted, so the counts are those of the file."""
+    assert shutil.which("assimp"), "assimp not found: install assimp-utils (scripts/setup/packages-test.txt)"
     info = run("assimp", "info", path, "-r")
     return [(int(v), int(f), kind) for v, f, kind in
             re.findall(r"^\s+\d+ \(.*\): \[(\d+) / \d+ / (\d+) \| (\w+)\]$", info, re.M)]
@@ -102,9 +102,3 @@ def test_ply_files_count_as_stats(gaveron_mesh):
                 first_face = struct.unpack_from("<B3I", data, header_end + 24 * stats["vertices_sent"])
                 assert first_face == (3, 0, 1, 2), case
 
-
-if __name__ == "__main__":
-    # without pytest: python3 test_mesh_gltf_ply.py GAVERON_MESH
-    for test in (test_gltf_files_pass_the_validator_and_count_as_stats, test_ply_files_count_as_stats):
-        test(sys.argv[1])
-    print("all checks passed")

@@ -3,9 +3,9 @@
 Python standard library only, plus the X tools xdotool, xdpyinfo (x11-utils), xwininfo and
 ImageMagick's import/convert.
 
-Typical use:
+Typical use (the tests get one from the `app` fixture of tests/conftest.py):
 
-    with Gaveron(binary, artifacts="build/e2e-artifacts/mytest") as app:
+    with Gaveron(binary, catalog.read(gaveron_mesh), artifacts="build/e2e-artifacts/mytest") as app:
         app.click("Cylinder")
         app.wait_for_line("set shape to: 1")
         shot = app.screenshot("cylinder")
@@ -15,16 +15,15 @@ Typical use:
 Everything the harness starts (Xvfb, the viewer) is ended when the `with` block ends, also
 when a check fails, the test is interrupted or the test process itself is killed.
 
-Control positions live in one table, CONTROLS, in window coordinates of the 800 x 600
-window; `point(name)`, `control_box(name)` and `slider_track(name)` place them for the
-window's current size (after a resize the canvas and the panel's place and width scale, the
-panel's rows keep their 20-pixel height).
+The controls' places come from panel_layout, for the window's current size; the canvas's box
+is read from the X server, where the canvas is a window of its own.
 """
 
 import atexit
 import ctypes
 import os
 import queue
+import re
 import select
 import shutil
 import signal
@@ -33,61 +32,13 @@ import sys
 import threading
 import time
 
+from panel_layout import PanelLayout
+
 WINDOW_TITLE = "Gaveron"
-WINDOW_SIZE = (800, 600)
 
 # The X screen is larger than the largest window any test makes (1600 x 1200), so a resized
 # window is never clipped by the screen.
 SCREEN_SIZE = (1700, 1300)
-
-# Window geometry at 800 x 600. The canvas sits at (10, 10), 640 x 580. The panel is a
-# vertical pack at x = 650, y = 30, 150 wide, framed by FL_DOWN_FRAME (2 pixels a side); it
-# stretches its three sections to its inner width, and each section stretches its controls
-# (20 pixels high) to its own inner width and stacks them without gaps, the sections 30
-# pixels apart:
-#   Render  y  32..116: Wire 34, Smooth 54, Fill 74, Show Normal 94
-#   Shape   y 146..330: Cube 148, Cylinder 168, Cone 188, Sphere 208, Special 228,
-#                       "SegmentsX" 248, its slider 268, "SegmentsY" 288, its slider 308
-#   Camera  y 360..526: "RotateX" 362, slider 382, "RotateY" 402, slider 422,
-#                       "RotateZ" 442, slider 462, "Scale" 482, slider 502
-# Controls span x 654..796. A value slider shows its value in a 35-pixel box on its left;
-# its track runs inside a 2-pixel frame, from x 691 to 793.
-CANVAS_BOX = (10, 10, 640, 580)  # x, y, width, height
-PANEL_LEFT = 650
-PANEL_TOP = 30
-CONTROL_LEFT = 654
-CONTROL_WIDTH = 142
-CONTROL_HEIGHT = 20
-SLIDER_TRACK = (691, 793)  # first and last x of a value slider's track, inside its frame
-
-_CONTROL_TOPS = {
-    "Wire": 34,
-    "Smooth": 54,
-    "Fill": 74,
-    "Show Normal": 94,
-    "Cube": 148,
-    "Cylinder": 168,
-    "Cone": 188,
-    "Sphere": 208,
-    "Special": 228,
-    "SegmentsX": 268,
-    "SegmentsY": 308,
-    "RotateX": 382,
-    "RotateY": 422,
-    "RotateZ": 462,
-    "Scale": 502,
-}
-SLIDERS = ("SegmentsX", "SegmentsY", "RotateX", "RotateY", "RotateZ", "Scale")
-SHAPE_BUTTONS = ("Cube", "Cylinder", "Cone", "Sphere", "Special")
-
-# name -> (x, y) centre in an 800 x 600 window. A slider's entry is the centre of its track.
-CONTROLS = {
-    name: (
-        (SLIDER_TRACK[0] + SLIDER_TRACK[1]) // 2 if name in SLIDERS else CONTROL_LEFT + CONTROL_WIDTH // 2,
-        top + CONTROL_HEIGHT // 2,
-    )
-    for name, top in _CONTROL_TOPS.items()
-}
 
 # Pixels drawn by the canvas (8 bits a channel; software GL rounds, so allow a little).
 CLEAR_COLOUR = (26, 26, 26)  # glClearColor(0.1, 0.1, 0.1)
@@ -234,20 +185,22 @@ PR_SET_PDEATHSIG = 1
 class Gaveron:
     """One gaveron process on its own Xvfb display.
 
-    Gaveron(binary, artifacts=None, screen=SCREEN_SIZE, env=None)
-      binary:    path of the gaveron executable.
-      artifacts: directory for screenshots (created); default $GAVERON_E2E_ARTIFACTS or
-                 a directory under /tmp.
-      env:       extra environment variables for the viewer.
+    Gaveron(binary, primitives, artifacts=None, screen=SCREEN_SIZE, env=None)
+      binary:     path of the gaveron executable.
+      primitives: the catalog (catalog.read(gaveron_mesh)), whose labels the radio buttons carry.
+      artifacts:  directory for screenshots (created); default a directory under /tmp.
+      env:        extra environment variables for the viewer.
 
     start() (also called by `with`) starts Xvfb and the viewer, waits for its window and for
     the first "establishing GL context" line. stop() kills whatever is still running; it is
     called when the `with` block ends and at interpreter exit.
     """
 
-    def __init__(self, binary, artifacts=None, screen=SCREEN_SIZE, env=None):
+    def __init__(self, binary, primitives, artifacts=None, screen=SCREEN_SIZE, env=None):
         self.binary = os.path.abspath(binary)
-        self.artifacts = artifacts or os.environ.get("GAVERON_E2E_ARTIFACTS") or "/tmp/gaveron-e2e-%d" % os.getpid()
+        self.primitives = primitives
+        self.panel = PanelLayout(primitives.labels)
+        self.artifacts = artifacts or "/tmp/gaveron-e2e-%d" % os.getpid()
         os.makedirs(self.artifacts, exist_ok=True)
         self.screen = screen
         self.extra_env = dict(env or {})
@@ -258,7 +211,7 @@ class Gaveron:
         self.lines = []  # every stdout line so far, without its line break
         self._seen = 0  # lines before this index were handed to the caller (a mark or a match)
         self._queue = queue.Queue()
-        self._reader = None
+        self._readers = []  # the threads that read the viewer's stdout and stderr
         self._shots = 0
         self._last_settled = None
 
@@ -299,9 +252,9 @@ class Gaveron:
             start_new_session=True,
             preexec_fn=_end_with_parent,
         )
-        self._reader = threading.Thread(target=self._read_stdout, daemon=True)
-        self._reader.start()
-        threading.Thread(target=self._drain_stderr, daemon=True).start()
+        self._readers = [threading.Thread(target=read, daemon=True) for read in (self._read_stdout, self._drain_stderr)]
+        for reader in self._readers:
+            reader.start()
         self.window = self._find_window(timeout)
         self.wait_for_line("establishing GL context", timeout=timeout, since=0)
 
@@ -326,6 +279,14 @@ class Gaveron:
                     pass
         if self.xvfb is not None and self.display:
             self._remove_stale_lock(int(self.display[1:]), self.xvfb.pid)
+        # the pipes reach their end with the processes; close them once they are read
+        for reader in self._readers:
+            reader.join(timeout=5)
+        if not any(reader.is_alive() for reader in self._readers):
+            for proc in (self.app, self.xvfb):
+                for pipe in (proc.stdout, proc.stderr) if proc is not None else ():
+                    if pipe is not None:
+                        pipe.close()
         if self in _live:
             _live.remove(self)
 
@@ -478,44 +439,30 @@ class Gaveron:
         """(width, height) of the window."""
         return self.geometry()[2:]
 
-    def _scale(self, x, y):
-        # the toolkit scales a child's edges in integers, rounding halves up
-        w, h = self.size()
-        return (x * w + WINDOW_SIZE[0] // 2) // WINDOW_SIZE[0], (y * h + WINDOW_SIZE[1] // 2) // WINDOW_SIZE[1]
-
-    def _panel_point(self, x, y):
-        # A resize scales the panel's place and width with the window, but the packs stack
-        # their controls at their own 20-pixel height again: below the panel's top, rows keep
-        # their distances.
-        return self._scale(x, 0)[0], self._scale(0, PANEL_TOP)[1] + (y - PANEL_TOP)
-
-    def _panel_span(self):
-        # the panel's right edge is the window's, so only its left edge moves in proportion
-        return self._scale(PANEL_LEFT, 0)[0], self.size()[0]
-
     def point(self, name):
-        """Window coordinates of a control's centre (see CONTROLS), for the current size."""
-        return self._panel_point(*CONTROLS[name])
+        """Window coordinates of a control's centre (a slider's track's), for the current size."""
+        return self.panel.point(name, self.size())
 
     def control_box(self, name):
         """(x, y, width, height) of a control (a slider: the whole slider with its value box)."""
-        panel_left, panel_right = self._panel_span()
-        left = panel_left + (CONTROL_LEFT - PANEL_LEFT)
-        right = panel_right - (WINDOW_SIZE[0] - (CONTROL_LEFT + CONTROL_WIDTH))
-        return left, self.point(name)[1] - CONTROL_HEIGHT // 2, right - left, CONTROL_HEIGHT
+        return self.panel.control_box(name, self.size())
 
     def slider_track(self, name):
         """(first x, last x, y) of a slider's track, for the current window size."""
-        left, top, width, _ = self.control_box(name)
-        # the value box keeps its width; the track takes the rest of the control
-        return (left + SLIDER_TRACK[0] - CONTROL_LEFT, left + width - (CONTROL_LEFT + CONTROL_WIDTH - SLIDER_TRACK[1]),
-                top + CONTROL_HEIGHT // 2)
+        return self.panel.slider_track(name, self.size())
 
     def canvas_box(self):
-        """(x, y, width, height) of the canvas, scaled to the current window size."""
-        x0, y0 = self._scale(CANVAS_BOX[0], CANVAS_BOX[1])
-        x1, y1 = self._scale(CANVAS_BOX[0] + CANVAS_BOX[2], CANVAS_BOX[1] + CANVAS_BOX[3])
-        return x0, y0, x1 - x0, y1 - y0
+        """(x, y, width, height) of the canvas in the window, as the X server has its window.
+
+        X makes no window smaller than 1 x 1, so a canvas squeezed to nothing reads as 1 high.
+        """
+        tree = self._x("xwininfo", "-tree", "-id", self.window)
+        # a child's line: "0x200004 (has no name): ()  640x580+10+10  +11+30"
+        boxes = re.findall(r"^\s+0x[0-9a-f]+ .*\s(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s+[+-]\d+[+-]\d+$", tree, re.M)
+        if len(boxes) != 1:
+            raise HarnessError("expected the canvas as the window's one child window: %s" % tree)
+        width, height, x, y = (int(v) for v in boxes[0])
+        return x, y, width, height
 
     def canvas_centre(self):
         """Window coordinates of the canvas's centre, where the origin projects."""
@@ -617,9 +564,7 @@ class Gaveron:
         width, height, data = _read_ppm(blob)
         image = Image(width, height, data)
         if name:
-            self._shots += 1
-            image.path = os.path.join(self.artifacts, "%02d-%s.png" % (self._shots, name))
-            save_png(image, image.path)
+            self._save(image, name)
         return image
 
     def settled_screenshot(self, name=None, timeout=20, condition=None, changed=False):
@@ -700,58 +645,3 @@ for _sig in (signal.SIGTERM, signal.SIGHUP):
     if signal.getsignal(_sig) == signal.SIG_DFL:
         signal.signal(_sig, _on_signal)
 
-
-def run_checks(checks):
-    """Run named check functions in order, print each result, and return an exit status.
-
-    checks: list of (name, function). Every check runs even after one fails, so a single
-    run reports everything that is wrong.
-    """
-    failures = 0
-    for name, check in checks:
-        started = time.monotonic()
-        try:
-            check()
-            print("PASS %s (%.1f s)" % (name, time.monotonic() - started), flush=True)
-        except Exception as error:  # report and go on with the next check
-            failures += 1
-            print("FAIL %s: %s: %s" % (name, type(error).__name__, error), flush=True)
-    print("%d of %d checks failed" % (failures, len(checks)) if failures else "all %d checks passed" % len(checks))
-    return 1 if failures else 0
-
-
-def expect(condition, message):
-    """Fail the current check with message unless condition holds."""
-    if not condition:
-        raise AssertionError(message)
-
-
-def escape_closes_with_status_0(app):
-    """The last check of a session: Escape closes the window and gaveron exits with 0."""
-    status = app.close()
-    expect(status == 0, "gaveron exited with %s" % status)
-
-
-def main(checks):
-    """A test script's entry: run the checks in one session and exit with its status."""
-    try:
-        sys.exit(run_session(checks))
-    except HarnessError as error:
-        print("FAIL setting up: %s" % error)
-        sys.exit(1)
-
-
-def run_session(checks, argv=None):
-    """Start gaveron (its path is argv[1]) on its own display, run the checks against it.
-
-    checks: list of (name, function taking the Gaveron). They share one process and run in
-    order, so a check may rely on the state the earlier ones left. Returns an exit status for
-    sys.exit. Screenshots go to $GAVERON_E2E_ARTIFACTS (ctest sets it per test).
-    """
-    argv = sys.argv if argv is None else argv
-    if len(argv) != 2:
-        print("usage: %s PATH_TO_GAVERON" % os.path.basename(argv[0]), file=sys.stderr)
-        return 2
-    with Gaveron(argv[1]) as app:
-        print("gaveron on display %s, screenshots in %s" % (app.display, app.artifacts), flush=True)
-        return run_checks([(name, (lambda check=check: check(app))) for name, check in checks])

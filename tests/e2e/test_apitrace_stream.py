@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """The real viewer sends exactly the calls that gaveron-mesh prints.
 
 Runs gaveron under apitrace on its own Xvfb, turns "Show Normal" on, selects every primitive
@@ -16,31 +15,17 @@ How apitrace shows numbers (apitrace 11.1, Debian 12):
     double; a float argument widens to it exactly. Those values are compared bit for bit.
 So each pass is checked twice: the pickled values against the recorder's %a values exactly,
 and the dump's text against the recorder's values printed at the dump's own precision.
-
-Usage: test_apitrace_stream.py GAVERON GAVERON_MESH
 """
 
 import os
 import pickle
-import shutil
 import subprocess
-import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import harness  # noqa: E402
+import harness
+import pytest
 
 SEGMENTS = ("10", "10")
-
-# Selected in this order once "Show Normal" is on; the cube comes last so that it too is
-# chosen by its radio button (it is also the primitive of the first frames).
-RADIO_ORDER = (
-    ("Cylinder", "cylinder", 1),
-    ("Cone", "cone", 2),
-    ("Sphere", "sphere", 3),
-    ("Special", "torus", 4),
-    ("Cube", "cube", 0),
-)
 
 # Digits of `apitrace dump`: std::ostream precision digits10 + 1 of the argument's type.
 DUMP_DIGITS_FLOAT = 7
@@ -73,8 +58,8 @@ def c_hex(value):
 def write_wrapper(directory):
     """A script the harness can start as 'the binary': gaveron under apitrace trace.
 
-    The harness runs it through stdbuf -oL; stdbuf's preload survives the exec and apitrace
-    adds its own, so gaveron's trace lines still arrive one by one.
+    The exec keeps the pipes and the environment the harness gives it, and apitrace adds only
+    its own preload, so gaveron's trace lines reach the harness as they do without it.
     """
     path = os.path.join(directory, "gaveron-under-apitrace")
     with open(path, "w") as script:
@@ -90,7 +75,15 @@ def canvas_changed_from(app, before):
     return lambda shot: shot.crop(box).data != old
 
 
-def record_session(gaveron, directory):
+def radio_order(primitives):
+    """The order the session selects the primitives in, once "Show Normal" is on.
+
+    The viewer starts on the first; it comes last, so that it too is chosen by its radio button.
+    """
+    return primitives[1:] + primitives[:1]
+
+
+def record_session(gaveron, primitives, directory):
     """Drive the viewer under apitrace through every state; return the trace's path.
 
     After each change the test waits until the canvas shows a new settled picture, so at
@@ -98,18 +91,18 @@ def record_session(gaveron, directory):
     """
     trace = os.path.join(directory, "gaveron.trace")
     env = {"APITRACE_OUTPUT": trace, "TRACED_GAVERON": os.path.abspath(gaveron)}
-    with harness.Gaveron(write_wrapper(directory), artifacts=directory, env=env) as app:
+    with harness.Gaveron(write_wrapper(directory), primitives, artifacts=directory, env=env) as app:
         shot = app.settled_screenshot("cube-fill", timeout=STEP_TIMEOUT)
         # mark first: the line may be printed before click() returns
         seen = app.mark()
         app.click("Show Normal")
         app.wait_for_line("value: 1", since=seen, timeout=STEP_TIMEOUT)
         shot = app.settled_screenshot("cube-normals", timeout=STEP_TIMEOUT, condition=canvas_changed_from(app, shot))
-        for button, shape, number in RADIO_ORDER:
+        for primitive in radio_order(primitives):
             seen = app.mark()
-            app.click(button)
-            app.wait_for_line("set shape to: %d" % number, since=seen, timeout=STEP_TIMEOUT)
-            shot = app.settled_screenshot(shape + "-normals", timeout=STEP_TIMEOUT,
+            app.click(primitive.label)
+            app.wait_for_line("set shape to: %d" % primitive.type, since=seen, timeout=STEP_TIMEOUT)
+            shot = app.settled_screenshot(primitive.name + "-normals", timeout=STEP_TIMEOUT,
                                           condition=canvas_changed_from(app, shot))
         status = app.close(timeout=60)
         if status != 0:
@@ -332,62 +325,45 @@ def distinct_states(trace):
     return states, calls, dumped
 
 
-def main(argv):
-    if len(argv) != 3:
-        print(__doc__.strip().splitlines()[-1], file=sys.stderr)
-        return 2
-    gaveron, gaveron_mesh = argv[1], argv[2]
-    base = os.environ.get("GAVERON_E2E_ARTIFACTS") or tempfile.gettempdir()
-    os.makedirs(base, exist_ok=True)
-    directory = tempfile.mkdtemp(prefix="apitrace-stream-", dir=base)
+def visits(primitives):
+    """The states the session passes through, in order: (primitive's name, normal lines on).
 
-    # The states the session passes through, in order: (primitive, normal lines on). The
-    # cube with normal lines comes twice, first selected by default, last by its button;
-    # the checks read the second.
-    visits = [("cube", False), ("cube", True)] + [(shape, True) for _, shape, _ in RADIO_ORDER]
-    by_radio = {shape: len(visits) - len(RADIO_ORDER) + i for i, (_, shape, _) in enumerate(RADIO_ORDER)}
-    found = {}
-
-    def record():
-        trace = record_session(gaveron, directory)
-        states, found["calls"], found["dumped"] = distinct_states(trace)
-        if len(states) != len(visits):
-            raise AssertionError("expected %d distinct frames %s, the trace has %d: %s" % (
-                len(visits), visits, len(states), ["%s filled calls, %s normal-line calls" % (
-                    len(fill), "no" if normals is None else len(normals)) for normals, fill in states]))
-        found["states"] = states
-        os.remove(trace)  # tens of megabytes; kept only when the recording failed
-
-    def compare(visit, which):
-        if "states" not in found:
-            raise AssertionError("nothing to compare: the recording failed")
-        shape, _ = visits[visit]
-        normals, fill = found["states"][visit]
-        if which == "normals" and normals is None:
-            raise AssertionError("no normal-line pass with Show Normal on")
-        compare_pass("%s %s" % (shape, which), mesh_trace(gaveron_mesh, shape, which),
-                     normals if which == "normals" else fill, found["calls"], found["dumped"])
-
-    def first_frames():
-        compare(0, "draw")
-        if found["states"][0][0] is not None:
-            raise AssertionError("a normal-line pass ran with Show Normal off")
-
-    checks = [
-        ("record the session under apitrace and find one frame of each state", record),
-        ("default cube: filled pass equals gaveron-mesh, no normal-line pass", first_frames),
-    ]
-    for _, shape, _ in RADIO_ORDER:
-        for which in ("draw", "normals"):
-            checks.append(("%s %s pass equals gaveron-mesh trace %s %s %s %s" % (shape, which, shape, which, *SEGMENTS),
-                           lambda visit=by_radio[shape], which=which: compare(visit, which)))
-    status = harness.run_checks(checks)
-    if status == 0:
-        shutil.rmtree(directory, ignore_errors=True)
-    else:
-        print("kept %s" % directory)
-    return status
+    The first primitive with normal lines comes twice, first selected by default, last by its
+    button; the tests read the second.
+    """
+    first = primitives[0].name
+    return [(first, False), (first, True)] + [(primitive.name, True) for primitive in radio_order(primitives)]
 
 
-if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+@pytest.fixture(scope="module")
+def recorded(gaveron, primitives, artifacts):
+    """(states, pickled calls, dump lines) of the session: one state for each visit, in order."""
+    trace = record_session(gaveron, primitives, artifacts)
+    states, calls, dumped = distinct_states(trace)
+    expected = visits(primitives)
+    assert len(states) == len(expected), "expected %d distinct frames %s, the trace has %d: %s" % (
+        len(expected), expected, len(states), ["%s filled calls, %s normal-line calls" % (
+            len(fill), "no" if normals is None else len(normals)) for normals, fill in states])
+    os.remove(trace)  # tens of megabytes; kept only when the recording failed
+    return states, calls, dumped
+
+
+def compare(recorded, gaveron_mesh, visit, shape, which):
+    states, calls, dumped = recorded
+    normals, fill = states[visit]
+    if which == "normals":
+        assert normals is not None, "no normal-line pass with Show Normal on"
+    compare_pass("%s %s" % (shape, which), mesh_trace(gaveron_mesh, shape, which),
+                 normals if which == "normals" else fill, calls, dumped)
+
+
+def test_first_frames_filled_pass_equals_gaveron_mesh_and_no_normal_line_pass(recorded, gaveron_mesh, primitives):
+    compare(recorded, gaveron_mesh, 0, primitives[0].name, "draw")
+    assert recorded[0][0][0] is None, "a normal-line pass ran with Show Normal off"
+
+
+@pytest.mark.parametrize("which", ["draw", "normals"])
+def test_pass_equals_gaveron_mesh_trace_10_10(recorded, gaveron_mesh, primitives, primitive, which):
+    # the last state with this primitive and normal lines on: the one its radio button selected
+    visit = max(i for i, state in enumerate(visits(primitives)) if state == (primitive.name, True))
+    compare(recorded, gaveron_mesh, visit, primitive.name, which)

@@ -1,14 +1,11 @@
 """Resizing the window end to end: trace lines, the canvas and panel scaled, the light kept.
 
-usage: test_resize.py PATH_TO_GAVERON
-
-The checks share one viewer and run in order.
+The tests share one viewer (the `app` fixture) and run in order.
 """
 
-import time
-
 import scene
-from harness import WINDOW_SIZE, escape_closes_with_status_0, expect, is_clear, is_lit_grey, main
+from harness import is_clear, is_lit_grey
+from panel_layout import WINDOW_SIZE
 
 CUBE_HALF_EDGE = 0.5
 
@@ -32,8 +29,8 @@ def check_canvas_fills_its_box(app, image):
     panel_left = left + width
     spread = image.bbox(is_clear, (0, 0, panel_left, image.height))
     expected = (left, top, left + width - 1, top + height - 1)
-    expect(spread is not None and all(abs(a - b) <= 1 for a, b in zip(spread, expected)),
-           "at %s the clear colour spans %s, the scaled canvas is %s (%s)" % (app.size(), spread, expected, image.path))
+    assert spread is not None and all(abs(a - b) <= 1 for a, b in zip(spread, expected)), (
+        "at %s the clear colour spans %s, the canvas is %s (%s)" % (app.size(), spread, expected, image.path))
 
 
 def check_cube_square(app, image):
@@ -41,36 +38,39 @@ def check_cube_square(app, image):
     # follows the canvas height
     half = scene.focal_length(app.canvas_box()[3]) * CUBE_HALF_EDGE / (3 - CUBE_HALF_EDGE)
     sides = cube_face(app, image)
-    expect(all(abs(side - half) <= 2.5 for side in sides),
-           "at %s the cube's face reaches %s from the centre, expected %.1f (%s)" % (app.size(), sides, half, image.path))
+    assert all(abs(side - half) <= 2.5 for side in sides), (
+        "at %s the cube's face reaches %s from the centre, expected %.1f (%s)" % (app.size(), sides, half, image.path))
 
 
-def grow_in_proportion(app):
+def test_grow_to_1200x900_trace_canvas_cube(app):
     lines = resize_and_wait(app, 1200, 900)
-    expect(lines.count("establishing GL context") == 1, "one resize set the context up %r" % lines)
+    assert lines.count("establishing GL context") == 1, "one resize set the context up %r" % lines
     shot = app.settled_screenshot("1200x900")
-    expect(app.canvas_box() == (15, 15, 960, 870), "scaled canvas box %s" % (app.canvas_box(),))
+    assert app.canvas_box() == (15, 15, 960, 870), "scaled canvas box %s" % (app.canvas_box(),)
     check_canvas_fills_its_box(app, shot)
     check_cube_square(app, shot)
     # the panel moved right with the window: where it was, the canvas is now
     for x in (700, 760, 790):
-        expect(is_clear(shot.pixel(x, 800)), "the panel did not move: " + shot.describe(x, 800))
+        assert is_clear(shot.pixel(x, 800)), "the panel did not move: " + shot.describe(x, 800)
 
 
-def panel_follows(app):
+def test_the_panels_controls_follow_the_resize(app, primitives):
     shot = app.settled_screenshot("panel-1200x900")
     ink = scene.indicator_ink(shot, app.control_box("Fill"))
-    expect(ink > scene.INDICATOR_INK_SET, "Fill's check mark is not where the scaled panel puts it (%s)" % shot.path)
-    for control, line in (("Sphere", "set shape to: 3"), ("Wire", "value: 1"), ("Wire", "value: 0"),
-                          ("Cube", "set shape to: 0")):
+    assert ink > scene.INDICATOR_INK_SET, "Fill's check mark is not where the scaled panel puts it (%s)" % shot.path
+    sphere, cube = primitives.named("sphere"), primitives.named("cube")
+    for control, line in ((sphere.label, "set shape to: %d" % sphere.type), ("Wire", "value: 1"), ("Wire", "value: 0"),
+                          (cube.label, "set shape to: %d" % cube.type)):
         mark = app.mark()
         app.click(control)
         app.wait_for_line(line, since=mark)
 
 
-def change_aspect(app):
+def test_1000x600_aspect_ratio_from_the_new_size(app):
     resize_and_wait(app, 1000, 600)
     shot = app.settled_screenshot("1000x600")
+    # edges at 10 and 650 of 800 scale to 12.5, rounded up, and 812.5: 13 and 813
+    assert app.canvas_box() == (13, 10, 800, 580), "scaled canvas box %s" % (app.canvas_box(),)
     check_canvas_fills_its_box(app, shot)
     check_cube_square(app, shot)
 
@@ -84,28 +84,28 @@ def face_shades(image, box):
     return {level: n for level, n in levels.items() if n >= 2000}
 
 
-def light_stays_at_the_eye(app):
+def test_resizing_with_a_rotation_keeps_the_light_at_the_eye(app):
     resize_and_wait(app, *WINDOW_SIZE)
     mark = app.mark()
     app.drag_slider("RotateY", 0.56)
     app.wait_for_line("value: ", since=mark, exact=False)
     before = app.settled_screenshot("turned", changed=True)
     shades = face_shades(before, app.canvas_box())
-    expect(len(shades) == 2, "the turned cube should show two faces, lit differently: %s in %s" % (shades, before.path))
+    assert len(shades) == 2, "the turned cube should show two faces, lit differently: %s in %s" % (shades, before.path)
     resize_and_wait(app, 900, 700)
     resize_and_wait(app, *WINDOW_SIZE)
     # the toolkit's proportional layout can leave the canvas a pixel off after a round trip, so
     # compare the faces' shades and areas rather than the pixels
     after = app.settled_screenshot("turned-after-resizes")
     again = face_shades(after, app.canvas_box())
-    expect(sorted(again) == sorted(shades) and all(abs(again[k] - shades[k]) <= 0.03 * shades[k] for k in shades),
-           "faces lit %s before the resizes, %s after (%s, %s)" % (shades, again, before.path, after.path))
+    assert sorted(again) == sorted(shades) and all(abs(again[k] - shades[k]) <= 0.03 * shades[k] for k in shades), (
+        "faces lit %s before the resizes, %s after (%s, %s)" % (shades, again, before.path, after.path))
 
 
-def layout_comes_back(app):
+def test_after_any_sizes_even_a_zero_height_canvas_the_layout_comes_back(app):
     # every resize scales from the first layout, so no history of sizes, not even a canvas
     # squeezed to nothing, leaves the canvas or the panel a pixel off
-    expect(app.size() == WINDOW_SIZE, "the history starts at %s, not %s" % (app.size(), WINDOW_SIZE))
+    assert app.size() == WINDOW_SIZE, "the history starts at %s, not %s" % (app.size(), WINDOW_SIZE)
     before = app.settled_screenshot("before-history")
     for size in ((1000, 600), (900, 700), (803, 601), (800, 100), (800, 1), (1, 1), (1237, 911)):
         resize_and_wait(app, *size)
@@ -113,18 +113,10 @@ def layout_comes_back(app):
     after = app.settled_screenshot("after-history")
     differing = [(x, y) for y in range(after.height) for x in range(after.width)
                  if after.pixel(x, y) != before.pixel(x, y)]
-    expect(not differing, "%d pixels differ after the resizes, the first at %s (%s, %s)"
-           % (len(differing), differing[:1], before.path, after.path))
+    assert not differing, "%d pixels differ after the resizes, the first at %s (%s, %s)" % (
+        len(differing), differing[:1], before.path, after.path)
 
 
-CHECKS = [
-    ("grow to 1200x900: trace, canvas, cube", grow_in_proportion),
-    ("the panel's controls follow the resize", panel_follows),
-    ("1000x600: aspect ratio from the new size", change_aspect),
-    ("resizing with a rotation keeps the light at the eye", light_stays_at_the_eye),
-    ("after any sizes, even a zero-height canvas, the layout comes back", layout_comes_back),
-    ("Escape closes with status 0", escape_closes_with_status_0),
-]
 
-if __name__ == "__main__":
-    main(CHECKS)
+def test_escape_closes_with_status_0(app):
+    assert app.close() == 0

@@ -1,25 +1,14 @@
 """The main window end to end: title and size, first picture, panel, controls, keys, closing.
 
-usage: test_window.py PATH_TO_GAVERON
-
-The checks share one viewer and run in order; each says what state it leaves.
+The tests share one viewer (the `app` fixture) and run in order; each says what state it leaves.
 """
 
 import re
 import time
 
 import scene
-from harness import (
-    CANVAS_BOX,
-    escape_closes_with_status_0,
-    expect,
-    is_blue,
-    is_clear,
-    is_green,
-    is_lit_grey,
-    is_red,
-    main,
-)
+from harness import is_blue, is_clear, is_green, is_lit_grey, is_red
+from panel_layout import CHECK_BUTTONS, FIRST_CANVAS_BOX, SLIDERS
 
 CUBE_HALF_EDGE = 0.5
 AXIS_LENGTH = 1.0
@@ -36,13 +25,20 @@ def near_colour(image, point, predicate, reach=2):
     )
 
 
-def title_and_size(app):
-    name = app.title()
-    expect(name == "Gaveron", "window title is %r" % name)
-    expect(app.size() == (800, 600), "window is %s, not 800x600" % (app.size(),))
+def test_window_titled_gaveron_800x600(app):
+    assert app.title() == "Gaveron"
+    assert app.size() == (800, 600)
+    # the canvas is the window's one child window, where the layout puts it
+    assert app.canvas_box() == FIRST_CANVAS_BOX == (10, 10, 640, 580)
 
 
-def first_key_observed(app):
+def test_first_frame_sets_up_the_gl_context_once(app):
+    app.settled_screenshot()
+    count = app.lines_since(0).count("establishing GL context")
+    assert count == 1, "context set up %d times before any resize: %r" % (count, app.lines_since(0))
+
+
+def test_first_key_before_any_click_observed_only(app):
     # Before anything in the window has been clicked the X server has given the window no
     # input focus, so a key may never reach the toolkit. Record what happens; do not insist.
     mark = app.mark()
@@ -52,107 +48,101 @@ def first_key_observed(app):
     print("NOTE a key before any click %s the canvas" % ("reached" if reached else "did not reach"))
 
 
-def first_frame_sets_up_context_once(app):
-    app.settled_screenshot()
-    count = app.lines_since(0).count("establishing GL context")
-    expect(count == 1, "context set up %d times before any resize: %r" % (count, app.lines_since(0)))
-
-
-def first_picture(app):
+def test_first_picture_canvas_clear_colour_cube_axes(app):
     shot = app.settled_screenshot("first-picture")
-    left, top, width, height = CANVAS_BOX
+    left, top, width, height = box = FIRST_CANVAS_BOX
     right, bottom = left + width - 1, top + height - 1
     # the canvas's four corners are clear colour, the pixels just outside are the panel's grey
     for x, y in ((left, top), (right, top), (left, bottom), (right, bottom)):
-        expect(is_clear(shot.pixel(x, y)), "canvas corner: " + shot.describe(x, y))
+        assert is_clear(shot.pixel(x, y)), "canvas corner: " + shot.describe(x, y)
     for x, y in ((left - 1, top + 5), (left + 5, top - 1), (right + 1, bottom - 5), (right - 5, bottom + 1)):
-        expect(not is_clear(shot.pixel(x, y)), "just outside the canvas: " + shot.describe(x, y))
+        assert not is_clear(shot.pixel(x, y)), "just outside the canvas: " + shot.describe(x, y)
     # left of the panel (whose lettering has dark greys of its own), the clear colour is the canvas
     spread = shot.bbox(is_clear, (0, 0, right + 1, shot.height))
-    expect(spread == (left, top, right, bottom), "clear colour spans %s in %s" % (spread, shot.path))
+    assert spread == (left, top, right, bottom), "clear colour spans %s in %s" % (spread, shot.path)
 
     # the cube's front face, z = 0.5, hides the rest of it: a lit grey square
-    box = CANVAS_BOX
     near = scene.project((-CUBE_HALF_EDGE, CUBE_HALF_EDGE, CUBE_HALF_EDGE), box)
     far = scene.project((CUBE_HALF_EDGE, -CUBE_HALF_EDGE, CUBE_HALF_EDGE), box)
     grey = shot.bbox(is_lit_grey, box)
     expected = (near[0], near[1], far[0] - 1, far[1] - 1)
-    expect(
-        grey is not None and all(abs(a - b) <= 2 for a, b in zip(grey, expected)),
-        "lit grey cube spans %s, expected about %s in %s" % (grey, expected, shot.path),
-    )
-    expect(shot.count(is_lit_grey, box) >= 0.98 * (grey[2] - grey[0] + 1) * (grey[3] - grey[1] + 1),
-           "the cube's square has holes in %s" % shot.path)
+    assert grey is not None and all(abs(a - b) <= 2 for a, b in zip(grey, expected)), (
+        "lit grey cube spans %s, expected about %s in %s" % (grey, expected, shot.path))
+    assert shot.count(is_lit_grey, box) >= 0.98 * (grey[2] - grey[0] + 1) * (grey[3] - grey[1] + 1), (
+        "the cube's square has holes in %s" % shot.path)
 
     # X and Y axes stick out of the face (from 0.5 to 1 along them); Z points at the eye
     for t in (0.6, 0.8, 0.95):
         x_axis = scene.project((t * AXIS_LENGTH, 0, 0), box)
         y_axis = scene.project((0, t * AXIS_LENGTH, 0), box)
-        expect(near_colour(shot, x_axis, is_red), "no red X axis near %s in %s" % (x_axis, shot.path))
-        expect(near_colour(shot, y_axis, is_green), "no green Y axis near %s in %s" % (y_axis, shot.path))
+        assert near_colour(shot, x_axis, is_red), "no red X axis near %s in %s" % (x_axis, shot.path)
+        assert near_colour(shot, y_axis, is_green), "no green Y axis near %s in %s" % (y_axis, shot.path)
     beyond = scene.project((1.1 * AXIS_LENGTH, 0, 0), box)
-    expect(not near_colour(shot, beyond, is_red), "the X axis runs on past its end at %s" % (beyond,))
-    expect(shot.count(is_blue, box) <= 4, "blue seen though the Z axis points at the eye")
+    assert not near_colour(shot, beyond, is_red), "the X axis runs on past its end at %s" % (beyond,)
+    assert shot.count(is_blue, box) <= 4, "blue seen though the Z axis points at the eye"
 
 
-def panel_initial_state(app):
+def test_panel_initial_state(app, primitives):
     shot = app.settled_screenshot("panel")
-    for name, is_set in (("Wire", False), ("Smooth", False), ("Fill", True), ("Show Normal", False),
-                         ("Cube", True), ("Cylinder", False), ("Cone", False), ("Sphere", False), ("Special", False)):
+    # only Fill is set, and the cube's radio button of all of them
+    states = [(name, name == "Fill") for name in CHECK_BUTTONS]
+    states += [(primitive.label, primitive.name == "cube") for primitive in primitives]
+    for name, is_set in states:
         ink = scene.indicator_ink(shot, app.control_box(name))
-        expect((ink > scene.INDICATOR_INK_SET) == is_set,
-               "%s should be %s: %d dark pixels in its indicator, %s" % (name, "set" if is_set else "clear", ink, shot.path))
-    marks = {name: scene.knob_mark(shot, app.slider_track(name))
-             for name in ("SegmentsX", "SegmentsY", "RotateX", "RotateY", "RotateZ", "Scale")}
-    expect(None not in marks.values(), "a slider knob was not found: %s in %s" % (marks, shot.path))
+        assert (ink > scene.INDICATOR_INK_SET) == is_set, "%s should be %s: %d dark pixels in its indicator, %s" % (
+            name, "set" if is_set else "clear", ink, shot.path)
+    marks = {name: scene.knob_mark(shot, app.slider_track(name)) for name in SLIDERS}
+    assert None not in marks.values(), "a slider knob was not found: %s in %s" % (marks, shot.path)
     # the knob's place is linear in the value's fraction of the range
     fractions = {"SegmentsX": (10 - 3) / 57, "SegmentsY": (10 - 3) / 57, "RotateX": 0.5, "RotateY": 0.5,
                  "RotateZ": 0.5, "Scale": (1.0 - 0.1) / 1.9}
     step = (marks["RotateX"] - marks["SegmentsX"]) / (fractions["RotateX"] - fractions["SegmentsX"])
     for name, mark in marks.items():
         predicted = marks["SegmentsX"] + step * (fractions[name] - fractions["SegmentsX"])
-        expect(abs(mark - predicted) <= 1.5, "%s knob at x %d, expected %.1f: %s" % (name, mark, predicted, marks))
+        assert abs(mark - predicted) <= 1.5, "%s knob at x %d, expected %.1f: %s" % (name, mark, predicted, marks)
 
 
-def fill_toggles(app):
+def test_fill_clears_and_sets(app):
     mark = app.mark()
     app.click("Fill")
     app.wait_for_line("value: 0", since=mark)
-    shot = app.settled_screenshot("fill-off", condition=lambda s: s.count(is_lit_grey, CANVAS_BOX) == 0)
-    expect(near_colour(shot, scene.project((0.3, 0, 0), CANVAS_BOX), is_red), "axes gone with the fill")
+    shot = app.settled_screenshot("fill-off", condition=lambda s: s.count(is_lit_grey, FIRST_CANVAS_BOX) == 0)
+    assert near_colour(shot, scene.project((0.3, 0, 0), FIRST_CANVAS_BOX), is_red), "axes gone with the fill"
     time.sleep(QUIET)
-    expect(app.lines_since(mark) == ["value: 0"], "clearing Fill printed %r" % app.lines_since(mark))
+    assert app.lines_since(mark) == ["value: 0"], "clearing Fill printed %r" % app.lines_since(mark)
     mark = app.mark()
     app.click("Fill")
     app.wait_for_line("value: 1", since=mark)
-    app.settled_screenshot(condition=lambda s: s.count(is_lit_grey, CANVAS_BOX) > 50000)
+    app.settled_screenshot(condition=lambda s: s.count(is_lit_grey, FIRST_CANVAS_BOX) > 50000)
     # leaves: Fill set, the cube shown
 
 
-def cylinder_radio(app):
+def test_cylinder_radio_button(app, primitives):
+    cylinder, cube = primitives.named("cylinder"), primitives.named("cube")
+    line = "set shape to: %d" % cylinder.type
     mark = app.mark()
-    app.click("Cylinder")
-    app.wait_for_line("set shape to: 1", since=mark)
+    app.click(cylinder.label)
+    app.wait_for_line(line, since=mark)
     time.sleep(QUIET)
-    expect(app.lines_since(mark) == ["set shape to: 1"], "selecting Cylinder printed %r" % app.lines_since(mark))
+    assert app.lines_since(mark) == [line], "selecting %s printed %r" % (cylinder.label, app.lines_since(mark))
     shot = app.settled_screenshot("cylinder", changed=True)
-    ink = scene.indicator_ink(shot, app.control_box("Cylinder")), scene.indicator_ink(shot, app.control_box("Cube"))
-    expect(ink[0] > scene.INDICATOR_INK_SET > ink[1], "radio indicators Cylinder, Cube: %s" % (ink,))
+    ink = tuple(scene.indicator_ink(shot, app.control_box(p.label)) for p in (cylinder, cube))
+    assert ink[0] > scene.INDICATOR_INK_SET > ink[1], "radio indicators %s, %s: %s" % (cylinder.label, cube.label, ink)
     mark = app.mark()
-    app.click("Cube")
-    app.wait_for_line("set shape to: 0", since=mark)
+    app.click(cube.label)
+    app.wait_for_line("set shape to: %d" % cube.type, since=mark)
     # leaves: the cube selected
 
 
-def segments_drag(app):
+def test_segments_x_drag_and_arrow_keys(app):
     mark = app.mark()
     app.drag_slider("SegmentsX", 1.3)  # past the track's end
     app.wait_for_line("value: 60", since=mark)
     lines = app.lines_since(mark)
     values = [int(SEGMENT_LINE.match(line).group(1)) for line in lines if SEGMENT_LINE.match(line)]
-    expect(len(values) == len(lines) >= 3, "dragging SegmentsX printed %r" % lines)
-    expect(values == sorted(values) and values[-1] == 60 and all(3 <= v <= 60 for v in values),
-           "SegmentsX values %r should climb to 60" % values)
+    assert len(values) == len(lines) >= 3, "dragging SegmentsX printed %r" % lines
+    assert values == sorted(values) and values[-1] == 60 and all(3 <= v <= 60 for v in values), (
+        "SegmentsX values %r should climb to 60" % values)
     # the knob follows the keys once the slider has been clicked: back down to 3, then up by 7
     mark = app.mark()
     app.drag_slider("SegmentsX", -0.3, start=1.0)
@@ -164,28 +154,28 @@ def segments_drag(app):
     time.sleep(QUIET)
     # the canvas traces the releases as well (see the key check); only the values count here
     values = [line for line in app.lines_since(mark) if line.startswith("value: ")]
-    expect(values == ["value: %d" % v for v in range(4, 11)], "arrow keys on SegmentsX printed %r" % values)
+    assert values == ["value: %d" % v for v in range(4, 11)], "arrow keys on SegmentsX printed %r" % values
     # leaves: SegmentsX at 10 with the keyboard focus
 
 
-def key_over_canvas(app):
+def test_key_release_over_the_canvas(app):
     centre = app.canvas_centre()
     app.click(centre)
     mark = app.mark()
     app.move(centre)
     app.key_down("g")
     time.sleep(QUIET)
-    expect(app.lines_since(mark) == [], "a key press printed %r" % app.lines_since(mark))
+    assert app.lines_since(mark) == [], "a key press printed %r" % app.lines_since(mark)
     app.key_up("g")
     app.wait_for_line("keyboard event: key pressed: g", since=mark)
     mark = app.mark()
     app.key("k", over=centre)
     app.wait_for_line("keyboard event: key pressed: k", since=mark)
     time.sleep(QUIET)
-    expect(app.lines_since(mark) == ["keyboard event: key pressed: k"], "one key printed %r" % app.lines_since(mark))
+    assert app.lines_since(mark) == ["keyboard event: key pressed: k"], "one key printed %r" % app.lines_since(mark)
 
 
-def rotation_shows_all_axes(app):
+def test_rotate_x_turns_the_axes(app):
     mark = app.mark()
     app.click("Fill")
     app.wait_for_line("value: 0", since=mark)
@@ -198,31 +188,17 @@ def rotation_shows_all_axes(app):
         time.sleep(0.1)
     time.sleep(QUIET)
     lines = app.lines_since(mark)
-    expect(lines and all(FLOAT_LINE.match(line) for line in lines), "dragging RotateX printed %r" % lines)
+    assert lines and all(FLOAT_LINE.match(line) for line in lines), "dragging RotateX printed %r" % lines
     angle = float(FLOAT_LINE.match(lines[-1]).group(1))
-    expect(angle == int(angle) and 20 <= angle <= 80, "RotateX settled at %s" % angle)
+    assert angle == int(angle) and 20 <= angle <= 80, "RotateX settled at %s" % angle
     shot = app.settled_screenshot("rotate-x-%d" % angle, changed=True)
     for axis, predicate in (((1, 0, 0), is_red), ((0, 1, 0), is_green), ((0, 0, 1), is_blue)):
         for t in (0.3, 0.6, 0.9):
-            point = scene.project(scene.rotate_x(tuple(t * c for c in axis), angle), CANVAS_BOX)
-            expect(near_colour(shot, point, predicate),
-                   "axis %s turned %s degrees: nothing of its colour near %s in %s" % (axis, angle, point, shot.path))
+            point = scene.project(scene.rotate_x(tuple(t * c for c in axis), angle), FIRST_CANVAS_BOX)
+            assert near_colour(shot, point, predicate), (
+                "axis %s turned %s degrees: nothing of its colour near %s in %s" % (axis, angle, point, shot.path))
     # leaves: Fill clear, RotateX turned
 
 
-CHECKS = [
-    ("window titled Gaveron, 800x600", title_and_size),
-    ("first frame sets up the GL context once", first_frame_sets_up_context_once),
-    ("first key before any click (observed only)", first_key_observed),
-    ("first picture: canvas, clear colour, cube, axes", first_picture),
-    ("panel's initial state", panel_initial_state),
-    ("Fill clears and sets", fill_toggles),
-    ("Cylinder radio button", cylinder_radio),
-    ("SegmentsX drag and arrow keys", segments_drag),
-    ("key release over the canvas", key_over_canvas),
-    ("RotateX turns the axes", rotation_shows_all_axes),
-    ("Escape closes with status 0", escape_closes_with_status_0),
-]
-
-if __name__ == "__main__":
-    main(CHECKS)
+def test_escape_closes_with_status_0(app):
+    assert app.close() == 0

@@ -1,21 +1,16 @@
-#!/usr/bin/env python3
 """gaveron-mesh's call streams against the independent Python derivation, line for line.
 
-    test_reference_streams.py GAVERON_MESH
-
-Every primitive, both passes, over a table of segment counts: the ones the controls offer at
-their ends and start, unequal pairs, counts where the cone's top radius lands on exactly zero,
-tiny and empty counts the controls never give. For each case that differs the first differing
-line is reported with its number and both lines. Exit status 0 when every case matches.
+Every primitive gaveron-mesh lists, both passes, over a table of segment counts: the ones the
+controls offer at their ends and start, unequal pairs, counts where the cone's top radius lands
+on exactly zero, tiny and empty counts the controls never give. A case that differs names the
+first differing line with its number and both lines.
 """
 import concurrent.futures
 import os
 import subprocess
-import sys
-import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import reference_streams  # noqa: E402
+import pytest
+import reference_streams
 
 COUNTS = (
     (3, 3),      # the controls' lower end
@@ -92,17 +87,6 @@ FIGURES = (
 )
 
 
-def check_figures():
-    """Names every figure the reference gets wrong; an empty list when all hold."""
-    wrong = []
-    for name, compute, expected in FIGURES:
-        got = compute()
-        if not (expected(got) if callable(expected) else got == expected):
-            shown = reference_streams.fmt(got) if isinstance(got, float) else got
-            wrong.append("%s: %s" % (name, shown))
-    return wrong
-
-
 def reference_lines(shape, pass_name, nx, ny):
     return reference_streams.trace(shape, pass_name, nx, ny)
 
@@ -120,47 +104,41 @@ def first_difference(product, reference):
     return None
 
 
-def main(argv):
-    if len(argv) != 1:
-        print("usage: test_reference_streams.py GAVERON_MESH", file=sys.stderr)
-        return 2
-    mesh = argv[0]
-    wrong = check_figures()
-    for line in wrong:
-        print("FAIL reference figure %s" % line)
-    if wrong:
-        return 1
-    cases = [(shape, pass_name, nx, ny) for shape in reference_streams.SHAPES
-             for pass_name in reference_streams.PASSES for nx, ny in COUNTS]
-    started = time.monotonic()
-    failures = 0
-    workers = os.cpu_count() or 2
-    with concurrent.futures.ProcessPoolExecutor(max_workers=workers) as pool:
-        expected = {case: pool.submit(reference_lines, *case) for case in cases}
-        for case in cases:
-            shape, pass_name, nx, ny = case
-            label = "%s %s %d %d" % case
-            run = subprocess.run([mesh, "trace", shape, pass_name, str(nx), str(ny)],
-                                 capture_output=True, text=True)
-            if run.returncode != 0 or run.stderr:
-                print("FAIL %s: gaveron-mesh exited %d, stderr %r" % (label, run.returncode, run.stderr))
-                failures += 1
-                continue
-            product = run.stdout.splitlines()
-            reference = expected[case].result()
-            difference = first_difference(product, reference)
-            if difference is None:
-                print("ok   %s: %d lines" % (label, len(product)))
-                continue
-            failures += 1
-            number, got, want = difference
-            print("FAIL %s: first difference at line %d of %d (reference %d)"
-                  % (label, number, len(product), len(reference)))
-            print("       gaveron-mesh: %s" % got)
-            print("       reference:    %s" % want)
-    print("%d of %d cases match, %.1f s" % (len(cases) - failures, len(cases), time.monotonic() - started))
-    return 1 if failures else 0
+def figure_holds(compute, expected):
+    got = compute()
+    return (expected(got) if callable(expected) else got == expected), got
 
 
-if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+@pytest.mark.parametrize("name, compute, expected", FIGURES, ids=[figure[0] for figure in FIGURES])
+def test_the_reference_reproduces_the_rounding_figure(name, compute, expected):
+    holds, got = figure_holds(compute, expected)
+    assert holds, "%s: %s" % (name, reference_streams.fmt(got) if isinstance(got, float) else got)
+
+
+@pytest.fixture(scope="module")
+def reference(primitives):
+    """{(shape, pass, x, y): future of the reference's lines} for every case, worked out side by side.
+
+    The reference may judge only once it reproduces every figure it depends on.
+    """
+    wrong = [name for name, compute, expected in FIGURES if not figure_holds(compute, expected)[0]]
+    assert not wrong, "the reference gets its own figures wrong: %s" % ", ".join(wrong)
+    known = [primitive.name for primitive in primitives if primitive.name in reference_streams.SHAPES]
+    with concurrent.futures.ProcessPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+        yield {(shape, pass_name, nx, ny): pool.submit(reference_lines, shape, pass_name, nx, ny)
+               for shape in known for pass_name in reference_streams.PASSES for nx, ny in COUNTS}
+
+
+@pytest.mark.parametrize("pass_name", reference_streams.PASSES)
+@pytest.mark.parametrize("nx, ny", COUNTS, ids=["%dx%d" % counts for counts in COUNTS])
+def test_gaveron_mesh_trace_equals_the_reference(gaveron_mesh, reference, primitive, pass_name, nx, ny):
+    assert primitive.name in reference_streams.SHAPES, "the reference has no derivation of %s" % primitive.name
+    run = subprocess.run([gaveron_mesh, "trace", primitive.name, pass_name, str(nx), str(ny)],
+                         capture_output=True, text=True, timeout=120)
+    assert (run.returncode, run.stderr) == (0, "")
+    product = run.stdout.splitlines()
+    expected = reference[primitive.name, pass_name, nx, ny].result()
+    difference = first_difference(product, expected)
+    assert difference is None, (
+        "first difference at line %d of %d (reference %d)\n  gaveron-mesh: %s\n  reference:    %s"
+        % (difference[0], len(product), len(expected), difference[1], difference[2]))

@@ -1,32 +1,28 @@
-#!/usr/bin/env python3
 """Soak of the real viewer: a seeded random mix of events for a bounded time.
 
-    soak.py GAVERON [--seconds 60] [--seed N] [--artifacts DIR]
+    pytest-3 -c tests/pytest.ini tests/soak/test_soak.py --gaveron GAVERON --gaveron-mesh GAVERON_MESH \
+        [--soak-seconds 60] [--soak-seed N] [--artifacts DIR]
 
 Starts gaveron under its own Xvfb (tests/e2e/harness.py) and, until the time is up, sends
 clicks on every check and radio button, clicks and drags on every slider (also past both
 ends), key presses over the canvas and window resizes from 1 x 1 and 800 x 1 (the canvas then
 zero pixels high) up to 1600 x 1200, each excursion coming back to 800 x 600, where the canvas
-must be 640 x 580 again and the controls are clicked. After every event the trace lines it caused are checked: each line whole
-and of a known form, in order, and the exact lines where the event determines them. The
-resident memory is read after the first 10 s and at the end (both at 800 x 600, the least of
-several readings while the frames settle) and must grow by less than 1 MiB; pictures taken along the way must show the canvas drawing; Escape must end
-the viewer with status 0. The figures and the seed are printed; --seed replays a run.
+must be 640 x 580 again and the controls are clicked. After every event the trace lines it
+caused are checked: each line whole and of a known form, in order, and the exact lines where
+the event determines them. The resident memory is read after the first 10 s and at the end
+(both at 800 x 600, the least of several readings while the frames settle) and must grow by
+less than 1 MiB; pictures taken along the way must show the canvas drawing; Escape must end
+the viewer with status 0. The figures and the seed are printed; --soak-seed replays a run.
 """
 
-import argparse
-import os
 import random
 import re
-import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import harness  # noqa: E402
+import harness
+from panel_layout import CHECK_BUTTONS
 
-CHECK_BUTTONS = ("Wire", "Smooth", "Fill", "Show Normal")
 INITIAL_CHECKS = {"Wire": 0, "Smooth": 0, "Fill": 1, "Show Normal": 0}
-SHAPE_NUMBERS = {"Cube": 0, "Cylinder": 1, "Cone": 2, "Sphere": 3, "Special": 4}
 # bounds, whether the slider prints whole numbers, initial value
 SLIDER_RANGES = {
     "SegmentsX": (3, 60, True, 10),
@@ -38,15 +34,19 @@ SLIDER_RANGES = {
 }
 KEYS = "abcdefghijklmnopqrstuvwxyz0123456789"
 
-# every line the viewer may print, whole
-LINE_FORMS = [
-    re.compile(r"value: -?\d+"),
-    re.compile(r"value: -?\d+\.\d{6}"),
-    re.compile(r"set shape to: [0-4]"),
-    re.compile(r"establishing GL context"),
-    re.compile(r"resize called"),
-    re.compile(r"keyboard event: key pressed: [a-z0-9]"),
-]
+
+
+def line_forms(primitives):
+    """Every line the viewer may print, whole."""
+    return [
+        re.compile(r"value: -?\d+"),
+        re.compile(r"value: -?\d+\.\d{6}"),
+        re.compile(r"set shape to: (%s)" % "|".join(str(primitive.type) for primitive in primitives)),
+        re.compile(r"establishing GL context"),
+        re.compile(r"resize called"),
+        re.compile(r"keyboard event: key pressed: [a-z0-9]"),
+    ]
+
 
 WARM_UP_SECONDS = 10
 RSS_LIMIT_KIB = 1024
@@ -71,8 +71,11 @@ class Soak:
         self.app = app
         self.rng = rng
         self.seconds = seconds
+        self.line_forms = line_forms(app.primitives)
         self.checks = dict(INITIAL_CHECKS)
-        self.shape = "Cube"
+        # the viewer starts on the first radio button
+        self.first_shape = app.primitives[0].label
+        self.shape = self.first_shape
         self.sliders = {name: r[3] for name, r in SLIDER_RANGES.items()}
         self.size = (800, 600)
         self.counts = {}
@@ -103,7 +106,7 @@ class Soak:
             time.sleep(0.02)
         got = app.lines[start:]
         for line in got:
-            if not any(form.fullmatch(line) for form in LINE_FORMS):
+            if not any(form.fullmatch(line) for form in self.line_forms):
                 raise SoakFailure("torn or unknown trace line %r" % line)
         self.lines_checked += len(got)
         if self.app.app.poll() is not None:
@@ -131,7 +134,7 @@ class Soak:
         self.collect()
         self.app.click(name)
         # a radio button that is already set stays set and calls nothing
-        expected = [] if name == self.shape else ["set shape to: %d" % SHAPE_NUMBERS[name]]
+        expected = [] if name == self.shape else ["set shape to: %d" % self.app.primitives.labelled(name).type]
         self.shape = name
         self.expect_exactly("clicking %s" % name, expected)
         self.count("radio button clicks")
@@ -160,9 +163,7 @@ class Soak:
             self.app.drag_slider(name, fraction)
         else:
             fraction = self.rng.random()
-            x, y = self.app.point(name)
-            w, _ = self.app.size()
-            left, right = (round(v * w / harness.WINDOW_SIZE[0]) for v in harness.SLIDER_TRACK)
+            left, right, y = self.app.slider_track(name)
             self.app.click((round(left + (right - left) * fraction), y))
         values = self.slider_values(name, self.collect(quiet=0.4))
         if values:
@@ -188,10 +189,7 @@ class Soak:
 
     def canvas_window(self):
         """(width, height) of the canvas's X window (X makes no window smaller than 1 x 1)."""
-        listing = self.app._x("xwininfo", "-children", "-id", self.app.window)
-        child = re.search(r"^\s+(0x[0-9a-f]+) ", listing, re.M)
-        info = self.app._x("xwininfo", "-id", child.group(1))
-        return tuple(int(re.search(field + r": +(\d+)", info).group(1)) for field in ("Width", "Height"))
+        return self.app.canvas_box()[2:]
 
     def resize(self, width, height):
         self.collect()
@@ -231,7 +229,7 @@ class Soak:
         if kind == "toggle":
             self.toggle(self.rng.choice(CHECK_BUTTONS))
         elif kind == "radio":
-            self.radio(self.rng.choice(list(SHAPE_NUMBERS)))
+            self.radio(self.rng.choice(self.app.primitives.labels))
         elif kind in ("drag", "click"):
             self.slider(self.rng.choice(list(SLIDER_RANGES)), kind == "drag")
         elif kind == "key":
@@ -260,7 +258,7 @@ class Soak:
         for name in CHECK_BUTTONS:
             if self.checks[name] != INITIAL_CHECKS[name]:
                 self.toggle(name)
-        self.radio("Cube")
+        self.radio(self.first_shape)
         for name in ("SegmentsX", "SegmentsY"):
             self.slider(name, True, fraction=-0.4)
 
@@ -290,9 +288,9 @@ class Soak:
             self.toggle(name)
         for name in ("SegmentsX", "SegmentsY"):
             self.slider(name, True, fraction=1.4)
-        for name in SHAPE_NUMBERS:
+        for name in self.app.primitives.labels:
             self.radio(name)
-        self.radio("Cube")
+        self.radio(self.first_shape)
         self.resize(1600, 1200)
         self.probe_drawing("warm-up")
         self.resize(400, 300)
@@ -319,21 +317,18 @@ class Soak:
         self.duration = time.monotonic() - started
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("gaveron")
-    parser.add_argument("--seconds", type=float, default=60)
-    parser.add_argument("--seed", type=int, default=None)
-    parser.add_argument("--artifacts", default=None)
-    args = parser.parse_args()
-    seed = args.seed if args.seed is not None else random.SystemRandom().randrange(1 << 31)
-    print("seed %d (replay with --seed %d)" % (seed, seed), flush=True)
+def test_soak(gaveron, primitives, artifacts, pytestconfig):
+    seconds = pytestconfig.getoption("soak_seconds")
+    seed = pytestconfig.getoption("soak_seed")
+    if seed is None:
+        seed = random.SystemRandom().randrange(1 << 31)
+    print("seed %d (replay with --soak-seed %d)" % (seed, seed), flush=True)
     failure = None
     # Fixed malloc thresholds: with glibc's sliding mmap threshold, the frame buffers freed after a
     # resize come back as heap that is kept, which reads as growth though nothing leaks.
     tunables = {"GLIBC_TUNABLES": "glibc.malloc.mmap_threshold=131072:glibc.malloc.trim_threshold=131072"}
-    with harness.Gaveron(args.gaveron, artifacts=args.artifacts, env=tunables) as app:
-        soak = Soak(app, random.Random(seed), args.seconds)
+    with harness.Gaveron(gaveron, primitives, artifacts=artifacts, env=tunables) as app:
+        soak = Soak(app, random.Random(seed), seconds)
         pid = app.app.pid
         with open("/proc/%d/comm" % pid) as comm:
             name = comm.read().strip()
@@ -359,15 +354,7 @@ def main():
             if failure is None and growth >= RSS_LIMIT_KIB:
                 failure = SoakFailure("resident memory grew by %d KiB" % growth)
         print("excursions of window sizes, each back to a 640x580 canvas: %d" % soak.excursions)
-        print("exit status after close: %s" % status)
+        print("exit status after close: %s" % status, flush=True)
     if failure is None and len(soak.probes) > 2 and len(set(soak.probes)) < 2:
         failure = SoakFailure("every drawing probe showed the same picture")
-    if failure is not None:
-        print("FAIL (seed %d): %s" % (seed, failure))
-        return 1
-    print("PASS (seed %d)" % seed)
-    return 0
-
-
-if __name__ == "__main__":
-    sys.exit(main())
+    assert failure is None, "seed %d: %s" % (seed, failure)

@@ -1,0 +1,189 @@
+"""gaveron-mesh as a user meets it: what each command prints or writes, what it refuses and
+how, exit statuses, and files that appear whole or not at all."""
+
+import json
+import os
+import subprocess
+
+import pytest
+
+USAGE = {
+    "trace": "usage: gaveron-mesh trace SHAPE PASS [SEGMENTS_X SEGMENTS_Y]",
+    "obj": "usage: gaveron-mesh obj SHAPE [SEGMENTS_X SEGMENTS_Y] [--normals] [-o FILE [--force]]",
+    "stl": "usage: gaveron-mesh stl SHAPE [SEGMENTS_X SEGMENTS_Y] [-o FILE [--force]]",
+    "stats": "usage: gaveron-mesh stats SHAPE [SEGMENTS_X SEGMENTS_Y] [--json]",
+    "list": "usage: gaveron-mesh list",
+}
+# without a known command the usage line names the commands instead
+COMMAND_USAGE = "usage: gaveron-mesh COMMAND ... (COMMAND trace, obj, stl, stats or list; --help describes them)"
+
+
+def run(mesh, *args, **options):
+    return subprocess.run([mesh, *args], capture_output=True, text=True, timeout=60, **options)
+
+
+def words(value):
+    """A test id for a tuple of arguments; None leaves other values to pytest."""
+    return " ".join(value) or "(nothing)" if isinstance(value, tuple) else None
+
+
+def names_text(primitives):
+    """The shape words as a message lists them: "a, b or c"."""
+    return ", ".join(primitives.names[:-1]) + " or " + primitives.names[-1]
+
+
+# ----- trace ----------------------------------------------------------------------------------
+
+
+@pytest.mark.parametrize("which", ["draw", "normals"])
+def test_trace_counts_default_to_ten_by_ten(gaveron_mesh, primitive, which):
+    default, explicit = run(gaveron_mesh, "trace", primitive.name, which), run(
+        gaveron_mesh, "trace", primitive.name, which, "10", "10")
+    assert (default.returncode, default.stderr) == (0, "")
+    assert default.stdout == explicit.stdout
+
+
+@pytest.mark.parametrize("counts", [("0", "0"), ("-1", "-1000"), ("+0", "-7")])
+def test_trace_counts_of_zero_and_below_give_empty_blocks(gaveron_mesh, counts):
+    result = run(gaveron_mesh, "trace", "sphere", "normals", *counts)
+    assert result.returncode == 0
+    assert result.stdout == "glPushMatrix\nglBegin GL_LINES\nglEnd\nglPopMatrix\n"
+
+
+def test_trace_stream_is_the_recorders_text_form(gaveron_mesh):
+    lines = run(gaveron_mesh, "trace", "cube", "draw", "3", "3").stdout.splitlines()
+    assert lines[:5] == ["glPushMatrix", "glTranslatef 0x0p+0 0x0p+0 0x1p-1", "glBegin GL_TRIANGLES",
+                         "glNormal3f 0x0p+0 0x0p+0 0x1p+0", "glVertex3d -0x1p-1 -0x1p-1 0x0p+0"]
+    # six faces of push, translate, rotate, begin, end, pop around 9 cells of 8 calls; the front
+    # face has no rotation
+    assert len(lines) == 6 * (6 + 3 * 3 * 8) - 1
+    assert lines[-1] == "glPopMatrix"
+
+
+# ----- refusals -------------------------------------------------------------------------------
+
+
+@pytest.mark.parametrize("args, named", [
+    ((), "missing command"),
+    (("mesh",), "unknown command 'mesh'"),
+    (("trace",), "missing SHAPE"),
+    (("trace", "cube"), "missing PASS"),
+    (("trace", "cub", "draw"), "'cub'"),
+    (("trace", "Cube", "draw"), "'Cube'"),
+    (("trace", "cube", "drawn"), "'drawn'"),
+    (("trace", "cube", "draw", "3"), "missing SEGMENTS_Y"),
+    (("trace", "cube", "draw", "3x", "3"), "SEGMENTS_X '3x'"),
+    (("trace", "cube", "draw", "3", "2.5"), "SEGMENTS_Y '2.5'"),
+    (("trace", "cube", "draw", "1001", "3"), "SEGMENTS_X '1001'"),
+    (("trace", "cube", "draw", "3", "-1001"), "SEGMENTS_Y '-1001'"),
+    (("trace", "cube", "draw", "", "3"), "SEGMENTS_X ''"),
+    (("trace", "cube", "draw", "99999999999999999999", "3"), "SEGMENTS_X '99999999999999999999'"),
+    (("trace", "cube", "draw", "3", "3", "3"), "unexpected argument '3'"),
+    (("obj",), "missing SHAPE"),
+    (("stl", "teapot"), "'teapot'"),
+    (("stats", "cube", "ten", "10"), "SEGMENTS_X 'ten'"),
+    (("stl", "cube", "--normals"), "unknown option '--normals' for stl"),
+    (("obj", "cube", "--force"), "--force needs -o FILE"),
+    (("list", "cube"), "unexpected argument 'cube'"),
+], ids=words)
+def test_bad_arguments_give_status_2_one_line_naming_the_word_then_the_usage(gaveron_mesh, args, named):
+    result = run(gaveron_mesh, *args)
+    assert result.returncode == 2
+    assert result.stdout == ""
+    message, usage = result.stderr.splitlines()
+    assert message.startswith("gaveron-mesh: ") and named in message
+    assert usage == USAGE.get(args[0] if args else None, COMMAND_USAGE)
+
+
+@pytest.mark.parametrize("args, message", [
+    (("obj",), "gaveron-mesh: missing SHAPE"),
+    (("stl", "teapot"), "gaveron-mesh: unknown shape 'teapot' (expected %s)"),
+    (("stats", "cube", "ten", "10"), "gaveron-mesh: bad SEGMENTS_X 'ten' (expected an integer from -1000 to 1000)"),
+    (("stl", "cube", "--normals"), "gaveron-mesh: unknown option '--normals' for stl"),
+    (("obj", "cube", "--force"), "gaveron-mesh: --force needs -o FILE"),
+], ids=words)
+def test_the_error_line_says_what_was_wrong_and_what_was_expected(gaveron_mesh, primitives, args, message):
+    result = run(gaveron_mesh, *args)
+    assert result.returncode == 2
+    assert result.stderr.splitlines()[0] == (message % names_text(primitives) if "%s" in message else message)
+
+
+# ----- files ----------------------------------------------------------------------------------
+
+
+def test_obj_to_a_file_holds_the_bytes_of_standard_output(gaveron_mesh, tmp_path):
+    printed = run(gaveron_mesh, "obj", "torus", "5", "7", "--normals")
+    written = run(gaveron_mesh, "obj", "torus", "5", "7", "--normals", "-o", str(tmp_path / "file.obj"))
+    assert (printed.returncode, printed.stderr, written.returncode, written.stderr) == (0, "", 0, "")
+    assert written.stdout == "", "obj -o also wrote to standard output"
+    assert (tmp_path / "file.obj").read_text() == printed.stdout
+
+
+def test_stl_is_a_header_count_and_50_bytes_a_triangle(gaveron_mesh, tmp_path):
+    # the sphere sends two triangles a cell
+    result = run(gaveron_mesh, "stl", "sphere", "6", "4", "-o", str(tmp_path / "file.stl"))
+    assert (result.returncode, result.stderr) == (0, "")
+    assert os.path.getsize(tmp_path / "file.stl") == 84 + 50 * 6 * 4 * 2
+
+
+def test_an_existing_file_is_kept_unless_force(gaveron_mesh, tmp_path):
+    kept = tmp_path / "kept.obj"
+    kept.write_text("keep me\n")
+    refused = run(gaveron_mesh, "obj", "cube", "-o", str(kept))
+    assert refused.returncode == 1
+    assert refused.stderr.splitlines()[0] == "gaveron-mesh: '%s' already exists (add --force to replace it)" % kept
+    assert kept.read_text() == "keep me\n"
+    replaced = run(gaveron_mesh, "obj", "cube", "3", "3", "-o", str(kept), "--force")
+    assert (replaced.returncode, replaced.stderr) == (0, "")
+    assert any(line.startswith("f ") for line in kept.read_text().splitlines()), "--force did not replace the file"
+
+
+@pytest.mark.parametrize("command, path, reason", [
+    ("obj", "missing/x.obj", "No such file or directory"),
+    ("stl", "file/x.stl", "Not a directory"),  # through a regular file: fails for root too
+])
+def test_an_unwritable_path_gives_status_1_and_leaves_nothing(gaveron_mesh, tmp_path, command, path, reason):
+    (tmp_path / "file").write_text("a regular file\n")
+    target = tmp_path / path
+    result = run(gaveron_mesh, command, "cube", "-o", str(target))
+    assert result.returncode == 1
+    assert result.stderr.splitlines()[0] == "gaveron-mesh: cannot write '%s': %s" % (target, reason)
+    assert sorted(p.name for p in tmp_path.rglob("*")) == ["file"], "a temporary file was left behind"
+
+
+@pytest.mark.skipif(not os.access("/dev/full", os.W_OK), reason="no writable /dev/full")
+def test_a_standard_output_that_cannot_take_the_data_gives_status_1(gaveron_mesh):
+    with open("/dev/full", "w") as full:
+        result = subprocess.run([gaveron_mesh, "obj", "cube"], stdout=full, stderr=subprocess.PIPE, timeout=60)
+    assert result.returncode == 1
+
+
+def test_stats_json_is_one_json_object(gaveron_mesh):
+    result = run(gaveron_mesh, "stats", "cone", "8", "8", "--json")
+    assert (result.returncode, result.stderr) == (0, "")
+    stats = json.loads(result.stdout)
+    # the bottom cap's 8 triangles, then 8 rows of 8 cells, two a cell (slivers at the apex too)
+    assert stats["triangles"] == 136
+    assert stats["euler_characteristic"] == 2
+
+
+# ----- help and list --------------------------------------------------------------------------
+
+
+@pytest.mark.parametrize("flag", ["--help", "-h"])
+def test_help_prints_every_usage_and_the_shape_words(gaveron_mesh, primitives, flag):
+    result = run(gaveron_mesh, flag)
+    assert (result.returncode, result.stderr) == (0, "")
+    for usage in USAGE.values():
+        assert usage[len("usage: "):] in result.stdout
+    assert "-o FILE" in result.stdout
+    # the shape words of the help are the ones the tool lists
+    assert "  SHAPE       %s\n" % names_text(primitives) in result.stdout
+
+
+def test_list_prints_the_catalog_in_the_panels_order(gaveron_mesh):
+    # name, OBJ_TYPE, the viewer's label: what the scripts read instead of a copy
+    result = run(gaveron_mesh, "list")
+    assert (result.returncode, result.stderr) == (0, "")
+    assert result.stdout.splitlines() == [
+        "cube 0 Cube", "cylinder 1 Cylinder", "cone 2 Cone", "sphere 3 Sphere", "torus 4 Special"]
