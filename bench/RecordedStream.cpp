@@ -1,43 +1,9 @@
 #include "RecordedStream.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <sstream>
+#include <optional>
 
-namespace {
-
-// The text form's arguments after the name: numbers in %a, or a primitive mode by name.
-std::vector<std::string> wordsOf(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    std::string word;
-    while (in >> word) words.push_back(word);
-    return words;
-}
-
-bool parseNumber(const std::string& word, double& value) {
-    char* end = nullptr;
-    value = std::strtod(word.c_str(), &end);
-    return end != word.c_str() && *end == '\0';
-}
-
-struct OpSignature {
-    const char* name;
-    GlOp::Kind kind;
-    int arguments;
-    bool isDouble;
-};
-
-constexpr OpSignature kSignatures[] = {
-    {"glBegin", GlOp::Begin, 1, false},           {"glEnd", GlOp::End, 0, false},
-    {"glVertex3f", GlOp::Vertex3f, 3, false},     {"glVertex3d", GlOp::Vertex3d, 3, true},
-    {"glVertex4fv", GlOp::Vertex4fv, 4, false},   {"glNormal3f", GlOp::Normal3f, 3, false},
-    {"glPushMatrix", GlOp::PushMatrix, 0, false}, {"glPopMatrix", GlOp::PopMatrix, 0, false},
-    {"glTranslatef", GlOp::Translatef, 3, false}, {"glRotatef", GlOp::Rotatef, 4, false},
-};
-
-}  // namespace
+#include "CallText.h"
 
 RecordedStream RecordedStream::fromMeshTrace(const std::string& meshTool, const std::string& shape,
                                              const std::string& pass, int segmentsX, int segmentsY) {
@@ -55,7 +21,8 @@ RecordedStream RecordedStream::fromMeshTrace(const std::string& meshTool, const 
         line += buffer;
         if (line.empty() || line.back() != '\n') continue;
         line.pop_back();
-        if (!stream.append(line)) stream.failure = "unexpected call in the trace: " + line;
+        const std::optional<glrecorder::Call> call = glrecorder::parseCall(line);
+        if (!call || !stream.append(*call)) stream.failure = "unexpected call in the trace: " + line;
         line.clear();
         if (!stream.failure.empty()) break;
     }
@@ -66,80 +33,86 @@ RecordedStream RecordedStream::fromMeshTrace(const std::string& meshTool, const 
     return stream;
 }
 
-bool RecordedStream::append(const std::string& line) {
-    const std::vector<std::string> words = wordsOf(line);
-    if (words.empty()) return false;
-    for (const OpSignature& signature : kSignatures) {
-        if (words[0] != signature.name) continue;
-        if (static_cast<int>(words.size()) != 1 + signature.arguments) return false;
-        GlOp op;
-        op.kind = signature.kind;
-        if (signature.kind == GlOp::Begin) {
-            if (words[1] == "GL_TRIANGLES") {
-                op.mode = GL_TRIANGLES;
-            } else if (words[1] == "GL_LINES") {
-                op.mode = GL_LINES;
-            } else {
-                return false;
-            }
-        } else {
-            for (int i = 0; i < signature.arguments; ++i) {
-                double value = 0.0;
-                if (!parseNumber(words[1 + i], value)) return false;
-                // the float entry points' arguments were floats widened to double: exact both ways
-                if (signature.isDouble) {
-                    op.d[i] = value;
-                } else {
-                    op.f[i] = static_cast<GLfloat>(value);
-                }
-            }
-        }
-        ops.push_back(op);
-        return true;
+bool RecordedStream::append(const glrecorder::Call& call) {
+    using glrecorder::GlFunction;
+    GlOp op;
+    op.function = call.function;
+    // the float entry points' arguments were floats widened to double: exact both ways
+    const auto floats = [&](int count) {
+        for (int i = 0; i < count; ++i) op.f[i] = static_cast<GLfloat>(call.arguments[i]);
+    };
+    switch (call.function) {
+        case GlFunction::glBegin:
+            op.mode = static_cast<GLenum>(call.arguments[0]);
+            break;
+        case GlFunction::glEnd:
+        case GlFunction::glPushMatrix:
+        case GlFunction::glPopMatrix:
+            break;
+        case GlFunction::glVertex3d:
+            for (int i = 0; i < 3; ++i) op.d[i] = call.arguments[i];
+            break;
+        case GlFunction::glVertex3f:
+        case GlFunction::glNormal3f:
+        case GlFunction::glTranslatef:
+            floats(3);
+            break;
+        case GlFunction::glVertex4fv:
+        case GlFunction::glRotatef:
+            floats(4);
+            break;
+        default:
+            return false;
     }
-    return false;
+    ops.push_back(op);
+    return true;
 }
 
 std::size_t RecordedStream::vertexCount() const {
+    using glrecorder::GlFunction;
     std::size_t vertices = 0;
     for (const GlOp& op : ops) {
-        if (op.kind == GlOp::Vertex3f || op.kind == GlOp::Vertex3d || op.kind == GlOp::Vertex4fv) ++vertices;
+        vertices += op.function == GlFunction::glVertex3f || op.function == GlFunction::glVertex3d ||
+                    op.function == GlFunction::glVertex4fv;
     }
     return vertices;
 }
 
 void RecordedStream::replay() const {
+    using glrecorder::GlFunction;
     for (const GlOp& op : ops) {
-        switch (op.kind) {
-            case GlOp::Begin:
+        switch (op.function) {
+            case GlFunction::glBegin:
                 glBegin(op.mode);
                 break;
-            case GlOp::End:
+            case GlFunction::glEnd:
                 glEnd();
                 break;
-            case GlOp::Vertex3f:
+            case GlFunction::glVertex3f:
                 glVertex3f(op.f[0], op.f[1], op.f[2]);
                 break;
-            case GlOp::Vertex3d:
+            case GlFunction::glVertex3d:
                 glVertex3d(op.d[0], op.d[1], op.d[2]);
                 break;
-            case GlOp::Vertex4fv:
+            case GlFunction::glVertex4fv:
                 glVertex4fv(op.f);
                 break;
-            case GlOp::Normal3f:
+            case GlFunction::glNormal3f:
                 glNormal3f(op.f[0], op.f[1], op.f[2]);
                 break;
-            case GlOp::PushMatrix:
+            case GlFunction::glPushMatrix:
                 glPushMatrix();
                 break;
-            case GlOp::PopMatrix:
+            case GlFunction::glPopMatrix:
                 glPopMatrix();
                 break;
-            case GlOp::Translatef:
+            case GlFunction::glTranslatef:
                 glTranslatef(op.f[0], op.f[1], op.f[2]);
                 break;
-            case GlOp::Rotatef:
+            case GlFunction::glRotatef:
                 glRotatef(op.f[0], op.f[1], op.f[2], op.f[3]);
+                break;
+            default:  // append() keeps no other call
                 break;
         }
     }

@@ -8,20 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "GlCall.h"
+
+// One call of the replay set, its arguments in the types its entry point takes.
 struct GlOp {
-    enum Kind : unsigned {
-        Begin,
-        End,
-        Vertex3f,
-        Vertex3d,
-        Vertex4fv,
-        Normal3f,
-        PushMatrix,
-        PopMatrix,
-        Translatef,
-        Rotatef,
-    };
-    Kind kind;
+    glrecorder::GlFunction function;
     union {
         GLenum mode;
         GLfloat f[4];
@@ -31,8 +22,9 @@ struct GlOp {
 
 class RecordedStream {
 public:
-    // Reads the stream that `gaveron-mesh trace SHAPE PASS X Y` prints (every number in %a, so
-    // the values come back bit for bit). Sets error and stays empty when it cannot.
+    // Reads the stream that `gaveron-mesh trace SHAPE PASS X Y` prints, through the recorder's
+    // text form (every number in %a, so the values come back bit for bit). Sets error and stays
+    // empty when it cannot, or when a call is not one of the primitives' own.
     static RecordedStream fromMeshTrace(const std::string& meshTool, const std::string& shape, const std::string& pass,
                                         int segmentsX, int segmentsY);
 
@@ -43,7 +35,7 @@ public:
     const std::string& error() const { return failure; }
 
 private:
-    bool append(const std::string& line);
+    bool append(const glrecorder::Call& call);
 
     std::vector<GlOp> ops;
     std::string failure;

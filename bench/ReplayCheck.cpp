@@ -32,14 +32,13 @@ int main(int argc, char** argv) {
                                                                             segments);
                 const std::string expected = traceText("'" + meshTool + "' trace " + named.name + " " + pass + " " +
                                                        std::to_string(segments) + " " + std::to_string(segments));
-                glrecorder::setMode(glrecorder::Mode::Record);
-                glrecorder::clear();
+                const glrecorder::RecordingScope recording(glrecorder::Mode::Record);
                 stream.replay();
                 std::string replayed;
-                for (const std::string& line : glrecorder::lines()) replayed += line + '\n';
+                for (const std::string& line : recording.lines()) replayed += line + '\n';
                 const bool same = stream.error().empty() && !expected.empty() && replayed == expected;
                 std::printf("%s %s %s %d: %zu calls\n", same ? "same" : "DIFFERENT", named.name, pass, segments,
-                            glrecorder::calls().size());
+                            recording.calls().size());
                 if (!same) ++failures;
             }
         }

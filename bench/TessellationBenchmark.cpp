@@ -4,12 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
-#include <cstring>
 #include <string>
 
 #include "AllocationCounter.h"
 #include "BenchmarkShapes.h"
-#include "GlRecorder.h"
+#include "CallInterpreter.h"
 
 namespace {
 
@@ -23,30 +22,29 @@ void runPass(Shape& shape, Pass pass) {
     }
 }
 
-// Vertices one pass emits, counted once from a recording.
-std::size_t vertexCount(Shape& shape, Pass pass) {
-    glrecorder::setMode(glrecorder::Mode::Record);
-    glrecorder::clear();
-    runPass(shape, pass);
+// Counts the vertices a pass sends.
+struct VertexCounter final : glrecorder::GeometrySink {
     std::size_t vertices = 0;
-    for (const glrecorder::Call& call : glrecorder::calls()) {
-        if (std::strncmp(call.name, "glVertex", 8) == 0) ++vertices;
-    }
-    glrecorder::clear();
-    return vertices;
+    void vertex(const glrecorder::SentVertex& /*vertex*/) override { ++vertices; }
+};
+
+// Vertices one pass emits, counted once as the calls go by.
+std::size_t vertexCount(Shape& shape, Pass pass) {
+    VertexCounter counter;
+    glrecorder::interpretDrawing([&] { runPass(shape, pass); }, counter);
+    return counter.vertices;
 }
 
 void tessellate(benchmark::State& state, Shape* shape, Pass pass, int segments) {
     shape->setSegments(segments, segments);
     const std::size_t vertices = vertexCount(*shape, pass);
-    glrecorder::setMode(glrecorder::Mode::Discard);
-    glrecorder::clear();
+    const glrecorder::RecordingScope recording(glrecorder::Mode::Discard);
     const std::size_t allocationsBefore = heapAllocationCount();
     for (auto _ : state) runPass(*shape, pass);
     const std::size_t allocations = heapAllocationCount() - allocationsBefore;
     const double iterations = static_cast<double>(state.iterations());
     state.counters["vertices"] = static_cast<double>(vertices);
-    state.counters["calls"] = static_cast<double>(glrecorder::callCount()) / iterations;
+    state.counters["calls"] = static_cast<double>(recording.callCount()) / iterations;
     state.counters["allocs"] = static_cast<double>(allocations) / iterations;
     state.counters["per_vertex"] = benchmark::Counter(
         static_cast<double>(vertices), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -1,18 +1,36 @@
 #include "ModelMesh.h"
 
-#include "GlRecorder.h"
-#include "RecordedGeometry.h"
+#include "CallInterpreter.h"
 
 namespace {
 
-meshgeometry::SentGeometry recordPass(Shape& shape, void (Shape::*pass)()) {
-    glrecorder::setMode(glrecorder::Mode::Record);
-    glrecorder::clear();
-    (shape.*pass)();
-    meshgeometry::SentGeometry geometry = meshgeometry::interpretCalls(glrecorder::calls());
-    glrecorder::clear();
-    return geometry;
-}
+// The triangles a pass sends, three corners each, in model space.
+class TriangleCollector final : public glrecorder::GeometrySink {
+public:
+    explicit TriangleCollector(std::vector<MeshVertex>& corners) : corners(corners) {}
+
+    void triangle(const glrecorder::SentVertex& a, const glrecorder::SentVertex& b,
+                  const glrecorder::SentVertex& c) override {
+        for (const glrecorder::SentVertex* corner : {&a, &b, &c}) corners.push_back({corner->position, corner->normal});
+    }
+
+private:
+    std::vector<MeshVertex>& corners;
+};
+
+// The lines a pass sends, two ends each, in model space.
+class LineCollector final : public glrecorder::GeometrySink {
+public:
+    explicit LineCollector(std::vector<glm::dvec3>& ends) : ends(ends) {}
+
+    void line(const glrecorder::SentVertex& from, const glrecorder::SentVertex& to) override {
+        ends.push_back(from.position);
+        ends.push_back(to.position);
+    }
+
+private:
+    std::vector<glm::dvec3>& ends;
+};
 
 }  // namespace
 
@@ -24,16 +42,9 @@ ModelMesh captureModelMesh(Shape& shape, const std::string& shapeName, int segme
     mesh.segmentsY = segmentsY;
     shape.setSegments(segmentsX, segmentsY);
 
-    const meshgeometry::SentGeometry surface = recordPass(shape, &Shape::draw);
-    for (const meshgeometry::Triangle& triangle : meshgeometry::trianglesOf(surface)) {
-        for (const meshgeometry::SentVertex* corner : triangle.corner) {
-            mesh.triangleVertices.push_back({corner->position, corner->normal});
-        }
-    }
-    const meshgeometry::SentGeometry normalLines = recordPass(shape, &Shape::drawNormal);
-    for (const meshgeometry::Segment& segment : meshgeometry::segmentsOf(normalLines)) {
-        mesh.lineEnds.push_back(segment.from);
-        mesh.lineEnds.push_back(segment.to);
-    }
+    TriangleCollector triangles(mesh.triangleVertices);
+    glrecorder::interpretDrawing([&] { shape.draw(); }, triangles);
+    LineCollector lines(mesh.lineEnds);
+    glrecorder::interpretDrawing([&] { shape.drawNormal(); }, lines);
     return mesh;
 }

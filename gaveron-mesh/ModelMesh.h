@@ -27,5 +27,6 @@ struct ModelMesh {
     std::size_t lineCount() const { return lineEnds.size() / 2; }
 };
 
-// Sets the shared segment counts, then records draw() and drawNormal() of shape.
+// Sets the shared segment counts, then reads the triangles of draw() and the lines of
+// drawNormal() as they are sent.
 ModelMesh captureModelMesh(Shape& shape, const std::string& shapeName, int segmentsX, int segmentsY);

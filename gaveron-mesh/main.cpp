@@ -49,14 +49,13 @@ int trace(const TraceRequest& request) {
     PrimitiveSet primitives;
     Shape* shape = &primitives.of(primitiveKindNamed(request.shape)->type);
     shape->setSegments(request.segmentsX, request.segmentsY);
-    glrecorder::setMode(glrecorder::Mode::Record);
-    glrecorder::clear();
+    const glrecorder::RecordingScope recording(glrecorder::Mode::Record);
     if (request.pass == MeshPass::Draw) {
         shape->draw();
     } else {
         shape->drawNormal();
     }
-    glrecorder::writeText(stdout);
+    recording.writeText(stdout);
     return std::fflush(stdout) == 0 ? 0 : kExitFailure;
 }
 

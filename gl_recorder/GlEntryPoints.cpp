@@ -9,82 +9,61 @@
 
 namespace {
 
-using glrecorder::ArgKind;
-constexpr ArgKind N = ArgKind::Number;
-constexpr ArgKind E = ArgKind::Enum;
+using glrecorder::GlFunction;
 
-void emit(const char* name, std::initializer_list<ArgKind> kinds, std::initializer_list<double> values) {
-    glrecorder::record(name, static_cast<int>(values.size()), kinds.begin(), values.begin());
-}
-
-// How many values glLightfv reads for a parameter.
-int lightValueCount(GLenum pname) {
-    switch (pname) {
-        case GL_AMBIENT:
-        case GL_DIFFUSE:
-        case GL_SPECULAR:
-        case GL_POSITION:
-            return 4;
-        case GL_SPOT_DIRECTION:
-            return 3;
-        default:
-            return 1;
-    }
+void emit(GlFunction function, std::initializer_list<double> values) {
+    glrecorder::record(function, static_cast<int>(values.size()), values.begin());
 }
 
 }  // namespace
 
 extern "C" {
 
-void glBegin(GLenum mode) { emit("glBegin", {ArgKind::PrimitiveMode}, {double(mode)}); }
-void glEnd(void) { emit("glEnd", {}, {}); }
+void glBegin(GLenum mode) { emit(GlFunction::glBegin, {double(mode)}); }
+void glEnd(void) { emit(GlFunction::glEnd, {}); }
 
-void glVertex3f(GLfloat x, GLfloat y, GLfloat z) { emit("glVertex3f", {N, N, N}, {x, y, z}); }
-void glVertex3d(GLdouble x, GLdouble y, GLdouble z) { emit("glVertex3d", {N, N, N}, {x, y, z}); }
-void glVertex4fv(const GLfloat* v) { emit("glVertex4fv", {N, N, N, N}, {v[0], v[1], v[2], v[3]}); }
-void glNormal3f(GLfloat x, GLfloat y, GLfloat z) { emit("glNormal3f", {N, N, N}, {x, y, z}); }
-void glColor3f(GLfloat r, GLfloat g, GLfloat b) { emit("glColor3f", {N, N, N}, {r, g, b}); }
+void glVertex3f(GLfloat x, GLfloat y, GLfloat z) { emit(GlFunction::glVertex3f, {x, y, z}); }
+void glVertex3d(GLdouble x, GLdouble y, GLdouble z) { emit(GlFunction::glVertex3d, {x, y, z}); }
+void glVertex4fv(const GLfloat* v) { emit(GlFunction::glVertex4fv, {v[0], v[1], v[2], v[3]}); }
+void glNormal3f(GLfloat x, GLfloat y, GLfloat z) { emit(GlFunction::glNormal3f, {x, y, z}); }
+void glColor3f(GLfloat r, GLfloat g, GLfloat b) { emit(GlFunction::glColor3f, {r, g, b}); }
 
-void glPushMatrix(void) { emit("glPushMatrix", {}, {}); }
-void glPopMatrix(void) { emit("glPopMatrix", {}, {}); }
-void glLoadIdentity(void) { emit("glLoadIdentity", {}, {}); }
-void glMatrixMode(GLenum mode) { emit("glMatrixMode", {E}, {double(mode)}); }
-void glTranslatef(GLfloat x, GLfloat y, GLfloat z) { emit("glTranslatef", {N, N, N}, {x, y, z}); }
-void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) { emit("glRotatef", {N, N, N, N}, {angle, x, y, z}); }
-void glScalef(GLfloat x, GLfloat y, GLfloat z) { emit("glScalef", {N, N, N}, {x, y, z}); }
+void glPushMatrix(void) { emit(GlFunction::glPushMatrix, {}); }
+void glPopMatrix(void) { emit(GlFunction::glPopMatrix, {}); }
+void glLoadIdentity(void) { emit(GlFunction::glLoadIdentity, {}); }
+void glMatrixMode(GLenum mode) { emit(GlFunction::glMatrixMode, {double(mode)}); }
+void glTranslatef(GLfloat x, GLfloat y, GLfloat z) { emit(GlFunction::glTranslatef, {x, y, z}); }
+void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) { emit(GlFunction::glRotatef, {angle, x, y, z}); }
+void glScalef(GLfloat x, GLfloat y, GLfloat z) { emit(GlFunction::glScalef, {x, y, z}); }
 
 void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
-    emit("glViewport", {N, N, N, N}, {double(x), double(y), double(width), double(height)});
+    emit(GlFunction::glViewport, {double(x), double(y), double(width), double(height)});
 }
-void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) { emit("glClearColor", {N, N, N, N}, {r, g, b, a}); }
-void glClear(GLbitfield mask) { emit("glClear", {ArgKind::ClearMask}, {double(mask)}); }
+void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) { emit(GlFunction::glClearColor, {r, g, b, a}); }
+void glClear(GLbitfield mask) { emit(GlFunction::glClear, {double(mask)}); }
 
 void glLightfv(GLenum light, GLenum pname, const GLfloat* params) {
-    ArgKind kinds[glrecorder::kMaxArguments] = {E, E};
     double values[glrecorder::kMaxArguments] = {double(light), double(pname)};
-    const int count = lightValueCount(pname);
-    for (int i = 0; i < count; ++i) {
-        kinds[2 + i] = N;
-        values[2 + i] = params[i];
-    }
-    glrecorder::record("glLightfv", 2 + count, kinds, values);
+    const int count = glrecorder::lightValueCount(pname);
+    for (int i = 0; i < count; ++i) values[2 + i] = params[i];
+    glrecorder::record(GlFunction::glLightfv, 2 + count, values);
 }
-void glColorMaterial(GLenum face, GLenum mode) { emit("glColorMaterial", {E, E}, {double(face), double(mode)}); }
-void glEnable(GLenum cap) { emit("glEnable", {E}, {double(cap)}); }
-void glDisable(GLenum cap) { emit("glDisable", {E}, {double(cap)}); }
-void glPolygonOffset(GLfloat factor, GLfloat units) { emit("glPolygonOffset", {N, N}, {factor, units}); }
-void glFrontFace(GLenum mode) { emit("glFrontFace", {E}, {double(mode)}); }
-void glShadeModel(GLenum mode) { emit("glShadeModel", {E}, {double(mode)}); }
-void glPolygonMode(GLenum face, GLenum mode) { emit("glPolygonMode", {E, E}, {double(face), double(mode)}); }
-void glFlush(void) { emit("glFlush", {}, {}); }
-void glFinish(void) { emit("glFinish", {}, {}); }
+void glColorMaterial(GLenum face, GLenum mode) { emit(GlFunction::glColorMaterial, {double(face), double(mode)}); }
+void glEnable(GLenum cap) { emit(GlFunction::glEnable, {double(cap)}); }
+void glDisable(GLenum cap) { emit(GlFunction::glDisable, {double(cap)}); }
+void glPolygonOffset(GLfloat factor, GLfloat units) { emit(GlFunction::glPolygonOffset, {factor, units}); }
+void glFrontFace(GLenum mode) { emit(GlFunction::glFrontFace, {double(mode)}); }
+void glShadeModel(GLenum mode) { emit(GlFunction::glShadeModel, {double(mode)}); }
+void glPolygonMode(GLenum face, GLenum mode) { emit(GlFunction::glPolygonMode, {double(face), double(mode)}); }
+void glFlush(void) { emit(GlFunction::glFlush, {}); }
+void glFinish(void) { emit(GlFunction::glFinish, {}); }
 
 void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) {
-    emit("gluPerspective", {N, N, N, N}, {fovy, aspect, zNear, zFar});
+    emit(GlFunction::gluPerspective, {fovy, aspect, zNear, zFar});
 }
 void gluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GLdouble centerY, GLdouble centerZ,
                GLdouble upX, GLdouble upY, GLdouble upZ) {
-    emit("gluLookAt", {N, N, N, N, N, N, N, N, N}, {eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ});
+    emit(GlFunction::gluLookAt, {eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ});
 }
 
 }  // extern "C"

@@ -1,33 +1,25 @@
 #pragma once
 // The GL call recorder: the project's own stand-in for libGL and libGLU at link time. It defines
-// every GL and GLU entry point the viewer calls and records each call (name and arguments, in
-// order) instead of drawing. Tests and gaveron-mesh link it in place of the real libraries.
-//
-// Text form, one call a line, tokens separated by one space: the function name, then each
-// argument; enumerants by their GL names, every number as printf("%a") of the argument
-// converted to double, array arguments written as their elements.
+// every GL and GLU entry point the viewer calls (GlFunction) and, while a RecordingScope is
+// open, hands each call to an observer and keeps or counts it instead of drawing. Outside any
+// scope calls are only counted. Tests and gaveron-mesh link it in place of the real libraries.
 #include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "GlCall.h"
+
 namespace glrecorder {
 
-// How an argument is written in the text form.
-enum class ArgKind : char {
-    Number,         // printf("%a") of the value as a double
-    Enum,           // GL enumerant name (GL_LIGHT0, GL_MODELVIEW, ...)
-    PrimitiveMode,  // glBegin's mode (GL_TRIANGLES, GL_LINES, ...); its values overlap other enums
-    ClearMask,      // glClear's bit mask (GL_COLOR_BUFFER_BIT|GL_DEPTH_BUFFER_BIT)
-};
+// Sees every call as it arrives, in either mode, so a stream too long to keep can be checked
+// or turned into geometry as it goes by.
+class CallObserver {
+public:
+    virtual void onCall(const Call& call) = 0;
 
-constexpr int kMaxArguments = 10;  // gluLookAt's nine is the most any call takes
-
-struct Call {
-    const char* name;
-    int argumentCount;
-    ArgKind kinds[kMaxArguments];
-    double arguments[kMaxArguments];
+protected:
+    ~CallObserver() = default;
 };
 
 enum class Mode {
@@ -35,32 +27,37 @@ enum class Mode {
     Discard,  // count calls only: nothing is stored and nothing is allocated
 };
 
-void setMode(Mode mode);
-Mode mode();
+// Switches the recorder on for its lifetime: the mode and observer given, no calls, count 0.
+// Its destructor puts back the recorder exactly as it found it (mode, observer, the calls kept
+// and the count), however the scope is left, so scopes nest and no test leaks into the next.
+// The readers see the recorder as it is now, that is the innermost scope's.
+class RecordingScope {
+public:
+    explicit RecordingScope(Mode mode, CallObserver* observer = nullptr);
+    ~RecordingScope();
+    RecordingScope(const RecordingScope&) = delete;
+    RecordingScope& operator=(const RecordingScope&) = delete;
 
-// Called with every call as it arrives, in either mode, so a stream too long to keep can be
-// checked as it goes by. nullptr removes it. clear() leaves it in place.
-using Observer = void (*)(const Call& call, void* context);
-void setObserver(Observer observer, void* context);
+    // Calls seen since the scope opened, recorded or discarded.
+    std::size_t callCount() const;
 
-// Forgets every recorded call and resets the count.
-void clear();
+    // The calls kept in Record mode.
+    const std::vector<Call>& calls() const;
 
-// Calls seen since the last clear(), recorded or discarded.
-std::size_t callCount();
+    // The calls kept, in the text form (CallText.h).
+    std::vector<std::string> lines() const;
 
-const std::vector<Call>& calls();
+    // The calls kept in the text form, one per line.
+    void writeText(std::FILE* out) const;
 
-// One call in the text form, without a line break.
-std::string formatCall(const Call& call);
+private:
+    Mode previousMode;
+    CallObserver* previousObserver;
+    std::size_t previousCount;
+    std::vector<Call> previousCalls;
+};
 
-// Every recorded call in the text form.
-std::vector<std::string> lines();
-
-// Writes every recorded call in the text form, one per line.
-void writeText(std::FILE* out);
-
-// Used by the entry points: records one call with the given argument kinds and values.
-void record(const char* name, int argumentCount, const ArgKind* kinds, const double* arguments);
+// Used by the entry points: one call with its arguments, argumentCount of them.
+void record(GlFunction function, int argumentCount, const double* arguments);
 
 }  // namespace glrecorder

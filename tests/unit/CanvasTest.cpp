@@ -6,10 +6,9 @@
 #include <GL/gl.h>
 
 #include <cmath>
-#include <cstring>
 
-#include <glm/gtc/matrix_transform.hpp>
-
+#include "CallInterpreter.h"
+#include "CallText.h"
 #include "MyGLCanvas.h"
 #include "RecordedCalls.h"
 
@@ -228,7 +227,7 @@ TEST_F(CanvasTest, ZeroHeightKeepsTheProjectionFinite) {
     captureStdout([&] { calls = recordCalls([&] { canvas.draw(); }); });
     bool sawPerspective = false;
     for (const glrecorder::Call& call : calls) {
-        sawPerspective |= std::strcmp(call.name, "gluPerspective") == 0;
+        sawPerspective |= call.function == glrecorder::GlFunction::gluPerspective;
         for (int i = 0; i < call.argumentCount; ++i) {
             EXPECT_TRUE(std::isfinite(call.arguments[i])) << glrecorder::formatCall(call);
         }
@@ -238,55 +237,43 @@ TEST_F(CanvasTest, ZeroHeightKeepsTheProjectionFinite) {
 
 namespace {
 
-// Follows the modelview matrix through a call stream and collects the light position as GL
-// stores it: in eye space, turned by the modelview matrix current when it was given.
-std::vector<glm::vec4> eyeSpaceLightPositions(const std::vector<glrecorder::Call>& calls) {
-    std::vector<glm::vec4> positions;
-    glm::mat4 modelview(1.0f);
-    std::vector<glm::mat4> stack;
-    bool modelviewMode = true;
-    for (const glrecorder::Call& call : calls) {
-        const std::string name = call.name;
+// Collects the light position as GL stores it: in eye space, turned by the modelview matrix in
+// force when it was given.
+class EyeSpaceLight final : public glrecorder::CallObserver, public glrecorder::GeometrySink {
+public:
+    std::vector<glm::dvec4> positions;
+
+    void onCall(const glrecorder::Call& call) override {
+        interpreter.onCall(call);
         const double* a = call.arguments;
-        if (name == "glMatrixMode") modelviewMode = a[0] == GL_MODELVIEW;
-        if (!modelviewMode) continue;
-        if (name == "glLoadIdentity") modelview = glm::mat4(1.0f);
-        if (name == "glRotatef") {
-            modelview = glm::rotate(modelview, glm::radians(float(a[0])), glm::vec3(a[1], a[2], a[3]));
+        if (call.function == glrecorder::GlFunction::glLightfv && a[1] == GL_POSITION) {
+            positions.push_back(interpreter.modelview() * glm::dvec4(a[2], a[3], a[4], a[5]));
         }
-        if (name == "glScalef") modelview = glm::scale(modelview, glm::vec3(a[0], a[1], a[2]));
-        if (name == "glTranslatef") modelview = glm::translate(modelview, glm::vec3(a[0], a[1], a[2]));
-        if (name == "glPushMatrix") stack.push_back(modelview);
-        if (name == "glPopMatrix") {
-            modelview = stack.back();
-            stack.pop_back();
-        }
-        if (name == "glLightfv" && a[1] == GL_POSITION)
-            positions.push_back(modelview * glm::vec4(a[2], a[3], a[4], a[5]));
     }
-    return positions;
-}
+
+private:
+    glrecorder::CallInterpreter interpreter{*this};
+};
 
 }  // namespace
 
 TEST_F(CanvasTest, LightStaysAtTheCameraAfterAResizeWithTheSceneTurned) {
     canvas.rotation.y = 90.0f;
-    std::vector<glrecorder::Call> calls;
+    EyeSpaceLight light;
     captureStdout([&] {
-        calls = recordCalls([&] {
-            canvas.draw();  // first frame: context set up
-            canvas.valid(1);
-            canvas.draw();  // an ordinary frame leaves the turned modelview loaded
-            canvas.resize(10, 10, 500, 400);
-            canvas.draw();  // set up again after the resize
-        });
+        const glrecorder::RecordingScope recording(glrecorder::Mode::Discard, &light);
+        canvas.draw();  // first frame: context set up
+        canvas.valid(1);
+        canvas.draw();  // an ordinary frame leaves the turned modelview loaded
+        canvas.resize(10, 10, 500, 400);
+        canvas.draw();  // set up again after the resize
     });
-    const auto positions = eyeSpaceLightPositions(calls);
+    const auto& positions = light.positions;
     ASSERT_EQ(positions.size(), 2u);
-    for (const glm::vec4& position : positions) {
-        EXPECT_NEAR(position.x, 0.0f, 1e-6f);
-        EXPECT_NEAR(position.y, 0.0f, 1e-6f);
-        EXPECT_NEAR(position.z, 3.0f, 1e-6f);
-        EXPECT_EQ(position.w, 0.0f);
+    for (const glm::dvec4& position : positions) {
+        EXPECT_NEAR(position.x, 0.0, 1e-6);
+        EXPECT_NEAR(position.y, 0.0, 1e-6);
+        EXPECT_NEAR(position.z, 3.0, 1e-6);
+        EXPECT_EQ(position.w, 0.0);
     }
 }

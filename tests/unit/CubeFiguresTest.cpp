@@ -11,6 +11,7 @@
 #include "SentVertices.h"
 
 using namespace testsupport;
+using namespace glrecorder;
 
 namespace {
 

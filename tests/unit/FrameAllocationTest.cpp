@@ -1,12 +1,16 @@
-// No heap allocation while a frame is drawn: malloc and its relatives are counted around draw().
+// No heap allocation while a frame is drawn, nor while the call interpreter reads a pass as it
+// goes: malloc and its relatives are counted around draw() and around the pass.
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 
 #include "AllocationCounter.h"
+#include "CallInterpreter.h"
 #include "GlRecorder.h"
 #include "MyGLCanvas.h"
+#include "PrimitiveCatalog.h"
 
 namespace {
 
@@ -24,7 +28,7 @@ TEST(FrameAllocation, NoFrameAllocatesWithEveryPassOn) {
     canvas.wireframeOn = 1;
     canvas.normalsOn = 1;
     canvas.fillOn = 1;
-    glrecorder::setMode(glrecorder::Mode::Discard);
+    const glrecorder::RecordingScope recording(glrecorder::Mode::Discard);
     struct Case {
         OBJ_TYPE type;
         int segments;
@@ -43,8 +47,34 @@ TEST(FrameAllocation, NoFrameAllocatesWithEveryPassOn) {
         canvas.smoothOn = !canvas.smoothOn;
         EXPECT_EQ(allocationsDuring(canvas), 0u) << "an ordinary frame";
     }
-    EXPECT_GT(glrecorder::callCount(), 0u);
-    glrecorder::setMode(glrecorder::Mode::Record);
+    EXPECT_GT(recording.callCount(), 0u);
+}
+
+TEST(FrameAllocation, TheInterpreterReadsEveryPassAsItGoesWithoutAllocating) {
+    struct Counter final : glrecorder::GeometrySink {
+        std::size_t primitives = 0;
+        void triangle(const glrecorder::SentVertex& /*a*/, const glrecorder::SentVertex& /*b*/,
+                      const glrecorder::SentVertex& /*c*/) override {
+            ++primitives;
+        }
+        void line(const glrecorder::SentVertex& /*from*/, const glrecorder::SentVertex& /*to*/) override {
+            ++primitives;
+        }
+    };
+    PrimitiveSet shapes;
+    for (const PrimitiveKind& kind : kPrimitiveKinds) {
+        for (const bool normals : {false, true}) {
+            SCOPED_TRACE(testing::Message() << kind.name << (normals ? " normals" : " draw"));
+            Shape& shape = shapes.of(kind.type);
+            shape.setSegments(60, 60);
+            const std::function<void()> pass = [&] { normals ? shape.drawNormal() : shape.draw(); };
+            Counter counter;
+            const std::size_t before = heapAllocationCount();
+            glrecorder::interpretDrawing(pass, counter);
+            EXPECT_EQ(heapAllocationCount() - before, 0u);
+            EXPECT_GT(counter.primitives, 0u);
+        }
+    }
 }
 
 TEST(FrameAllocation, CounterSeesAnAllocation) {

@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <string>
 
+#include "CallInterpreter.h"
+#include "CallText.h"
 #include "ExpectedCounts.h"
-#include "GlRecorder.h"
 #include "PrimitiveNames.h"
 
 using namespace testsupport;
@@ -21,56 +21,52 @@ namespace {
 
 constexpr int kHostileCounts[] = {INT_MIN, -1000, -1, 0, 1, 2, 3, 4, 59, 60, 61, 1000};
 
-bool isVertex(const char* name) { return std::strncmp(name, "glVertex", 8) == 0; }
-
-// What a stream did, gathered call by call.
-struct StreamCheck {
+// What a stream did, gathered call by call: every number it sends, and what the interpreter
+// makes of it.
+class StreamCheck final : public glrecorder::CallObserver, public glrecorder::GeometrySink {
+public:
     std::size_t begins = 0;
     std::size_t ends = 0;
-    bool inBlock = false;
-    bool nestedBegin = false;
-    bool endOutsideBlock = false;
-    std::string firstStrayCall;  // inside a block, other than a normal or a vertex
-    std::string firstNonFiniteCall;
     long vertices = 0;
-    int stackDepth = 0;
-    int lowestStackDepth = 0;
+    std::string firstNonFiniteCall;
+    std::string firstStrayCall;  // inside a block, other than a normal or a vertex
+    std::string firstRefusedCall;
+    std::string firstMatrixModeCall;  // the interpreter follows the modelview stack only
 
-    void see(const glrecorder::Call& call) {
+    bool blockLeftOpen() const { return interpreter.blockOpen(); }
+    int stackDepth() const { return interpreter.stackDepth(); }
+
+    void onCall(const glrecorder::Call& call) override {
         for (int i = 0; i < call.argumentCount; ++i) {
             if (!std::isfinite(call.arguments[i]) && firstNonFiniteCall.empty()) {
                 firstNonFiniteCall = glrecorder::formatCall(call);
             }
         }
-        const char* name = call.name;
-        if (std::strcmp(name, "glBegin") == 0) {
-            ++begins;
-            if (inBlock) nestedBegin = true;
-            inBlock = true;
-        } else if (std::strcmp(name, "glEnd") == 0) {
-            ++ends;
-            if (!inBlock) endOutsideBlock = true;
-            inBlock = false;
-        } else if (isVertex(name)) {
-            ++vertices;
-        } else if (inBlock && std::strcmp(name, "glNormal3f") != 0 && firstStrayCall.empty()) {
-            firstStrayCall = glrecorder::formatCall(call);
+        if (call.function == glrecorder::GlFunction::glMatrixMode && firstMatrixModeCall.empty()) {
+            firstMatrixModeCall = glrecorder::formatCall(call);
         }
-        if (std::strcmp(name, "glPushMatrix") == 0) ++stackDepth;
-        if (std::strcmp(name, "glPopMatrix") == 0) lowestStackDepth = std::min(lowestStackDepth, --stackDepth);
+        interpreter.onCall(call);
     }
 
-    static void observe(const glrecorder::Call& call, void* context) { static_cast<StreamCheck*>(context)->see(call); }
+    void beginBlock(GLenum /*mode*/) override { ++begins; }
+    void endBlock() override { ++ends; }
+    void vertex(const glrecorder::SentVertex& /*vertex*/) override { ++vertices; }
+    void strayCall(const glrecorder::Call& call) override {
+        if (firstStrayCall.empty()) firstStrayCall = glrecorder::formatCall(call);
+    }
+    void fault(glrecorder::StreamFault fault, const glrecorder::Call& call) override {
+        if (firstRefusedCall.empty()) {
+            firstRefusedCall = std::string(glrecorder::describe(fault)) + ": " + glrecorder::formatCall(call);
+        }
+    }
+
+private:
+    glrecorder::CallInterpreter interpreter{*this};
 };
 
-StreamCheck checkPass(Shape& shape, bool normals) {
-    StreamCheck check;
-    glrecorder::setMode(glrecorder::Mode::Discard);
-    glrecorder::clear();
-    glrecorder::setObserver(&StreamCheck::observe, &check);
+void checkPass(Shape& shape, bool normals, StreamCheck& check) {
+    const glrecorder::RecordingScope recording(glrecorder::Mode::Discard, &check);
     normals ? shape.drawNormal() : shape.draw();
-    glrecorder::setObserver(nullptr, nullptr);
-    return check;
 }
 
 class HostileCounts : public testing::TestWithParam<std::tuple<OBJ_TYPE, bool>> {
@@ -88,18 +84,18 @@ TEST_P(HostileCounts, StreamStaysFiniteAndWellFormed) {
         for (int y : kHostileCounts) {
             SCOPED_TRACE("counts " + std::to_string(x) + " x " + std::to_string(y));
             shape.setSegments(x, y);
-            const StreamCheck check = checkPass(shape, normals);
+            StreamCheck check;
+            checkPass(shape, normals, check);
             const Expected expected = expectedFor(type, std::max(x, 0), std::max(y, 0));
 
             EXPECT_EQ(check.firstNonFiniteCall, "");
+            EXPECT_EQ(check.firstRefusedCall, "");  // nested blocks, a glEnd or vertex outside one, stack faults
             EXPECT_EQ(check.begins, expected.blocks);
             EXPECT_EQ(check.ends, expected.blocks);
-            EXPECT_FALSE(check.nestedBegin);
-            EXPECT_FALSE(check.endOutsideBlock);
-            EXPECT_FALSE(check.inBlock) << "a block was left open";
+            EXPECT_FALSE(check.blockLeftOpen());
             EXPECT_EQ(check.firstStrayCall, "");
-            EXPECT_EQ(check.stackDepth, 0);
-            EXPECT_EQ(check.lowestStackDepth, 0);
+            EXPECT_EQ(check.firstMatrixModeCall, "");
+            EXPECT_EQ(check.stackDepth(), 0);
             EXPECT_EQ(check.vertices, normals ? 2 * expected.lines : 3 * expected.triangles);
             if (HasFailure()) return;  // one failing pair says enough; the rest would repeat it
         }

@@ -13,10 +13,11 @@
 #include "ObjWriter.h"
 #include "PrimitiveNames.h"
 #include "RecordedCalls.h"
+#include "SentGeometry.h"
 #include "StlWriter.h"
 
+using testsupport::expectSameBits;
 using testsupport::nameOf;
-using testsupport::recordCalls;
 
 namespace {
 
@@ -28,13 +29,10 @@ struct RawStream {
 
 RawStream rawStream(const std::function<void()>& pass) {
     RawStream raw;
-    glm::dvec3 normal(0.0, 0.0, 1.0);
-    for (const glrecorder::Call& call : recordCalls(pass)) {
-        const glm::dvec3 value(call.arguments[0], call.arguments[1], call.arguments[2]);
-        if (std::strcmp(call.name, "glNormal3f") == 0) normal = value;
-        if (std::strncmp(call.name, "glVertex", 8) == 0) {
-            raw.vertices.push_back(value);
-            raw.normals.push_back(normal);
+    for (const glrecorder::SentBlock& block : glrecorder::sentGeometryOf(pass).blocks) {
+        for (const glrecorder::SentVertex& vertex : block.vertices) {
+            raw.vertices.emplace_back(vertex.sentPosition);
+            raw.normals.push_back(vertex.sentNormal);
         }
     }
     return raw;
@@ -92,20 +90,6 @@ ParsedObj parseObj(const std::string& text) {
 std::string faceLine(std::size_t first) {
     return std::to_string(first) + "//" + std::to_string(first) + " " + std::to_string(first + 1) + "//" +
            std::to_string(first + 1) + " " + std::to_string(first + 2) + "//" + std::to_string(first + 2);
-}
-
-std::uint64_t bitsOf(double value) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-// Bit-exact comparison that also tells +0 from -0.
-void expectSameBits(const glm::dvec3& expected, const glm::dvec3& actual) {
-    for (int axis = 0; axis < 3; ++axis) {
-        EXPECT_EQ(bitsOf(expected[axis]), bitsOf(actual[axis]))
-            << "axis " << axis << ": expected " << expected[axis] << " got " << actual[axis];
-    }
 }
 
 // glRotatef(90, 1, 0, 0) exactly: y becomes z, z becomes -y.

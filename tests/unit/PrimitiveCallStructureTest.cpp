@@ -7,14 +7,15 @@
 #include "SentVertices.h"
 
 using namespace testsupport;
+using glrecorder::GlFunction;
 
 namespace {
 
 enum class Normals { PerTriangle, PerVertex, None };
 
 struct BlockForm {
-    const char* mode;
-    const char* vertexCall;
+    GLenum mode;
+    GlFunction vertexCall;
     Normals normals;
 };
 
@@ -83,8 +84,8 @@ std::vector<std::string> torusPlacement(const std::string& begin) {
     return {kPush, line("glRotatef", {90, 1, 0, 0}), begin, kEnd, kPop};
 }
 
-const BlockForm kCubeFace{"GL_TRIANGLES", "glVertex3d", Normals::PerTriangle};
-const BlockForm kCubeFaceLines{"GL_LINES", "glVertex3d", Normals::None};
+const BlockForm kCubeFace{GL_TRIANGLES, GlFunction::glVertex3d, Normals::PerTriangle};
+const BlockForm kCubeFaceLines{GL_LINES, GlFunction::glVertex3d, Normals::None};
 
 std::vector<PassForm> passForms() {
     return {
@@ -93,27 +94,31 @@ std::vector<PassForm> passForms() {
         {SHAPE_CYLINDER,
          false,
          cylinderPlacement(kTriangles),
-         {{"GL_TRIANGLES", "glVertex3f", Normals::PerTriangle},
-          {"GL_TRIANGLES", "glVertex3f", Normals::PerVertex},
-          {"GL_TRIANGLES", "glVertex3f", Normals::PerTriangle}}},
+         {{GL_TRIANGLES, GlFunction::glVertex3f, Normals::PerTriangle},
+          {GL_TRIANGLES, GlFunction::glVertex3f, Normals::PerVertex},
+          {GL_TRIANGLES, GlFunction::glVertex3f, Normals::PerTriangle}}},
         {SHAPE_CYLINDER,
          true,
          cylinderPlacement(kLines),
-         {{"GL_LINES", "glVertex3f", Normals::None},
-          {"GL_LINES", "glVertex3f", Normals::None},
-          {"GL_LINES", "glVertex3f", Normals::None}}},
+         {{GL_LINES, GlFunction::glVertex3f, Normals::None},
+          {GL_LINES, GlFunction::glVertex3f, Normals::None},
+          {GL_LINES, GlFunction::glVertex3f, Normals::None}}},
         {SHAPE_CONE,
          false,
          conePlacement(kTriangles),
-         {{"GL_TRIANGLES", "glVertex3f", Normals::PerVertex}, {"GL_TRIANGLES", "glVertex3f", Normals::PerTriangle}}},
+         {{GL_TRIANGLES, GlFunction::glVertex3f, Normals::PerVertex},
+          {GL_TRIANGLES, GlFunction::glVertex3f, Normals::PerTriangle}}},
         {SHAPE_CONE,
          true,
          conePlacement(kLines),
-         {{"GL_LINES", "glVertex3d", Normals::None}, {"GL_LINES", "glVertex3f", Normals::None}}},
-        {SHAPE_SPHERE, false, {kPush, kTriangles, kEnd, kPop}, {{"GL_TRIANGLES", "glVertex3f", Normals::PerVertex}}},
-        {SHAPE_SPHERE, true, {kPush, kLines, kEnd, kPop}, {{"GL_LINES", "glVertex3f", Normals::None}}},
-        {SHAPE_TORUS, false, torusPlacement(kTriangles), {{"GL_TRIANGLES", "glVertex3d", Normals::PerVertex}}},
-        {SHAPE_TORUS, true, torusPlacement(kLines), {{"GL_LINES", "glVertex4fv", Normals::None}}},
+         {{GL_LINES, GlFunction::glVertex3d, Normals::None}, {GL_LINES, GlFunction::glVertex3f, Normals::None}}},
+        {SHAPE_SPHERE,
+         false,
+         {kPush, kTriangles, kEnd, kPop},
+         {{GL_TRIANGLES, GlFunction::glVertex3f, Normals::PerVertex}}},
+        {SHAPE_SPHERE, true, {kPush, kLines, kEnd, kPop}, {{GL_LINES, GlFunction::glVertex3f, Normals::None}}},
+        {SHAPE_TORUS, false, torusPlacement(kTriangles), {{GL_TRIANGLES, GlFunction::glVertex3d, Normals::PerVertex}}},
+        {SHAPE_TORUS, true, torusPlacement(kLines), {{GL_LINES, GlFunction::glVertex4fv, Normals::None}}},
     };
 }
 

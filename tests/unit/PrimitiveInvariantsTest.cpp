@@ -6,12 +6,14 @@
 #include <cmath>
 #include <functional>
 
+#include "CallText.h"
 #include "ExpectedCounts.h"
 #include "PrimitiveNames.h"
 #include "RecordedCalls.h"
 #include "SentGeometry.h"
 
 using namespace testsupport;
+using namespace glrecorder;
 
 namespace {
 
@@ -72,18 +74,19 @@ protected:
     SentGeometry pass(bool normals) {
         Shape& shape = primitives.of(type);
         shape.setSegments(counts.x, counts.y);
-        return interpretCalls(recordCalls([&] { normals ? shape.drawNormal() : shape.draw(); }));
+        return sentGeometryOf([&] { normals ? shape.drawNormal() : shape.draw(); });
     }
 };
 
-void expectWellFormed(const SentGeometry& geometry, const char* mode, std::size_t blocks) {
+void expectWellFormed(const SentGeometry& geometry, GLenum mode, std::size_t blocks) {
     EXPECT_EQ(geometry.blocks.size(), blocks);
     for (const SentBlock& block : geometry.blocks) {
         EXPECT_EQ(block.mode, mode);
-        EXPECT_TRUE(block.strayCalls.empty()) << block.strayCalls.front();
+        EXPECT_TRUE(block.strayCalls.empty()) << formatCall(block.strayCalls.front());
     }
+    EXPECT_TRUE(geometry.refusedCalls.empty())
+        << describe(geometry.refusedCalls.front().fault) << ": " << formatCall(geometry.refusedCalls.front().call);
     EXPECT_EQ(geometry.finalStackDepth, 0);
-    EXPECT_FALSE(geometry.poppedEmptyStack);
     EXPECT_FALSE(geometry.unclosedBlock);
 }
 
@@ -93,8 +96,8 @@ TEST_P(PrimitiveInvariants, SendsTheTrianglesAndLinesItsCountsCallFor) {
     const Expected expected = expectedFor(type, counts.x, counts.y);
     const SentGeometry surface = pass(false);
     const SentGeometry normals = pass(true);
-    expectWellFormed(surface, "GL_TRIANGLES", expected.blocks);
-    expectWellFormed(normals, "GL_LINES", expected.blocks);
+    expectWellFormed(surface, GL_TRIANGLES, expected.blocks);
+    expectWellFormed(normals, GL_LINES, expected.blocks);
     EXPECT_EQ(long(trianglesOf(surface).size()), expected.triangles);
     EXPECT_EQ(long(segmentsOf(normals).size()), expected.lines);
     for (const SentBlock& block : surface.blocks) EXPECT_EQ(block.vertices.size() % 3, 0u);
@@ -188,13 +191,13 @@ TEST(PrimitiveEmptyCounts, CountsOfZeroAndBelowOpenAndCloseEveryBlockEmpty) {
             Shape& shape = primitives.of(type);
             shape.setSegments(c.x, c.y);
             for (bool normals : {false, true}) {
-                const auto lines = recordLines([&] { normals ? shape.drawNormal() : shape.draw(); });
+                const auto calls = recordCalls([&] { normals ? shape.drawNormal() : shape.draw(); });
                 std::size_t opened = 0;
-                for (std::size_t i = 0; i < lines.size(); ++i) {
-                    if (lines[i].rfind("glBegin", 0) != 0) continue;
+                for (std::size_t i = 0; i < calls.size(); ++i) {
+                    if (calls[i].function != GlFunction::glBegin) continue;
                     ++opened;
-                    ASSERT_LT(i + 1, lines.size());
-                    EXPECT_EQ(lines[i + 1], "glEnd");
+                    ASSERT_LT(i + 1, calls.size());
+                    EXPECT_EQ(calls[i + 1].function, GlFunction::glEnd);
                 }
                 EXPECT_EQ(opened, expectedFor(type, 1, 1).blocks);
             }

@@ -27,7 +27,7 @@ struct BareShape : Shape {
 std::vector<float> sentNormal(const std::function<void()>& send) {
     const auto calls = recordCalls(send);
     EXPECT_EQ(calls.size(), 1u);
-    EXPECT_STREQ(calls.at(0).name, "glNormal3f");
+    EXPECT_EQ(calls.at(0).function, glrecorder::GlFunction::glNormal3f);
     return {float(calls[0].arguments[0]), float(calls[0].arguments[1]), float(calls[0].arguments[2])};
 }
 
@@ -45,7 +45,7 @@ TEST(Shape, CountsSetOnOnePrimitiveTessellateAllOfThem) {
     Cube cube;
     Cylinder cylinder;
     cube.setSegments(7, 5);
-    const auto triangles = testsupport::trianglesOf(testsupport::interpretCalls(recordCalls([&] { cylinder.draw(); })));
+    const auto triangles = glrecorder::trianglesOf(glrecorder::sentGeometryOf([&] { cylinder.draw(); }));
     // 7 fan triangles per cap and 7 cells in each of 5 rows
     EXPECT_EQ(triangles.size(), 2u * 7 + 2u * 7 * 5);
 }

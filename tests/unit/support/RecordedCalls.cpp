@@ -3,21 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
+
+#include "CallText.h"
 
 namespace testsupport {
 
 std::vector<std::string> recordLines(const std::function<void()>& action) {
-    glrecorder::setMode(glrecorder::Mode::Record);
-    glrecorder::clear();
+    const glrecorder::RecordingScope recording(glrecorder::Mode::Record);
     action();
-    return glrecorder::lines();
+    return recording.lines();
 }
 
 std::vector<glrecorder::Call> recordCalls(const std::function<void()>& action) {
-    glrecorder::setMode(glrecorder::Mode::Record);
-    glrecorder::clear();
+    const glrecorder::RecordingScope recording(glrecorder::Mode::Record);
     action();
-    return glrecorder::calls();
+    return recording.calls();
 }
 
 std::string hex(double value) {
@@ -48,10 +49,11 @@ void expectSameCalls(const std::vector<std::string>& expected, const std::vector
     }
 }
 
-std::size_t countCalls(const std::vector<glrecorder::Call>& calls, const char* name) {
-    std::size_t count = 0;
-    for (const glrecorder::Call& call : calls) count += std::strcmp(call.name, name) == 0;
-    return count;
+void expectSameBits(const glm::dvec3& expected, const glm::dvec3& actual) {
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_EQ(bitsOfDouble(expected[axis]), bitsOfDouble(actual[axis]))
+            << "axis " << axis << ": expected " << expected[axis] << " got " << actual[axis];
+    }
 }
 
 std::string captureStdout(const std::function<void()>& action) {
@@ -63,3 +65,11 @@ std::string captureStdout(const std::function<void()>& action) {
 }
 
 }  // namespace testsupport
+
+namespace glrecorder {
+
+void PrintTo(GlFunction function, std::ostream* out) { *out << functionName(function); }
+
+void PrintTo(const Call& call, std::ostream* out) { *out << formatCall(call); }
+
+}  // namespace glrecorder

@@ -3,17 +3,20 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "GlRecorder.h"
 
 namespace testsupport {
 
-// Clears the recorder, runs action in record mode and returns the calls in the text form.
+// Runs action with the recorder keeping every call and returns the calls in the text form.
 std::vector<std::string> recordLines(const std::function<void()>& action);
 
-// Clears the recorder, runs action in record mode and returns the calls.
+// Runs action with the recorder keeping every call and returns the calls.
 std::vector<glrecorder::Call> recordCalls(const std::function<void()>& action);
 
 // The number as the recorder writes it: printf("%a").
@@ -32,10 +35,24 @@ inline std::uint32_t bitsOf(float value) {
     return bits;
 }
 
-// Counts the recorded calls with this name.
-std::size_t countCalls(const std::vector<glrecorder::Call>& calls, const char* name);
+inline std::uint64_t bitsOfDouble(double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// Bit-exact comparison that also tells +0 from -0; a mismatch names the axis.
+void expectSameBits(const glm::dvec3& expected, const glm::dvec3& actual);
 
 // Captures what printf and puts write to standard output while action runs.
 std::string captureStdout(const std::function<void()>& action);
 
 }  // namespace testsupport
+
+namespace glrecorder {
+
+// How GoogleTest shows a function or a call in a failure: by its text form.
+void PrintTo(GlFunction function, std::ostream* out);
+void PrintTo(const Call& call, std::ostream* out);
+
+}  // namespace glrecorder

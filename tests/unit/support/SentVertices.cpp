@@ -1,31 +1,18 @@
 #include "SentVertices.h"
 
-#include <cstring>
+#include "CallText.h"
+#include "SentGeometry.h"
 
 namespace testsupport {
 
 std::vector<RawBlock> rawBlocksOf(const std::vector<glrecorder::Call>& calls) {
     std::vector<RawBlock> blocks;
-    double normal[3] = {0.0, 0.0, 1.0};
-    bool inBlock = false;
-    bool normalJustSent = false;
-    for (const glrecorder::Call& call : calls) {
-        const std::string name = call.name;
-        if (name == "glBegin") {
-            const std::string text = glrecorder::formatCall(call);
-            blocks.push_back({text.substr(text.find(' ') + 1), {}});
-            inBlock = true;
-        } else if (name == "glEnd") {
-            inBlock = false;
-        } else if (name == "glNormal3f") {
-            std::memcpy(normal, call.arguments, sizeof normal);
-            normalJustSent = true;
-        } else if (inBlock && name.rfind("glVertex", 0) == 0) {
-            RawVertex vertex{name, {0.0, 0.0, 0.0, 1.0}, {}, normalJustSent};
-            for (int i = 0; i < call.argumentCount; ++i) vertex.position[i] = call.arguments[i];
-            std::memcpy(vertex.normal, normal, sizeof normal);
-            blocks.back().vertices.push_back(vertex);
-            normalJustSent = false;
+    for (const glrecorder::SentBlock& block : glrecorder::interpretCalls(calls).blocks) {
+        blocks.push_back({block.mode, {}});
+        for (const glrecorder::SentVertex& sent : block.vertices) {
+            const glm::dvec4& p = sent.sentPosition;
+            const glm::dvec3& n = sent.sentNormal;
+            blocks.back().vertices.push_back({sent.call, {p.x, p.y, p.z, p.w}, {n.x, n.y, n.z}, sent.normalSentBefore});
         }
     }
     return blocks;
@@ -35,10 +22,11 @@ std::vector<std::string> placementCallsOf(const std::vector<glrecorder::Call>& c
     std::vector<std::string> placement;
     bool inBlock = false;
     for (const glrecorder::Call& call : calls) {
-        const std::string name = call.name;
-        if (name == "glBegin") inBlock = true;
-        if (!inBlock || name == "glBegin" || name == "glEnd") placement.push_back(glrecorder::formatCall(call));
-        if (name == "glEnd") inBlock = false;
+        const bool begin = call.function == glrecorder::GlFunction::glBegin;
+        const bool end = call.function == glrecorder::GlFunction::glEnd;
+        inBlock = inBlock || begin;
+        if (!inBlock || begin || end) placement.push_back(glrecorder::formatCall(call));
+        inBlock = inBlock && !end;
     }
     return placement;
 }

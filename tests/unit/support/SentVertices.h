@@ -4,19 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "GlRecorder.h"
+#include "GlCall.h"
 
 namespace testsupport {
 
 struct RawVertex {
-    std::string call;  // glVertex3f, glVertex3d or glVertex4fv
-    double position[4];
-    double normal[3];       // the current normal; (0, 0, 1) before any glNormal3f, as in GL
-    bool normalSentBefore;  // a glNormal3f came directly before this vertex
+    glrecorder::GlFunction call;  // glVertex3f, glVertex3d or glVertex4fv
+    double position[4];           // w is 1 unless glVertex4fv gave one
+    double normal[3];             // the current normal; (0, 0, 1) before any glNormal3f, as in GL
+    bool normalSentBefore;        // a glNormal3f came since the previous vertex
 };
 
 struct RawBlock {
-    std::string mode;
+    GLenum mode;
     std::vector<RawVertex> vertices;
 };
 

@@ -1,0 +1,58 @@
+#pragma once
+// The one reader of the call stream: follows the calls as GL would and hands the geometry to a
+// sink as it goes, without storing a call or allocating. Vertices and normals are placed by the
+// modelview matrix in force, in double precision (ModelSpace.h); matrix calls made while another
+// matrix is selected (glMatrixMode) are not followed. Calls GL refuses are reported to the sink
+// and then ignored, as GL ignores them: nothing is applied inside a block, and a push on a full
+// stack or a pop with nothing pushed leaves the stack as it was.
+#include <functional>
+
+#include <glm/glm.hpp>
+
+#include "GeometrySink.h"
+#include "GlRecorder.h"
+
+namespace glrecorder {
+
+class CallInterpreter final : public CallObserver {
+public:
+    // The least modelview stack depth GL guarantees. A primitive pushes one level, the canvas
+    // one more; a push beyond this is a StackOverflow.
+    static constexpr int kStackLevels = 32;
+
+    explicit CallInterpreter(GeometrySink& sink);
+
+    void onCall(const Call& call) override;
+
+    bool blockOpen() const { return inBlock; }
+    int stackDepth() const { return depth; }                      // matrices pushed and not popped
+    const glm::dmat4& modelview() const { return stack[depth]; }  // the matrix in force
+
+private:
+    void beginBlock(const Call& call);
+    void endBlock(const Call& call);
+    void vertex(const Call& call);
+    void applyToModelview(const Call& call);
+
+    GeometrySink& sink;
+    glm::dmat4 stack[kStackLevels];
+    int depth = 0;
+    bool modelviewSelected = true;  // GL starts in GL_MODELVIEW
+    glm::dvec3 currentNormal{0.0, 0.0, 1.0};
+    bool normalSinceVertex = false;
+    bool inBlock = false;
+    GLenum blockMode = 0;
+    SentVertex earlier[2];  // the open triangle's or line's vertices so far
+    int earlierCount = 0;
+};
+
+// What a stream left behind when it ended.
+struct StreamEnd {
+    int stackDepth;
+    bool blockOpen;
+};
+
+// Runs drawing with the recorder discarding every call, and hands what it draws to sink as it goes.
+StreamEnd interpretDrawing(const std::function<void()>& drawing, GeometrySink& sink);
+
+}  // namespace glrecorder

@@ -1,0 +1,314 @@
+#include "CallText.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace glrecorder {
+namespace {
+
+// How an argument is written.
+enum class ArgKind : char {
+    None,           // past the last argument
+    Number,         // printf("%a") of the value as a double
+    Enum,           // GL enumerant name (GL_LIGHT0, GL_MODELVIEW, ...)
+    PrimitiveMode,  // glBegin's mode (GL_TRIANGLES, GL_LINES, ...); its values overlap other enums
+    ClearMask,      // glClear's bit mask (GL_COLOR_BUFFER_BIT|GL_DEPTH_BUFFER_BIT)
+};
+
+struct Signature {
+    GlFunction function;
+    const char* name;
+    ArgKind kinds[kMaxArguments];  // one per argument, then None
+};
+
+constexpr ArgKind N = ArgKind::Number;
+constexpr ArgKind E = ArgKind::Enum;
+
+// One row per entry point, in the order of GlFunction.
+constexpr Signature kSignatures[] = {
+    {GlFunction::glBegin, "glBegin", {ArgKind::PrimitiveMode}},
+    {GlFunction::glEnd, "glEnd", {}},
+    {GlFunction::glVertex3f, "glVertex3f", {N, N, N}},
+    {GlFunction::glVertex3d, "glVertex3d", {N, N, N}},
+    {GlFunction::glVertex4fv, "glVertex4fv", {N, N, N, N}},
+    {GlFunction::glNormal3f, "glNormal3f", {N, N, N}},
+    {GlFunction::glColor3f, "glColor3f", {N, N, N}},
+    {GlFunction::glPushMatrix, "glPushMatrix", {}},
+    {GlFunction::glPopMatrix, "glPopMatrix", {}},
+    {GlFunction::glLoadIdentity, "glLoadIdentity", {}},
+    {GlFunction::glMatrixMode, "glMatrixMode", {E}},
+    {GlFunction::glTranslatef, "glTranslatef", {N, N, N}},
+    {GlFunction::glRotatef, "glRotatef", {N, N, N, N}},
+    {GlFunction::glScalef, "glScalef", {N, N, N}},
+    {GlFunction::glViewport, "glViewport", {N, N, N, N}},
+    {GlFunction::glClearColor, "glClearColor", {N, N, N, N}},
+    {GlFunction::glClear, "glClear", {ArgKind::ClearMask}},
+    // the light, the parameter, then as many values as lightValueCount says: four at most
+    {GlFunction::glLightfv, "glLightfv", {E, E, N, N, N, N}},
+    {GlFunction::glColorMaterial, "glColorMaterial", {E, E}},
+    {GlFunction::glEnable, "glEnable", {E}},
+    {GlFunction::glDisable, "glDisable", {E}},
+    {GlFunction::glPolygonOffset, "glPolygonOffset", {N, N}},
+    {GlFunction::glFrontFace, "glFrontFace", {E}},
+    {GlFunction::glShadeModel, "glShadeModel", {E}},
+    {GlFunction::glPolygonMode, "glPolygonMode", {E, E}},
+    {GlFunction::glFlush, "glFlush", {}},
+    {GlFunction::glFinish, "glFinish", {}},
+    {GlFunction::gluPerspective, "gluPerspective", {N, N, N, N}},
+    {GlFunction::gluLookAt, "gluLookAt", {N, N, N, N, N, N, N, N, N}},
+};
+
+constexpr bool rowsFollowTheEnumeration() {
+    int index = 0;
+    for (const Signature& signature : kSignatures) {
+        if (static_cast<int>(signature.function) != index++) return false;
+    }
+    return index == kGlFunctionCount;
+}
+static_assert(rowsFollowTheEnumeration(), "one row per GlFunction, in its order");
+
+const Signature& signatureOf(GlFunction function) { return kSignatures[static_cast<int>(function)]; }
+
+ArgKind kindOf(const Signature& signature, int index) {
+    return index < kMaxArguments ? signature.kinds[index] : ArgKind::None;
+}
+
+int mostArguments(const Signature& signature) {
+    int count = 0;
+    while (kindOf(signature, count) != ArgKind::None) ++count;
+    return count;
+}
+
+// The number of arguments the entry point records: fixed, but for glLightfv's values.
+int argumentCountOf(const Call& call) {
+    const Signature& signature = signatureOf(call.function);
+    if (call.function != GlFunction::glLightfv) return mostArguments(signature);
+    if (call.argumentCount < 2) return -1;
+    return 2 + lightValueCount(static_cast<GLenum>(call.arguments[1]));
+}
+
+struct NamedValue {
+    unsigned value;
+    const char* name;
+};
+
+// The primitive modes have their own table: their small values coincide with other enumerants.
+constexpr NamedValue kPrimitiveModes[] = {
+    {GL_POINTS, "GL_POINTS"},
+    {GL_LINES, "GL_LINES"},
+    {GL_LINE_LOOP, "GL_LINE_LOOP"},
+    {GL_LINE_STRIP, "GL_LINE_STRIP"},
+    {GL_TRIANGLES, "GL_TRIANGLES"},
+    {GL_TRIANGLE_STRIP, "GL_TRIANGLE_STRIP"},
+    {GL_TRIANGLE_FAN, "GL_TRIANGLE_FAN"},
+    {GL_QUADS, "GL_QUADS"},
+    {GL_QUAD_STRIP, "GL_QUAD_STRIP"},
+    {GL_POLYGON, "GL_POLYGON"},
+};
+
+constexpr NamedValue kEnums[] = {
+    {GL_LIGHT0, "GL_LIGHT0"},
+    {GL_LIGHT1, "GL_LIGHT1"},
+    {GL_AMBIENT, "GL_AMBIENT"},
+    {GL_DIFFUSE, "GL_DIFFUSE"},
+    {GL_SPECULAR, "GL_SPECULAR"},
+    {GL_POSITION, "GL_POSITION"},
+    {GL_EMISSION, "GL_EMISSION"},
+    {GL_SHININESS, "GL_SHININESS"},
+    {GL_AMBIENT_AND_DIFFUSE, "GL_AMBIENT_AND_DIFFUSE"},
+    {GL_FRONT, "GL_FRONT"},
+    {GL_BACK, "GL_BACK"},
+    {GL_FRONT_AND_BACK, "GL_FRONT_AND_BACK"},
+    {GL_COLOR_MATERIAL, "GL_COLOR_MATERIAL"},
+    {GL_LIGHTING, "GL_LIGHTING"},
+    {GL_NORMALIZE, "GL_NORMALIZE"},
+    {GL_DEPTH_TEST, "GL_DEPTH_TEST"},
+    {GL_CULL_FACE, "GL_CULL_FACE"},
+    {GL_BLEND, "GL_BLEND"},
+    {GL_POLYGON_OFFSET_FILL, "GL_POLYGON_OFFSET_FILL"},
+    {GL_POLYGON_OFFSET_LINE, "GL_POLYGON_OFFSET_LINE"},
+    {GL_CCW, "GL_CCW"},
+    {GL_CW, "GL_CW"},
+    {GL_SMOOTH, "GL_SMOOTH"},
+    {GL_FLAT, "GL_FLAT"},
+    {GL_MODELVIEW, "GL_MODELVIEW"},
+    {GL_PROJECTION, "GL_PROJECTION"},
+    {GL_POINT, "GL_POINT"},
+    {GL_LINE, "GL_LINE"},
+    {GL_FILL, "GL_FILL"},
+};
+
+constexpr NamedValue kClearBits[] = {
+    {GL_COLOR_BUFFER_BIT, "GL_COLOR_BUFFER_BIT"},
+    {GL_DEPTH_BUFFER_BIT, "GL_DEPTH_BUFFER_BIT"},
+    {GL_STENCIL_BUFFER_BIT, "GL_STENCIL_BUFFER_BIT"},
+    {GL_ACCUM_BUFFER_BIT, "GL_ACCUM_BUFFER_BIT"},
+};
+
+template <std::size_t N>
+const char* nameOf(const NamedValue (&table)[N], unsigned value) {
+    for (const NamedValue& entry : table) {
+        if (entry.value == value) return entry.name;
+    }
+    return nullptr;
+}
+
+template <std::size_t N>
+bool valueNamed(const NamedValue (&table)[N], const std::string& name, unsigned& value) {
+    for (const NamedValue& entry : table) {
+        if (name == entry.name) {
+            value = entry.value;
+            return true;
+        }
+    }
+    return false;
+}
+
+void appendHex(std::string& out, unsigned value) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "0x%X", value);
+    out += buffer;
+}
+
+void appendName(std::string& out, const char* name, unsigned value) {
+    if (name) {
+        out += name;
+    } else {
+        appendHex(out, value);  // an enumerant the recorder has no name for
+    }
+}
+
+void appendClearMask(std::string& out, unsigned mask) {
+    bool first = true;
+    for (const NamedValue& bit : kClearBits) {
+        if (mask & bit.value) {
+            if (!first) out += '|';
+            out += bit.name;
+            mask &= ~bit.value;
+            first = false;
+        }
+    }
+    if (mask != 0 || first) {
+        if (!first) out += '|';
+        appendHex(out, mask);
+    }
+}
+
+void appendArgument(std::string& out, ArgKind kind, double value) {
+    // only enumerants and masks are converted: a negative number has no unsigned value
+    const auto asEnum = [value] { return static_cast<unsigned>(value); };
+    switch (kind) {
+        case ArgKind::None:
+        case ArgKind::Number: {
+            char buffer[64];
+            std::snprintf(buffer, sizeof buffer, "%a", value);
+            out += buffer;
+            break;
+        }
+        case ArgKind::Enum:
+            appendName(out, nameOf(kEnums, asEnum()), asEnum());
+            break;
+        case ArgKind::PrimitiveMode:
+            appendName(out, nameOf(kPrimitiveModes, asEnum()), asEnum());
+            break;
+        case ArgKind::ClearMask:
+            appendClearMask(out, asEnum());
+            break;
+    }
+}
+
+bool parseHex(const std::string& word, unsigned& value) {
+    if (word.compare(0, 2, "0x") != 0 || word.size() == 2) return false;
+    char* end = nullptr;
+    const unsigned long parsed = std::strtoul(word.c_str() + 2, &end, 16);
+    if (*end != '\0' || parsed > UINT_MAX) return false;
+    value = static_cast<unsigned>(parsed);
+    return true;
+}
+
+template <std::size_t N>
+bool parseEnumerant(const NamedValue (&table)[N], const std::string& word, unsigned& value) {
+    return valueNamed(table, word, value) || parseHex(word, value);
+}
+
+bool parseClearMask(const std::string& word, unsigned& mask) {
+    mask = 0;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t bar = word.find('|', start);
+        unsigned bit = 0;
+        if (!parseEnumerant(kClearBits, word.substr(start, bar - start), bit)) return false;
+        mask |= bit;
+        if (bar == std::string::npos) return true;
+        start = bar + 1;
+    }
+}
+
+bool parseArgument(ArgKind kind, const std::string& word, double& value) {
+    unsigned enumerant = 0;
+    switch (kind) {
+        case ArgKind::None:
+            return false;
+        case ArgKind::Number: {
+            char* end = nullptr;
+            value = std::strtod(word.c_str(), &end);
+            return !word.empty() && *end == '\0';
+        }
+        case ArgKind::Enum:
+            if (!parseEnumerant(kEnums, word, enumerant)) return false;
+            break;
+        case ArgKind::PrimitiveMode:
+            if (!parseEnumerant(kPrimitiveModes, word, enumerant)) return false;
+            break;
+        case ArgKind::ClearMask:
+            if (!parseClearMask(word, enumerant)) return false;
+            break;
+    }
+    value = enumerant;
+    return true;
+}
+
+const Signature* signatureNamed(const std::string& name) {
+    for (const Signature& signature : kSignatures) {
+        if (name == signature.name) return &signature;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const char* functionName(GlFunction function) { return signatureOf(function).name; }
+
+std::string formatCall(const Call& call) {
+    const Signature& signature = signatureOf(call.function);
+    std::string out = signature.name;
+    for (int i = 0; i < call.argumentCount; ++i) {
+        out += ' ';
+        appendArgument(out, kindOf(signature, i), call.arguments[i]);
+    }
+    return out;
+}
+
+std::optional<Call> parseCall(const std::string& line) {
+    std::size_t end = line.find(' ');
+    const Signature* signature = signatureNamed(line.substr(0, end));
+    if (!signature) return std::nullopt;
+    Call call{};
+    call.function = signature->function;
+    while (end != std::string::npos) {
+        const std::size_t start = end + 1;
+        end = line.find(' ', start);
+        const ArgKind kind = kindOf(*signature, call.argumentCount);
+        double value = 0.0;
+        if (!parseArgument(kind, line.substr(start, end - start), value)) return std::nullopt;
+        call.arguments[call.argumentCount++] = value;
+    }
+    if (call.argumentCount != argumentCountOf(call)) return std::nullopt;
+    // one spelling a value: "0x1p+0" but not "1", GL_LIGHT0 but not 0x4000
+    if (formatCall(call) != line) return std::nullopt;
+    return call;
+}
+
+}  // namespace glrecorder

@@ -1,0 +1,32 @@
+#include "ModelSpace.h"
+
+#include <cmath>
+
+namespace glrecorder {
+
+glm::dmat4 rotationMatrix(double angleDegrees, glm::dvec3 axis) {
+    // cos(radians(90)) is 6e-17, not 0: it would smear every quarter-turned coordinate
+    double c = 0.0;
+    double s = 0.0;
+    const double quarterTurns = angleDegrees / 90.0;
+    if (quarterTurns == std::floor(quarterTurns) && std::fabs(quarterTurns) < 1e15) {
+        const double exactCos[] = {1.0, 0.0, -1.0, 0.0};
+        const double exactSin[] = {0.0, 1.0, 0.0, -1.0};
+        const long long index = static_cast<long long>(quarterTurns);
+        const int phase = static_cast<int>(((index % 4) + 4) % 4);
+        c = exactCos[phase];
+        s = exactSin[phase];
+    } else {
+        c = std::cos(glm::radians(angleDegrees));
+        s = std::sin(glm::radians(angleDegrees));
+    }
+    const glm::dvec3 u = glm::normalize(axis);
+    const double t = 1.0 - c;
+    glm::dmat4 rotation(1.0);  // columns, as glRotate's matrix is documented
+    rotation[0] = glm::dvec4(u.x * u.x * t + c, u.y * u.x * t + u.z * s, u.x * u.z * t - u.y * s, 0.0);
+    rotation[1] = glm::dvec4(u.x * u.y * t - u.z * s, u.y * u.y * t + c, u.y * u.z * t + u.x * s, 0.0);
+    rotation[2] = glm::dvec4(u.x * u.z * t + u.y * s, u.y * u.z * t - u.x * s, u.z * u.z * t + c, 0.0);
+    return rotation;
+}
+
+}  // namespace glrecorder
