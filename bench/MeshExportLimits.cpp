@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "GeometrySink.h"
 #include "GlRecorder.h"
 #include "GltfWriter.h"
 #include "ObjWriter.h"
@@ -61,17 +62,18 @@ std::FILE* droppingStream() {
     return stream;
 }
 
-void dropCall(const glrecorder::Call& /*call*/, void* /*context*/) {}
+class CallDropper final : public glrecorder::CallObserver {
+public:
+    void onCall(const glrecorder::Call& /*call*/) override {}
+};
 
 double generation(Shape& shape) {
     return meanSeconds([&] {
-        glrecorder::setMode(glrecorder::Mode::Discard);
-        glrecorder::setObserver(&dropCall, nullptr);
+        CallDropper dropper;
+        const glrecorder::RecordingScope recording(glrecorder::Mode::Discard, &dropper);
         const Clock::time_point start = Clock::now();
         shape.draw();
-        const double seconds = secondsSince(start);
-        glrecorder::setObserver(nullptr, nullptr);
-        return seconds;
+        return secondsSince(start);
     });
 }
 
@@ -81,29 +83,30 @@ public:
     explicit ChunkSource(MeshLabel label) : m_label(label) { m_corners.reserve(3 * kChunkTriangles); }
 
     MeshLabel label() const override { return m_label; }
-    void sendTriangles(MeshSink& sink) const override {
+    void sendTriangles(glrecorder::GeometrySink& sink) const override {
         for (std::size_t i = 0; i + 3 <= m_corners.size(); i += 3)
             sink.triangle(m_corners[i], m_corners[i + 1], m_corners[i + 2]);
     }
-    void sendLines(MeshSink& /*sink*/) const override {}
+    void sendLines(glrecorder::GeometrySink& /*sink*/) const override {}
 
-    std::vector<MeshCorner>& corners() { return m_corners; }
+    std::vector<glrecorder::SentVertex>& corners() { return m_corners; }
 
 private:
     MeshLabel m_label;
-    std::vector<MeshCorner> m_corners;
+    std::vector<glrecorder::SentVertex> m_corners;
 };
 
 using MeshWriter = std::function<bool(const MeshSource&, OutputBuffer&)>;
 
 // Collects the triangles draw() sends, and every chunk of them is written, timed, by the writer.
-class ChunkedFormatting : public MeshSink {
+class ChunkedFormatting : public glrecorder::GeometrySink {
 public:
     ChunkedFormatting(MeshLabel label, MeshWriter writer, OutputBuffer& out)
         : m_chunk(label), m_writer(std::move(writer)), m_out(out) {}
 
-    void triangle(const MeshCorner& a, const MeshCorner& b, const MeshCorner& c) override {
-        std::vector<MeshCorner>& corners = m_chunk.corners();
+    void triangle(const glrecorder::SentVertex& a, const glrecorder::SentVertex& b,
+                  const glrecorder::SentVertex& c) override {
+        std::vector<glrecorder::SentVertex>& corners = m_chunk.corners();
         corners.push_back(a);
         corners.push_back(b);
         corners.push_back(c);
@@ -142,14 +145,13 @@ double meshFormatting(const ShapeSource& source, const MeshWriter& writer) {
 }
 
 // The calls draw() makes, kept a chunk at a time, each chunk written as the trace writes a call.
-class ChunkedCallFormatting {
+class ChunkedCallFormatting final : public glrecorder::CallObserver {
 public:
     explicit ChunkedCallFormatting(OutputBuffer& out) : m_out(out) { m_calls.reserve(kChunkCalls); }
 
-    static void observe(const glrecorder::Call& call, void* context) {
-        ChunkedCallFormatting& self = *static_cast<ChunkedCallFormatting*>(context);
-        self.m_calls.push_back(call);
-        if (self.m_calls.size() == kChunkCalls) self.formatChunk();
+    void onCall(const glrecorder::Call& call) override {
+        m_calls.push_back(call);
+        if (m_calls.size() == kChunkCalls) formatChunk();
     }
 
     double finish() {
@@ -175,10 +177,10 @@ double traceFormatting(Shape& shape) {
     OutputBuffer out(dropped);
     const double seconds = meanSeconds([&] {
         ChunkedCallFormatting chunks(out);
-        glrecorder::setMode(glrecorder::Mode::Discard);
-        glrecorder::setObserver(&ChunkedCallFormatting::observe, &chunks);
-        shape.draw();
-        glrecorder::setObserver(nullptr, nullptr);
+        {
+            const glrecorder::RecordingScope recording(glrecorder::Mode::Discard, &chunks);
+            shape.draw();
+        }
         return chunks.finish();
     });
     std::fclose(dropped);

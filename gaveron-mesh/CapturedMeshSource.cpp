@@ -2,18 +2,27 @@
 
 namespace {
 
-MeshCorner cornerOf(const MeshVertex& vertex) { return {vertex.position, vertex.normal}; }
+glrecorder::SentVertex sentAt(const glm::dvec3& position, const glm::dvec3& normal) {
+    glrecorder::SentVertex vertex{};
+    vertex.position = position;
+    vertex.normal = normal;
+    return vertex;
+}
 
 }  // namespace
 
-void CapturedMeshSource::sendTriangles(MeshSink& sink) const {
+void CapturedMeshSource::sendTriangles(glrecorder::GeometrySink& sink) const {
     const std::vector<MeshVertex>& corners = m_mesh.triangleVertices;
     for (std::size_t first = 0; first + 3 <= corners.size(); first += 3) {
-        sink.triangle(cornerOf(corners[first]), cornerOf(corners[first + 1]), cornerOf(corners[first + 2]));
+        const MeshVertex* corner = &corners[first];
+        sink.triangle(sentAt(corner[0].position, corner[0].normal), sentAt(corner[1].position, corner[1].normal),
+                      sentAt(corner[2].position, corner[2].normal));
     }
 }
 
-void CapturedMeshSource::sendLines(MeshSink& sink) const {
+void CapturedMeshSource::sendLines(glrecorder::GeometrySink& sink) const {
     const std::vector<glm::dvec3>& ends = m_mesh.lineEnds;
-    for (std::size_t first = 0; first + 2 <= ends.size(); first += 2) sink.line(ends[first], ends[first + 1]);
+    for (std::size_t first = 0; first + 2 <= ends.size(); first += 2) {
+        sink.line(sentAt(ends[first], glm::dvec3(0.0)), sentAt(ends[first + 1], glm::dvec3(0.0)));
+    }
 }

@@ -11,8 +11,8 @@ public:
     MeshLabel label() const override {
         return {m_mesh.shapeName.c_str(), m_mesh.type, m_mesh.segmentsX, m_mesh.segmentsY};
     }
-    void sendTriangles(MeshSink& sink) const override;
-    void sendLines(MeshSink& sink) const override;
+    void sendTriangles(glrecorder::GeometrySink& sink) const override;
+    void sendLines(glrecorder::GeometrySink& sink) const override;
 
 private:
     const ModelMesh& m_mesh;

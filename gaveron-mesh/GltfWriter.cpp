@@ -95,13 +95,14 @@ std::string gltfJson(const MeshLabel& label, const MeshTally& tally) {
     return json + "}";
 }
 
-class VertexWriter : public MeshSink {
+class VertexWriter : public glrecorder::GeometrySink {
 public:
     explicit VertexWriter(OutputBuffer& out) : m_out(out) {}
 
-    void triangle(const MeshCorner& a, const MeshCorner& b, const MeshCorner& c) override {
+    void triangle(const glrecorder::SentVertex& a, const glrecorder::SentVertex& b,
+                  const glrecorder::SentVertex& c) override {
         char* at = m_out.room(3 * kSurfaceVertexSize);
-        for (const MeshCorner* corner : {&a, &b, &c}) {
+        for (const glrecorder::SentVertex* corner : {&a, &b, &c}) {
             at = putFloat3(at, corner->position);
             at = putFloat3(at, gltfNormal(corner->normal, a.position, b.position, c.position));
         }
@@ -109,10 +110,10 @@ public:
         ++m_triangles;
     }
 
-    void line(const glm::dvec3& from, const glm::dvec3& to) override {
+    void line(const glrecorder::SentVertex& from, const glrecorder::SentVertex& to) override {
         char* at = m_out.room(2 * kVec3Size);
-        at = putFloat3(at, from);
-        m_out.commit(putFloat3(at, to));
+        at = putFloat3(at, from.position);
+        m_out.commit(putFloat3(at, to.position));
         ++m_lines;
     }
 

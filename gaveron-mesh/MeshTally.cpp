@@ -14,19 +14,21 @@ void FloatBounds::include(const glm::vec3& p) {
 
 namespace {
 
-class TallySink : public MeshSink {
+class TallySink : public glrecorder::GeometrySink {
 public:
     explicit TallySink(MeshTally& tally) : m_tally(tally) {}
 
-    void triangle(const MeshCorner& a, const MeshCorner& b, const MeshCorner& c) override {
+    void triangle(const glrecorder::SentVertex& a, const glrecorder::SentVertex& b,
+                  const glrecorder::SentVertex& c) override {
         ++m_tally.triangles;
-        for (const MeshCorner* corner : {&a, &b, &c}) m_tally.trianglePositions.include(glm::vec3(corner->position));
+        for (const glrecorder::SentVertex* corner : {&a, &b, &c})
+            m_tally.trianglePositions.include(glm::vec3(corner->position));
     }
 
-    void line(const glm::dvec3& from, const glm::dvec3& to) override {
+    void line(const glrecorder::SentVertex& from, const glrecorder::SentVertex& to) override {
         ++m_tally.lines;
-        m_tally.linePositions.include(glm::vec3(from));
-        m_tally.linePositions.include(glm::vec3(to));
+        m_tally.linePositions.include(glm::vec3(from.position));
+        m_tally.linePositions.include(glm::vec3(to.position));
     }
 
 private:

@@ -16,22 +16,24 @@ constexpr std::size_t kIndexTextMax = 20;  // the digits of a 64-bit count
 char* appendIndex(char* at, std::uint64_t index) { return std::to_chars(at, at + kIndexTextMax, index).ptr; }
 
 // "keyword x y z" lines, one for each vector a pass hands over.
-class VectorLines : public MeshSink {
+class VectorLines : public glrecorder::GeometrySink {
 public:
     enum class Of { Positions, Normals, LineEnds };
 
     VectorLines(OutputBuffer& out, Of what) : m_out(out), m_what(what) {}
 
-    void triangle(const MeshCorner& a, const MeshCorner& b, const MeshCorner& c) override {
+    void triangle(const glrecorder::SentVertex& a, const glrecorder::SentVertex& b,
+                  const glrecorder::SentVertex& c) override {
         if (m_what == Of::LineEnds) return;
-        for (const MeshCorner* corner : {&a, &b, &c}) put(m_what == Of::Positions ? corner->position : corner->normal);
+        for (const glrecorder::SentVertex* corner : {&a, &b, &c})
+            put(m_what == Of::Positions ? corner->position : corner->normal);
         ++m_passed;
     }
 
-    void line(const glm::dvec3& from, const glm::dvec3& to) override {
+    void line(const glrecorder::SentVertex& from, const glrecorder::SentVertex& to) override {
         if (m_what != Of::LineEnds) return;
-        put(from);
-        put(to);
+        put(from.position);
+        put(to.position);
         ++m_passed;
     }
 

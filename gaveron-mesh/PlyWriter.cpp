@@ -37,13 +37,15 @@ std::string plyHeader(const MeshLabel& label, std::uint64_t triangles) {
            "end_header\n";
 }
 
-class VertexWriter : public MeshSink {
+class VertexWriter : public glrecorder::GeometrySink {
 public:
     explicit VertexWriter(OutputBuffer& out) : m_out(out) {}
 
-    void triangle(const MeshCorner& a, const MeshCorner& b, const MeshCorner& c) override {
+    void triangle(const glrecorder::SentVertex& a, const glrecorder::SentVertex& b,
+                  const glrecorder::SentVertex& c) override {
         char* at = m_out.room(3 * kVertexSize);
-        for (const MeshCorner* corner : {&a, &b, &c}) at = putFloat3(putFloat3(at, corner->position), corner->normal);
+        for (const glrecorder::SentVertex* corner : {&a, &b, &c})
+            at = putFloat3(putFloat3(at, corner->position), corner->normal);
         m_out.commit(at);
         ++m_triangles;
     }

@@ -14,11 +14,12 @@ namespace {
 constexpr std::size_t kHeaderSize = 80;
 constexpr std::size_t kFacetSize = 50;  // normal and three corners, 12 floats, and a 16-bit attribute
 
-class FacetWriter : public MeshSink {
+class FacetWriter : public glrecorder::GeometrySink {
 public:
     explicit FacetWriter(OutputBuffer& out) : m_out(out) {}
 
-    void triangle(const MeshCorner& a, const MeshCorner& b, const MeshCorner& c) override {
+    void triangle(const glrecorder::SentVertex& a, const glrecorder::SentVertex& b,
+                  const glrecorder::SentVertex& c) override {
         char* at = m_out.room(kFacetSize);
         at = putFloat3(at, facetNormal(a.position, b.position, c.position));
         at = putFloat3(at, a.position);

@@ -27,27 +27,28 @@ bool hasZeroAreaInFloat(const glm::dvec3& a, const glm::dvec3& b, const glm::dve
 
 // The pass over draw(): every figure of a triangle or a corner on its own, and the number of the
 // position of each corner.
-class SurfaceMeasure : public MeshSink {
+class SurfaceMeasure : public glrecorder::GeometrySink {
 public:
     SurfaceMeasure(OBJ_TYPE type, MeshStats& stats, std::size_t expectedTriangles)
         : m_type(type), m_stats(stats), m_positions(3 * expectedTriangles / 4 + 64) {
         m_cornerPositions.reserve(3 * expectedTriangles);
     }
 
-    void triangle(const MeshCorner& a, const MeshCorner& b, const MeshCorner& c) override {
+    void triangle(const glrecorder::SentVertex& a, const glrecorder::SentVertex& b,
+                  const glrecorder::SentVertex& c) override {
         ++m_stats.triangles;
         if (hasZeroAreaInFloat(a.position, b.position, c.position)) ++m_stats.degenerateTriangles;
         const double centroidDistance = std::fabs(
             signedDistanceToSurface(m_type, (a.position + b.position + c.position) / 3.0));
         m_stats.largestCentroidDistance = std::max(m_stats.largestCentroidDistance, centroidDistance);
-        for (const MeshCorner* corner : {&a, &b, &c}) this->corner(*corner);
+        for (const glrecorder::SentVertex* corner : {&a, &b, &c}) this->corner(*corner);
     }
 
     PositionIndex& positions() { return m_positions; }
     std::vector<std::uint32_t> takeCornerPositions() { return std::move(m_cornerPositions); }
 
 private:
-    void corner(const MeshCorner& corner) {
+    void corner(const glrecorder::SentVertex& corner) {
         ++m_stats.verticesSent;
         m_cornerPositions.push_back(m_positions.numberOf(corner.position));
         const glm::dvec3& p = corner.position;
@@ -75,9 +76,9 @@ private:
     std::vector<std::uint32_t> m_cornerPositions;
 };
 
-class LineCount : public MeshSink {
+class LineCount : public glrecorder::GeometrySink {
 public:
-    void line(const glm::dvec3& /*from*/, const glm::dvec3& /*to*/) override { ++lines; }
+    void line(const glrecorder::SentVertex& /*from*/, const glrecorder::SentVertex& /*to*/) override { ++lines; }
     std::size_t lines = 0;
 };
 

@@ -1,8 +1,7 @@
 #pragma once
-// The text form of the GL calls one pass of a primitive makes (the recorder's: one call a line,
-// the function name, then each argument; numbers as printf("%a") of the value as a double),
-// written call by call as the primitive makes them; nothing of the stream is kept.
-#include "GlRecorder.h"
+// The text form of the GL calls one pass of a primitive makes (CallText.h: one call a line), each
+// written as the primitive makes it; nothing of the stream is kept.
+#include "GlCall.h"
 #include "OutputBuffer.h"
 #include "Shape.h"
 

@@ -56,13 +56,16 @@ const Export kExports[] = {
 class ChangingSource : public MeshSource {
 public:
     MeshLabel label() const override { return {"changing", SHAPE_CUBE, 1, 1}; }
-    void sendTriangles(MeshSink& sink) const override {
-        const MeshCorner corner{glm::dvec3(0.0), glm::dvec3(0.0, 0.0, 1.0)};
+    void sendTriangles(glrecorder::GeometrySink& sink) const override {
+        glrecorder::SentVertex corner{};
+        corner.normal = glm::dvec3(0.0, 0.0, 1.0);
         for (int i = 0; i <= m_passes; ++i) sink.triangle(corner, corner, corner);
         ++m_passes;
     }
-    void sendLines(MeshSink& sink) const override {
-        for (int i = 0; i <= m_passes; ++i) sink.line(glm::dvec3(0.0), glm::dvec3(1.0));
+    void sendLines(glrecorder::GeometrySink& sink) const override {
+        glrecorder::SentVertex from{}, to{};
+        to.position = glm::dvec3(1.0);
+        for (int i = 0; i <= m_passes; ++i) sink.line(from, to);
         ++m_passes;
     }
 
