@@ -8,10 +8,11 @@ Environment: BENCH_MESH_COUNTS (default "60 300 1000", each used for both counts
 BENCH_MESH_REPETITIONS (default 3), BENCH_MESH_OUTPUT_DIR (where the files are written; default
 BUILD_DIR/bench/output, on the build's file system).
 
-Each repetition runs every case once, in a shuffled order, the command and then its limits, so
-that both see the same load; the tables take medians. The command's time is the wall time of the
-process from fork to exit, its memory the peak resident set the kernel reports for it
-(ru_maxrss, the "Maximum resident set size" of /usr/bin/time -v)."""
+Each repetition runs every case once, in a shuffled order: the command writing a file, the
+command writing to /dev/null (its own work, without what the kernel does with the bytes), then
+its limits, so that all see the same load; the tables take medians. The command's time is the
+wall time of the process from fork to exit, its memory the peak resident set the kernel reports
+for it (ru_maxrss, the "Maximum resident set size" of /usr/bin/time -v)."""
 import json
 import os
 import platform
@@ -22,6 +23,7 @@ import sys
 import time
 
 COMMANDS = ["trace", "obj", "stl", "gltf", "ply", "stats"]
+STANDARD_OUTPUT = {"trace", "stats"}  # the commands without -o
 EXTENSIONS = {"trace": "trace", "obj": "obj", "stl": "stl", "gltf": "glb", "ply": "ply", "stats": "txt"}
 
 
@@ -31,14 +33,20 @@ def shapes(mesh):
 
 
 def command_line(mesh, command, shape, n, path):
+    """The words, and the file standard output goes to (None: nowhere)."""
     if command == "trace":
         return [mesh, "trace", shape, "draw", str(n), str(n)], path
+    if command in STANDARD_OUTPUT or path == os.devnull:
+        return [mesh, command, shape, str(n), str(n)], path
     return [mesh, command, shape, str(n), str(n), "-o", path, "--force"], None
 
 
-def run_command(mesh, command, shape, n, directory):
-    """Runs the command once; returns seconds, peak resident KiB and bytes written."""
-    path = os.path.join(directory, f"{command}-{shape}-{n}.{EXTENSIONS[command]}")
+def output_path(directory, command, shape, n):
+    return os.path.join(directory, f"{command}-{shape}-{n}.{EXTENSIONS[command]}")
+
+
+def run_command(mesh, command, shape, n, path):
+    """Runs the command once, writing path; returns seconds, peak resident KiB and bytes written."""
     words, stdout_path = command_line(mesh, command, shape, n, path)
     out = open(stdout_path, "wb") if stdout_path else subprocess.DEVNULL
     start = time.perf_counter()
@@ -52,7 +60,7 @@ def run_command(mesh, command, shape, n, directory):
     process.stderr.close()
     if process.returncode != 0:
         sys.exit(f"{' '.join(words)}: status {process.returncode}: {error}")
-    size = os.path.getsize(path)
+    size = os.path.getsize(path) if path != os.devnull else None
     return seconds, usage.ru_maxrss, size
 
 
@@ -90,11 +98,14 @@ def main():
         for done, (command, shape, n) in enumerate(cases):
             print(f"repetition {repetition + 1}/{repetitions}, case {done + 1}/{len(cases)}: {command} {shape} {n}",
                   flush=True)
-            seconds, peak_kib, size = run_command(mesh, command, shape, n, directory)
+            path = output_path(directory, command, shape, n)
+            seconds, peak_kib, size = run_command(mesh, command, shape, n, path)
+            os.remove(path)
+            null_seconds, null_peak_kib, _ = run_command(mesh, command, shape, n, os.devnull)
             figures = run_limits(limits, command, shape, n, size, directory)
-            figures.update({"seconds": seconds, "peak_kib": peak_kib, "bytes": size})
+            figures.update({"seconds": seconds, "null_seconds": null_seconds,
+                            "peak_kib": max(peak_kib, null_peak_kib), "bytes": size})
             runs[f"{command}/{shape}/{n}"].append(figures)
-            os.remove(os.path.join(directory, f"{command}-{shape}-{n}.{EXTENSIONS[command]}"))
 
     rows = []
     for key, figures in runs.items():
@@ -106,6 +117,7 @@ def main():
 
         rows.append({"command": command, "shape": shape, "n": int(n), "triangles": triangles[f"{shape}/{n}"],
                      "seconds": median("seconds"), "seconds_all": [f["seconds"] for f in figures],
+                     "null_seconds": median("null_seconds"),
                      "peak_kib": max(f["peak_kib"] for f in figures), "bytes": figures[0]["bytes"],
                      "generation_s": median("generation_s"), "formatting_s": median("formatting_s"),
                      "write_s": median("write_s")})

@@ -31,7 +31,7 @@ def derive(row):
     if row["formatting_s"] is not None:
         limit = row["generation_s"] + row["formatting_s"]
     row["limit_s"] = limit
-    row["limit_ratio"] = row["seconds"] / limit if limit else None
+    row["limit_ratio"] = row["null_seconds"] / limit if limit else None
     row["write_ratio"] = row["seconds"] / row["write_s"] if row["command"] in BINARY and row["write_s"] else None
     row["mb_per_s"] = row["bytes"] / 1e6 / row["seconds"]
     row["peak_mib"] = row["peak_kib"] / 1024.0
@@ -59,20 +59,22 @@ def markdown(rows, context):
     out = [f"Run on {context['date']}, {context['repetitions']} repetitions (medians; peak memory the largest), "
            f"load average at the start {', '.join(f'{x:.1f}' for x in context['load_avg'])}; files written to "
            f"`{context['output_dir']}`.", ""]
-    out.append("Every command with its output in a file (`-o FILE`; trace to standard output redirected into "
-               "one). *a*: draw() against an observer that drops every call; *b*: the same command's formatting "
-               "of the same numbers held in memory, into memory; *c*: writing as many bytes from memory to a new "
-               "file in the same directory, with fsync. Targets: time ≤ 1.5 (*a* + *b*), and for STL, glTF and "
-               "PLY also ≤ 3 *c*; peak memory ≤ 64 MiB (stats: ≤ 100 bytes a triangle).")
+    out.append("*file s*: the command writing a file (`-o FILE`; trace to standard output redirected into one); "
+               "*null s*: the same writing to /dev/null, the command's own work. *a*: draw() against an observer "
+               "that drops every call; *b*: the same command's formatting of the same numbers held in memory, into "
+               "memory; *c*: writing as many bytes from memory to a new file in the same directory, with fsync. "
+               "Targets: null s ≤ 1.5 (*a* + *b*); for STL, glTF and PLY also file s ≤ 3 *c*; peak memory ≤ 64 MiB "
+               "(stats: ≤ 100 bytes a triangle). MB/s is for the file.")
     out.append("")
-    out.append("| Command | Shape | Counts | Triangles | MB | s | MB/s | Peak MiB | a s | b s | s / (a + b) | "
-               "c s | s / c | Bytes/triangle | Met |")
-    out.append("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|")
+    out.append("| Command | Shape | Counts | Triangles | MB | file s | MB/s | Peak MiB | null s | a s | b s | "
+               "null / (a + b) | c s | file / c | Bytes/triangle | Met |")
+    out.append("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|")
     for r in rows:
         per_triangle = fmt(r["bytes_per_triangle"], 0) if r["command"] == "stats" else ""
         out.append(f"| {r['command']} | {r['shape']} | {r['n']} × {r['n']} | {r['triangles']} | "
                    f"{r['bytes'] / 1e6:.1f} | {fmt(r['seconds'], 3)} | {fmt(r['mb_per_s'], 0)} | "
-                   f"{fmt(r['peak_mib'], 1)} | {fmt(r['generation_s'], 3)} | {fmt(r['formatting_s'], 3)} | "
+                   f"{fmt(r['peak_mib'], 1)} | {fmt(r['null_seconds'], 3)} | {fmt(r['generation_s'], 3)} | "
+                   f"{fmt(r['formatting_s'], 3)} | "
                    f"{fmt(r['limit_ratio'])} | {fmt(r['write_s'], 3)} | {fmt(r['write_ratio'])} | {per_triangle} | "
                    f"{verdict(r)} |")
     return "\n".join(out) + "\n"
@@ -95,7 +97,7 @@ def plot(rows, shapes, counts, path):
     ax.axhline(LIMIT_TARGET, color="red", linestyle="--", linewidth=1, label="target 1.5")
     ax.set_xticks(list(xs))
     ax.set_xticklabels(shapes)
-    ax.set_ylabel("command time / (generation + formatting)")
+    ax.set_ylabel("command time to /dev/null / (generation + formatting)")
     ax.set_title(f"Time against the two limits, {largest} × {largest}")
     ax.legend(fontsize=8)
 
