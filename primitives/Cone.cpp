@@ -6,26 +6,27 @@
 
 #include <glm/glm.hpp>
 
+#include "FanCap.h"
+#include "QuotientInDouble.h"
 #include "RimStepping.h"
 
 namespace {
 
 constexpr float kBaseRadius = 0.5f;
 constexpr float kHalfHeight = 0.5f;
+constexpr double kHeight = 1.0;
 constexpr float kNormalLength = 0.1f;
-// The angle whose tangent is 0.5, base radius over height, to five decimals.
-constexpr double kSlopeAngleDegrees = 26.56505;
+// The half-angle at the apex, to five decimals: the angle whose tangent is 0.5, base radius
+// over height.
+constexpr double kHalfAngleDegrees = 26.56505;
 
-// A quotient formed in double from the count and narrowed.
-float perRow(double amount, int rows) {
-    return static_cast<float>(amount / static_cast<double>(static_cast<float>(rows)));
-}
+// The slope of the side, radius over height: the tangent of the half-angle, in double, just
+// under 0.5.
+double sideSlope() { return std::tan(glm::radians(kHalfAngleDegrees)); }
 
-// The vertical part of the normal at a rim point of radius r: the normal (x, slope, z) then
-// leans outward and upward at the slope angle, so slope is about half the radius.
-float slopeTerm(float radius, double slopeFactor) {
-    return static_cast<float>(static_cast<double>(radius) * slopeFactor);
-}
+// The vertical part of the normal at a rim point of radius r, r times the side slope: the
+// normal (x, r * slope, z) is perpendicular to the side and leans up at the half-angle.
+float slopeTerm(float radius, double slope) { return static_cast<float>(static_cast<double>(radius) * slope); }
 
 float radiusOf(RimPoint p) { return std::sqrt(p.x * p.x + p.z * p.z); }
 
@@ -33,12 +34,11 @@ struct ConeRows {
     RimStep step;
     float rowHeight;
     float radiusDecrement;
-    double slopeFactor;
+    double sideSlope;
 };
 
 ConeRows coneRowsFor(int sectors, int rows) {
-    return {rimStepFor(sectors), perRow(1.0, rows), perRow(kBaseRadius, rows),
-            std::tan(glm::radians(kSlopeAngleDegrees))};
+    return {rimStepFor(sectors), quotientInDouble(kHeight, rows), quotientInDouble(kBaseRadius, rows), sideSlope()};
 }
 
 // A body rim point and its unit normal, which leans outward by the row's slope term.
@@ -61,8 +61,8 @@ struct NormalLine {
     glm::vec3 end;
 };
 
-NormalLine normalLineAt(float y, RimPoint p, double slopeFactor) {
-    const glm::vec3 normal = glm::normalize(glm::vec3(p.x, slopeTerm(radiusOf(p), slopeFactor), p.z));
+NormalLine normalLineAt(float y, RimPoint p, double slope) {
+    const glm::vec3 normal = glm::normalize(glm::vec3(p.x, slopeTerm(radiusOf(p), slope), p.z));
     const glm::vec3 start(p.x, y, p.z);
     return {start, start + normal * kNormalLength};
 }
@@ -101,12 +101,11 @@ void Cone::drawBody() {
         const float yTop = y + cone.rowHeight;
         const float radiusTop = radius - cone.radiusDecrement;
         // Both rims start afresh at angle 0 in every row. The slope terms come from the start
-        // points and serve the whole row. A cell's stepped points, with their normals, are the
-        // next cell's current ones.
+        // points and serve the whole row.
         const RimPoint lowerStart{radius, 0.0f};
         const RimPoint upperStart{radiusTop, 0.0f};
-        const float slopeLow = slopeTerm(radiusOf(lowerStart), cone.slopeFactor);
-        const float slopeHigh = slopeTerm(radiusOf(upperStart), cone.slopeFactor);
+        const float slopeLow = slopeTerm(radiusOf(lowerStart), cone.sideSlope);
+        const float slopeHigh = slopeTerm(radiusOf(upperStart), cone.sideSlope);
         SlopedPoint lower = slopedPoint(lowerStart, slopeLow);
         SlopedPoint upper = slopedPoint(upperStart, slopeHigh);
         for (int j = 0; j < sectors; ++j) {
@@ -130,34 +129,23 @@ void Cone::drawBody() {
     glEnd();
 }
 
-void Cone::drawCap() {
-    glBegin(GL_TRIANGLES);
-    // rim stepped from (0.5, 0) like the body's lowest rim, so the two meet bit for bit
-    walkRim(m_segmentsX, {kBaseRadius, 0.0f}, [](RimPoint p, RimPoint q) {
-        glNormal3f(0.0f, -1.0f, 0.0f);
-        glVertex3f(0.0f, 0.0f, 0.0f);
-        glVertex3f(p.x, 0.0f, p.z);
-        glVertex3f(q.x, 0.0f, q.z);
-    });
-    glEnd();
-}
+void Cone::drawCap() { drawFanCap(m_segmentsX, kBaseRadius, CapFacing::Down); }
 
 void Cone::drawBodyNormal() {
     const int sectors = m_segmentsX;
     const int rows = m_segmentsY;
     const ConeRows cone = coneRowsFor(sectors, rows);
     // Unlike drawBody, the slope is taken from each stepped point's own radius, so it may differ
-    // from the row's value in the last bits. A cell's stepped point carries the next cell's
-    // first line.
+    // from the row's value in the last bits.
     float y = -kHalfHeight;
     float radius = kBaseRadius;
     glBegin(GL_LINES);
     for (int i = 0; i < rows; ++i) {
         RimPoint lower{radius, 0.0f};
-        NormalLine lowerLine = normalLineAt(y, lower, cone.slopeFactor);
+        NormalLine lowerLine = normalLineAt(y, lower, cone.sideSlope);
         for (int j = 0; j < sectors; ++j) {
             const RimPoint lowerNext = nextRimPoint(lower, cone.step);
-            const NormalLine lowerNextLine = normalLineAt(y, lowerNext, cone.slopeFactor);
+            const NormalLine lowerNextLine = normalLineAt(y, lowerNext, cone.sideSlope);
             sendNormalLine(lowerLine);
             sendNormalLine(lowerNextLine);
             lower = lowerNext;
@@ -169,14 +157,4 @@ void Cone::drawBodyNormal() {
     glEnd();
 }
 
-void Cone::drawCapNormal() {
-    glBegin(GL_LINES);
-    walkRim(m_segmentsX, {kBaseRadius, 0.0f}, [](RimPoint p, RimPoint q) {
-        const RimPoint starts[] = {{0.0f, 0.0f}, p, q};
-        for (const RimPoint& start : starts) {
-            glVertex3f(start.x, 0.0f, start.z);
-            glVertex3f(start.x, -kNormalLength, start.z);
-        }
-    });
-    glEnd();
-}
+void Cone::drawCapNormal() { drawFanCapNormals(m_segmentsX, kBaseRadius, kNormalLength, CapFacing::Down); }

@@ -2,17 +2,19 @@
 
 #include <GL/gl.h>
 
+#include "FanCap.h"
+#include "QuotientInDouble.h"
 #include "RimStepping.h"
 
 namespace {
 
 constexpr float kRadius = 0.5f;
 constexpr float kHalfHeight = 0.5f;
+constexpr double kHeight = 1.0;
 constexpr float kCapNormalLength = 0.1f;
 constexpr double kBodyNormalScale = 1.1;  // the body's normal lines end at radius 0.55
 
-// Row height formed in double and narrowed.
-float rowHeightFor(int rows) { return static_cast<float>(1.0 / static_cast<double>(static_cast<float>(rows))); }
+CapFacing facingOf(bool isBottom) { return isBottom ? CapFacing::Down : CapFacing::Up; }
 
 // The outer end of a body normal line, at 1.1 times the rim point.
 RimPoint outerEnd(RimPoint p) {
@@ -20,16 +22,16 @@ RimPoint outerEnd(RimPoint p) {
 }
 
 // The body's cells row by row. The rim is not reset between rows: each row goes on stepping
-// from where the previous one stopped, so the rows' rims drift apart by accumulated rounding.
-// Every cell's later rim point is the next cell's earlier one, also across rows, so
-// prepare(rim point) runs once a step and its result is handed on; emitCell receives the
-// prepared earlier and later points of the cell and its two heights.
+// from where the previous one stopped, so the rows' rims drift apart by accumulated rounding
+// and only the first row's rim is the caps'. A prepared point is handed on across rows too.
+// prepare(rim point) prepares a point; emitCell receives the prepared earlier and later points
+// of the cell and its two heights.
 template <typename Prepare, typename EmitCell>
 void walkBodyCells(Prepare prepare, EmitCell emitCell) {
     const int sectors = Shape::m_segmentsX;
     const int rows = Shape::m_segmentsY;
     const RimStep step = rimStepFor(sectors);
-    const float rowHeight = rowHeightFor(rows);
+    const float rowHeight = quotientInDouble(kHeight, rows);
     RimPoint p{kRadius, 0.0f};
     auto preparedP = prepare(p);
     float y = -kHalfHeight;
@@ -86,24 +88,7 @@ void Cylinder::drawNormal() {
     glPopMatrix();
 }
 
-void Cylinder::drawCap(bool isBottom) {
-    glBegin(GL_TRIANGLES);
-    // each cap starts afresh at (0.5, 0): both caps and the body's bottom row share their rim
-    // points bit for bit
-    walkRim(m_segmentsX, {kRadius, 0.0f}, [isBottom](RimPoint p, RimPoint q) {
-        if (isBottom) {
-            glNormal3f(0.0f, -1.0f, 0.0f);
-            glVertex3f(0.0f, 0.0f, 0.0f);
-            glVertex3f(p.x, 0.0f, p.z);
-        } else {
-            glNormal3f(0.0f, 1.0f, 0.0f);
-            glVertex3f(p.x, 0.0f, p.z);
-            glVertex3f(0.0f, 0.0f, 0.0f);
-        }
-        glVertex3f(q.x, 0.0f, q.z);
-    });
-    glEnd();
-}
+void Cylinder::drawCap(bool isBottom) { drawFanCap(m_segmentsX, kRadius, facingOf(isBottom)); }
 
 void Cylinder::drawBody() {
     glBegin(GL_TRIANGLES);
@@ -129,17 +114,7 @@ void Cylinder::drawBody() {
 }
 
 void Cylinder::drawCapNormal(bool isBottom) {
-    const float length = isBottom ? -kCapNormalLength : kCapNormalLength;
-    glBegin(GL_LINES);
-    walkRim(m_segmentsX, {kRadius, 0.0f}, [length](RimPoint p, RimPoint q) {
-        glVertex3f(0.0f, 0.0f, 0.0f);
-        glVertex3f(0.0f, length, 0.0f);
-        glVertex3f(p.x, 0.0f, p.z);
-        glVertex3f(p.x, length, p.z);
-        glVertex3f(q.x, 0.0f, q.z);
-        glVertex3f(q.x, length, q.z);
-    });
-    glEnd();
+    drawFanCapNormals(m_segmentsX, kRadius, kCapNormalLength, facingOf(isBottom));
 }
 
 void Cylinder::drawBodyNormal() {

@@ -11,10 +11,27 @@ enum OBJ_TYPE : int {
     SHAPE_TORUS = 4,
 };
 
-// Base of the five tessellated primitives. Nothing is stored: every draw() and drawNormal()
-// recomputes the primitive from the two segment counts, which all primitives share, and streams
-// it in immediate mode. Each primitive lies within the cube from -0.5 to 0.5 and winds its
-// triangles counter-clockwise seen from outside.
+// Base of the five tessellated primitives, and the rules all five keep:
+// - Nothing is stored and nothing is allocated: every draw() and drawNormal() recomputes the
+//   primitive from the two shared counts, read when a routine starts, and streams it in
+//   immediate mode.
+// - Each low-level drawing routine (drawCubeFace, drawCap, drawBody, drawBodyNormal, ...)
+//   issues exactly one glBegin/glEnd block, GL_TRIANGLES for a surface, GL_LINES for normal
+//   lines; draw() and drawNormal() only place such routines, each push matched by a pop.
+// - Each primitive lies within the cube from -0.5 to 0.5 and winds every triangle
+//   counter-clockwise seen from outside; a surface vertex comes after its normal, a normal line
+//   is a bare pair of vertices.
+// - Arithmetic is in float, each product rounded on its own before it enters a sum; the few
+//   steps in double are marked where they are taken, and narrowed back.
+// - Angles, heights and radii advance as running sums, never as index times step: rounding
+//   builds up on purpose, and a last ring or edge ends a little off where it would close.
+//   Circles of the cylinder and the cone come from rim stepping (RimStepping.h); the sphere and
+//   the torus walk a grid of two running angles (AngleGrid.h). The cube alone places each
+//   cell's near edge from its index.
+// - A point that neighbouring cells share is prepared once, with its normal or its line's far
+//   end, and handed on to the next cell: the same value recomputing it would give.
+// - A count of 0 or less runs its loops zero times; each block is still opened and closed, also
+//   when nothing falls between.
 class Shape {
 public:
     Shape();

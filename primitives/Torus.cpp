@@ -7,6 +7,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "AngleGrid.h"
+
 namespace {
 
 constexpr float kTubeRadius = 0.15f;
@@ -38,51 +40,21 @@ RingPlacement ringPlacementAt(float ringAngle) {
     return {place, place * origin};
 }
 
-// One cell's four corners, each as the emitting routine prepared it from the corner's point and
-// the spine point of the corner's own ring angle.
-template <typename Corner>
-struct TorusCell {
-    Corner a;  // ring angle phi, tube angle theta
-    Corner b;  // phi, theta + step
-    Corner c;  // phi + step, theta
-    Corner d;  // phi + step, theta + step
-};
-
-// Rows around the ring, cells around the tube; both angles are running sums. A cell's far
-// angles are the very sums that advance the walk, so its far tube point, ring placement and
-// corners are bit for bit the next cell's (or the next row's) near ones: each is computed once
-// and handed on. Only the closing edges miss angle 0 by the accumulated rounding.
-// cornerOf(point, spine) prepares a corner; emitCell receives the cell's four.
+// Rows around the ring from +X, cells around the tube from its outermost point; a row's ring
+// placement and a cell's tube point make each corner's point, and the placement's spine point
+// goes with it. cornerOf(point, spine) prepares a corner; emitCell receives the cell's four.
 template <typename CornerOf, typename EmitCell>
 void walkTorusCells(CornerOf cornerOf, EmitCell emitCell) {
-    const int tubeSegments = Shape::m_segmentsX;
-    const int ringSegments = Shape::m_segmentsY;
     const float fullTurn = 2.0f * glm::pi<float>();
-    const float tubeStep = fullTurn / static_cast<float>(tubeSegments);
-    const float ringStep = fullTurn / static_cast<float>(ringSegments);
-    float ringAngle = 0.0f;
-    RingPlacement nearRing = ringPlacementAt(ringAngle);
-    for (int i = 0; i < ringSegments; ++i) {
-        const float ringAngleFar = ringAngle + ringStep;
-        const RingPlacement farRing = ringPlacementAt(ringAngleFar);
-        float tubeAngle = 0.0f;
-        const glm::vec4 tubeStart = tubePointAt(tubeAngle);
-        TorusCell<decltype(cornerOf(tubeStart, tubeStart))> cell;
-        cell.a = cornerOf(nearRing.place * tubeStart, nearRing.spine);
-        cell.c = cornerOf(farRing.place * tubeStart, farRing.spine);
-        for (int j = 0; j < tubeSegments; ++j) {
-            const float tubeAngleFar = tubeAngle + tubeStep;
-            const glm::vec4 tubeFar = tubePointAt(tubeAngleFar);
-            cell.b = cornerOf(nearRing.place * tubeFar, nearRing.spine);
-            cell.d = cornerOf(farRing.place * tubeFar, farRing.spine);
-            emitCell(cell);
-            cell.a = cell.b;
-            cell.c = cell.d;
-            tubeAngle = tubeAngleFar;
-        }
-        ringAngle = ringAngleFar;
-        nearRing = farRing;
-    }
+    const AngleSteps ringAngles{0.0f, fullTurn / static_cast<float>(Shape::m_segmentsY), Shape::m_segmentsY};
+    const AngleSteps tubeAngles{0.0f, fullTurn / static_cast<float>(Shape::m_segmentsX), Shape::m_segmentsX};
+    walkAngleGrid(
+        ringAngles, tubeAngles, [](float ringAngle) { return ringPlacementAt(ringAngle); },
+        [](float tubeAngle) { return tubePointAt(tubeAngle); },
+        [cornerOf](const RingPlacement& ring, const glm::vec4& tubePoint) {
+            return cornerOf(ring.place * tubePoint, ring.spine);
+        },
+        emitCell);
 }
 
 }  // namespace
@@ -123,7 +95,7 @@ void Torus::drawBody() {
         [](const glm::vec4& point, const glm::vec4& spine) {
             return SurfaceCorner{point, unitNormal(glm::vec3(point - spine))};
         },
-        [](const TorusCell<SurfaceCorner>& cell) {
+        [](const GridCell<SurfaceCorner>& cell) {
             auto emit = [](const SurfaceCorner& corner) {
                 glNormal3f(corner.normal.x, corner.normal.y, corner.normal.z);
                 glVertex3d(corner.point.x, corner.point.y, corner.point.z);
@@ -147,7 +119,7 @@ void Torus::drawBodyNormal() {
             const glm::vec4 normal = glm::normalize(point - spine);
             return NormalLine{point, point + normal * kNormalLength};
         },
-        [](const TorusCell<NormalLine>& cell) {
+        [](const GridCell<NormalLine>& cell) {
             auto emit = [](const NormalLine& line) {
                 glVertex4fv(glm::value_ptr(line.point));
                 glVertex4fv(glm::value_ptr(line.end));

@@ -1,11 +1,12 @@
 // The cone's figures: its first vertex and slope term, its third vertex, the tip rim that is
-// exactly zero for some row counts (a zero vector handed to the unit normal), and the cap's rim
-// shared with the body's lowest rim.
+// exactly zero for some row counts (a zero vector handed to the unit normal), the cap's rim
+// shared with the body's lowest rim, and the base being the cylinder's bottom cap.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "Cone.h"
+#include "Cylinder.h"
 #include "RecordedCalls.h"
 #include "SentVertices.h"
 
@@ -79,6 +80,19 @@ TEST(ConeFigures, CapRimIsTheBodysLowestRimBitForBit) {
         EXPECT_EQ(bitsOf(float(cap.position[0])), bitsOf(float(body.position[0]))) << "cell " << cell;
         EXPECT_EQ(bitsOf(float(cap.position[2])), bitsOf(float(body.position[2]))) << "cell " << cell;
         EXPECT_EQ(cap.normal[1], -1.0);
+    }
+}
+
+TEST(ConeFigures, BaseAndItsNormalLinesAreTheCylindersBottomCap) {
+    // note: both discs have radius 0.5, face -Y and step their rim from (0.5, 0), so every call
+    // agrees, also where the rim closes off its start (3) and at the largest count
+    Cone cone;
+    Cylinder cylinder;
+    for (const int sectors : {3, 10, 60}) {
+        SCOPED_TRACE(testing::Message() << sectors << " sectors");
+        cone.setSegments(sectors, 5);
+        expectSameCalls(recordLines([&] { cylinder.drawCap(true); }), recordLines([&] { cone.drawCap(); }));
+        expectSameCalls(recordLines([&] { cylinder.drawCapNormal(true); }), recordLines([&] { cone.drawCapNormal(); }));
     }
 }
 

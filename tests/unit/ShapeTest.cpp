@@ -1,11 +1,17 @@
-// The primitive base: shared counts, types, the unit normal and rim stepping.
+// The primitive base: shared counts, types, the unit normal, rim stepping and the quotients
+// formed in double.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <vector>
+
+#include <glm/gtc/constants.hpp>
 
 #include "Cone.h"
 #include "Cube.h"
 #include "Cylinder.h"
+#include "QuotientInDouble.h"
 #include "RecordedCalls.h"
 #include "RimStepping.h"
 #include "SentGeometry.h"
@@ -121,4 +127,18 @@ TEST(RimStepping, FourSegmentsStepAHairBeyondTheZAxis) {
     EXPECT_LT(p.x, 0.0f);
     EXPECT_NEAR(p.x, -2.2e-8, 1e-9);
     EXPECT_EQ(p.z, 0.5f);
+}
+
+TEST(QuotientInDouble, IsTheFloatQuotientBitForBit) {
+    // note: a double carries more than twice a float's digits, so dividing in double and
+    // narrowing rounds as dividing in float does; 16777217 and INT_MAX become other floats
+    const float numerators[] = {1.0f, 0.5f, 2.0f * glm::pi<float>()};
+    std::vector<int> counts = {16777217, INT_MAX, -1, -60};
+    for (int count = 1; count <= 1000; ++count) counts.push_back(count);
+    for (const float numerator : numerators) {
+        for (const int count : counts) {
+            const float expected = numerator / static_cast<float>(count);
+            ASSERT_EQ(bitsOf(quotientInDouble(numerator, count)), bitsOf(expected)) << numerator << " / " << count;
+        }
+    }
 }
