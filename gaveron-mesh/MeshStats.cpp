@@ -1,6 +1,7 @@
 #include "MeshStats.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -144,15 +145,54 @@ void measureTopology(const ModelMesh& mesh, MeshStats& stats) {
                                 static_cast<long long>(stats.weldedEdges) + static_cast<long long>(stats.weldedFaces);
 }
 
-void measureShape(const ModelMesh& mesh, MeshStats& stats) {
+// Twice the area is the longest edge times the height over it.
+bool isSliver(const glm::dvec3& a, const glm::dvec3& b, const glm::dvec3& c, double doubleArea) {
+    const double longest = std::max({glm::distance(a, b), glm::distance(b, c), glm::distance(c, a)});
+    return doubleArea <= kSliverHeightRatio * longest * longest;
+}
+
+// Whether a direction (of the given length, not zero) at a point leads out of the solid: the
+// signed distance grows along it.
+bool leadsOutward(OBJ_TYPE type, const glm::dvec3& point, const glm::dvec3& direction, double length) {
+    const double ahead = signedDistanceToSurface(type, point + direction * (kNormalProbe / length));
+    return ahead > signedDistanceToSurface(type, point);
+}
+
+// A facet's centroid lies inside a curved surface, often nearer another part of it (a coarse
+// cylinder's body facet is nearer the cap), so the outward direction is taken where the surface
+// is: at the corners. Inward when the direction leads into the solid at two corners or three.
+bool leadsInwardAtMostCorners(OBJ_TYPE type, const std::array<glm::dvec3, 3>& corners, const glm::dvec3& direction,
+                              double length) {
+    int inward = 0;
+    for (const glm::dvec3& corner : corners) {
+        if (!leadsOutward(type, corner, direction, length)) ++inward;
+    }
+    return inward >= 2;
+}
+
+void measureFacets(const ModelMesh& mesh, MeshStats& stats) {
     for (std::size_t first = 0; first + 3 <= mesh.triangleVertices.size(); first += 3) {
         const glm::dvec3& a = mesh.triangleVertices[first].position;
         const glm::dvec3& b = mesh.triangleVertices[first + 1].position;
         const glm::dvec3& c = mesh.triangleVertices[first + 2].position;
         if (hasZeroAreaInFloat(a, b, c)) ++stats.degenerateTriangles;
-        const double centroidDistance = std::fabs(signedDistanceToSurface(mesh.type, (a + b + c) / 3.0));
+        const glm::dvec3 centroid = (a + b + c) / 3.0;
+        const double centroidDistance = std::fabs(signedDistanceToSurface(mesh.type, centroid));
         stats.largestCentroidDistance = std::max(stats.largestCentroidDistance, centroidDistance);
+
+        const glm::dvec3 cross = glm::cross(b - a, c - a);
+        const double doubleArea = glm::length(cross);
+        const bool sliver = isSliver(a, b, c, doubleArea);
+        if (sliver) ++stats.slivers;
+        if (doubleArea > 0.0 && leadsInwardAtMostCorners(mesh.type, {a, b, c}, cross, doubleArea)) {
+            ++stats.inwardFacets;
+            if (sliver) ++stats.inwardSliverFacets;
+        }
     }
+}
+
+void measureShape(const ModelMesh& mesh, MeshStats& stats) {
+    measureFacets(mesh, stats);
     for (const MeshVertex& vertex : mesh.triangleVertices) {
         const glm::dvec3& p = vertex.position;
         if (!stats.hasBounds) {
@@ -168,9 +208,7 @@ void measureShape(const ModelMesh& mesh, MeshStats& stats) {
             ++stats.zeroNormals;
             continue;
         }
-        // an outward normal leads away from the solid: the signed distance grows along it
-        const double ahead = signedDistanceToSurface(mesh.type, p + vertex.normal * (kNormalProbe / length));
-        if (!(ahead > here)) ++stats.inwardNormals;
+        if (!leadsOutward(mesh.type, p, vertex.normal, length)) ++stats.inwardNormals;
     }
 }
 
