@@ -96,7 +96,7 @@ private:
     std::vector<glrecorder::SentVertex> m_corners;
 };
 
-using MeshWriter = std::function<bool(const MeshSource&, OutputBuffer&)>;
+using MeshWriter = std::function<std::string(const MeshSource&, OutputBuffer&)>;
 
 // Collects the triangles draw() sends, and every chunk of them is written, timed, by the writer.
 class ChunkedFormatting : public glrecorder::GeometrySink {

@@ -141,24 +141,25 @@ glm::vec3 gltfNormal(const glm::dvec3& n, const glm::dvec3& a, const glm::dvec3&
     return facet != glm::vec3(0.0f) ? facet : glm::vec3(0.0f, 0.0f, 1.0f);
 }
 
-bool writeGltf(const MeshSource& source, bool withNormalLines, OutputBuffer& out) {
+std::string writeGltf(const MeshSource& source, bool withNormalLines, OutputBuffer& out) {
     const MeshTally tally = tallyMesh(source, withNormalLines);
     std::string json = gltfJson(source.label(), tally);
     json.append((4 - json.size() % 4) % 4, ' ');  // chunks are 4-byte aligned; JSON pads with spaces
     const std::uint64_t binBytes = tally.triangles * 3 * kSurfaceVertexSize + tally.lines * 2 * kVec3Size;
     const std::uint64_t total = kHeaderSize + kChunkHeaderSize + json.size() +
                                 (binBytes > 0 ? kChunkHeaderSize + binBytes : 0);
-    if (total > std::numeric_limits<std::uint32_t>::max()) return false;
+    if (total > std::numeric_limits<std::uint32_t>::max()) return "more than the 4 GiB a GLB file can hold";
 
     char header[kHeaderSize];
     putUint32(putUint32(putUint32(header, kMagic), kVersion), static_cast<std::uint32_t>(total));
     out.append(header, sizeof header);
     putChunkHeader(out, json.size(), kJsonChunk);
     out.append(json.data(), json.size());
-    if (binBytes == 0) return !out.failed();
+    if (binBytes == 0) return "";
     putChunkHeader(out, binBytes, kBinChunk);  // a multiple of 12 bytes: no padding
     VertexWriter vertices(out);
     source.sendTriangles(vertices);
     if (withNormalLines) source.sendLines(vertices);
-    return vertices.triangles() == tally.triangles && vertices.lines() == tally.lines && !out.failed();
+    const std::string differ = passesDiffer("triangles", tally.triangles, vertices.triangles());
+    return differ.empty() ? passesDiffer("lines", tally.lines, vertices.lines()) : differ;
 }

@@ -9,15 +9,16 @@
 // gets its triangle's facet normal instead, or +Z, GL's initial normal, when the triangle has no
 // area either. With nothing drawn the file holds an empty scene and no buffer.
 #include <cstdint>
+#include <string>
 
 #include <glm/glm.hpp>
 
 #include "MeshSource.h"
 #include "OutputBuffer.h"
 
-// False when a write fails, the file would pass the format's 4 GiB, or the writing pass sends
-// a different number of triangles or lines than the counting pass.
-bool writeGltf(const MeshSource& source, bool withNormalLines, OutputBuffer& out);
+// "" when written (a failed write shows in out), else why not: a file past the format's 4 GiB,
+// or a writing pass that sent a different number of triangles or lines than the counting pass.
+std::string writeGltf(const MeshSource& source, bool withNormalLines, OutputBuffer& out);
 
 // The normal written for a corner whose normal was sent as n, in a triangle with corners a, b, c.
 glm::vec3 gltfNormal(const glm::dvec3& n, const glm::dvec3& a, const glm::dvec3& b, const glm::dvec3& c);

@@ -37,6 +37,12 @@ private:
 
 }  // namespace
 
+std::string passesDiffer(const char* what, std::uint64_t counted, std::uint64_t written) {
+    if (counted == written) return "";
+    return "the primitive sent " + std::to_string(counted) + " " + what + " when counted and " +
+           std::to_string(written) + " when written";
+}
+
 MeshTally tallyMesh(const MeshSource& source, bool withLines) {
     MeshTally tally;
     TallySink sink(tally);

@@ -3,6 +3,7 @@
 // gathered by going over the mesh once without writing anything. Bounds are those of the
 // coordinates as the binary formats store them, rounded to float.
 #include <cstdint>
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -25,3 +26,7 @@ struct MeshTally {
 
 // Goes over the triangles, and the normal lines too when withLines.
 MeshTally tallyMesh(const MeshSource& source, bool withLines);
+
+// "" when a writing pass sent what the counting pass counted, else what differed: "the primitive
+// sent 5 triangles when counted and 6 when written". what is "triangles" or "lines".
+std::string passesDiffer(const char* what, std::uint64_t counted, std::uint64_t written);

@@ -92,7 +92,7 @@ void putText(OutputBuffer& out, const std::string& text) { out.append(text.data(
 
 }  // namespace
 
-bool writeObj(const MeshSource& source, bool withNormalLines, OutputBuffer& out) {
+std::string writeObj(const MeshSource& source, bool withNormalLines, OutputBuffer& out) {
     const MeshTally tally = tallyMesh(source, withNormalLines);
     const MeshLabel label = source.label();
     const std::string shape = label.shape;
@@ -106,20 +106,22 @@ bool writeObj(const MeshSource& source, bool withNormalLines, OutputBuffer& out)
     source.sendTriangles(positions);
     VectorLines normals(out, VectorLines::Of::Normals);
     source.sendTriangles(normals);
-    bool same = positions.passed() == tally.triangles && normals.passed() == tally.triangles;
+    std::string differ = passesDiffer("triangles", tally.triangles, positions.passed());
+    if (differ.empty()) differ = passesDiffer("triangles", tally.triangles, normals.passed());
     putFaces(out, tally.triangles);
     if (withNormalLines) {
         putText(out, "# " + std::to_string(tally.lines) + " normal lines in the order drawNormal() emits them\n");
         putText(out, "o " + shape + "_normal_lines\n");
         VectorLines ends(out, VectorLines::Of::LineEnds);
         source.sendLines(ends);
-        same = same && ends.passed() == tally.lines;
+        if (differ.empty()) differ = passesDiffer("lines", tally.lines, ends.passed());
         putLineElements(out, 3 * tally.triangles + 1, tally.lines);
     }
-    return same && !out.failed();
+    return differ;
 }
 
 bool writeObj(const ModelMesh& mesh, bool withNormalLines, std::FILE* out) {
     OutputBuffer buffer(out);
-    return writeObj(CapturedMeshSource(mesh), withNormalLines, buffer) && buffer.flush();
+    const bool written = writeObj(CapturedMeshSource(mesh), withNormalLines, buffer).empty();
+    return buffer.flush() && written;
 }

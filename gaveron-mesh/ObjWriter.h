@@ -5,14 +5,15 @@
 // gone over once to count, once for the v lines and once for the vn lines (and for the normal
 // lines once to count and once to write them).
 #include <cstdio>
+#include <string>
 
 #include "MeshSource.h"
 #include "ModelMesh.h"
 #include "OutputBuffer.h"
 
-// False when a write fails or a pass sends a different number of triangles or lines than the
-// counting pass.
-bool writeObj(const MeshSource& source, bool withNormalLines, OutputBuffer& out);
+// "" when written (a failed write shows in out), else why not: a pass that sent a different
+// number of triangles or lines than the counting pass.
+std::string writeObj(const MeshSource& source, bool withNormalLines, OutputBuffer& out);
 
-// The same for a mesh captured whole.
+// The same for a mesh captured whole; false when anything failed, the writing included.
 bool writeObj(const ModelMesh& mesh, bool withNormalLines, std::FILE* out);

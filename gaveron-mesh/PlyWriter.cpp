@@ -73,13 +73,14 @@ void putFaces(OutputBuffer& out, std::uint32_t triangles) {
 
 }  // namespace
 
-bool writePly(const MeshSource& source, OutputBuffer& out) {
+std::string writePly(const MeshSource& source, OutputBuffer& out) {
     const std::uint64_t triangles = tallyMesh(source, false).triangles;
-    if (3 * triangles > std::numeric_limits<std::uint32_t>::max()) return false;
+    if (3 * triangles > std::numeric_limits<std::uint32_t>::max())
+        return "more vertices than PLY's 32-bit indices number";
     const std::string header = plyHeader(source.label(), triangles);
     out.append(header.data(), header.size());
     VertexWriter vertices(out);
     source.sendTriangles(vertices);
     putFaces(out, static_cast<std::uint32_t>(triangles));
-    return vertices.triangles() == triangles && !out.failed();
+    return passesDiffer("triangles", triangles, vertices.triangles());
 }

@@ -5,9 +5,11 @@
 // corner as sent, and corners at the same place may carry different normals. Streamed: a
 // counting pass for the header's element counts, then the vertices as the primitive sends them
 // again; the faces follow from the count alone.
+#include <string>
+
 #include "MeshSource.h"
 #include "OutputBuffer.h"
 
-// False when a write fails, the vertex count passes the format's 32-bit indices, or the
-// writing pass sends a different number of triangles than the counting pass.
-bool writePly(const MeshSource& source, OutputBuffer& out);
+// "" when written (a failed write shows in out), else why not: more vertices than 32-bit indices
+// can number, or a writing pass that sent a different number of triangles than the counting pass.
+std::string writePly(const MeshSource& source, OutputBuffer& out);

@@ -38,9 +38,9 @@ private:
 
 }  // namespace
 
-bool writeStl(const MeshSource& source, OutputBuffer& out) {
+std::string writeStl(const MeshSource& source, OutputBuffer& out) {
     const std::uint64_t triangles = tallyMesh(source, false).triangles;
-    if (triangles > std::numeric_limits<std::uint32_t>::max()) return false;
+    if (triangles > std::numeric_limits<std::uint32_t>::max()) return "more triangles than binary STL can count";
     // must not begin with "solid", which readers take for the text form
     char header[kHeaderSize + 4] = {};
     const char title[] = "gaveron-mesh binary STL";
@@ -49,10 +49,11 @@ bool writeStl(const MeshSource& source, OutputBuffer& out) {
     out.append(header, sizeof header);
     FacetWriter facets(out);
     source.sendTriangles(facets);
-    return facets.written() == triangles && !out.failed();
+    return passesDiffer("triangles", triangles, facets.written());
 }
 
 bool writeStl(const ModelMesh& mesh, std::FILE* out) {
     OutputBuffer buffer(out);
-    return writeStl(CapturedMeshSource(mesh), buffer) && buffer.flush();
+    const bool written = writeStl(CapturedMeshSource(mesh), buffer).empty();
+    return buffer.flush() && written;
 }

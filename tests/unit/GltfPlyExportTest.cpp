@@ -95,7 +95,7 @@ TEST(GltfExport, TheBinaryChunkHoldsEveryCornerAsSentAndTheJsonItsExactBounds) {
         SCOPED_TRACE(nameOf(type));
         const ModelMesh mesh = captureModelMesh(all.of(type), nameOf(type), 5, 4);
         const testsupport::Written written = writtenBytes(
-            [&](OutputBuffer& out) { return writeGltf(CapturedMeshSource(mesh), true, out); });
+            [&](OutputBuffer& out) { return writeGltf(CapturedMeshSource(mesh), true, out).empty(); });
         ASSERT_TRUE(written.ok);
         const Glb glb = readGlb(written.bytes);
         const std::size_t corners = mesh.triangleVertices.size();
@@ -157,7 +157,7 @@ TEST(GltfExport, NothingDrawnGivesAnEmptySceneAndNoBuffer) {
     PrimitiveSet all;
     const ModelMesh mesh = captureModelMesh(all.sphere, "sphere", 0, 0);
     const testsupport::Written written = writtenBytes(
-        [&](OutputBuffer& out) { return writeGltf(CapturedMeshSource(mesh), true, out); });
+        [&](OutputBuffer& out) { return writeGltf(CapturedMeshSource(mesh), true, out).empty(); });
     ASSERT_TRUE(written.ok);
     const Glb glb = readGlb(written.bytes);
     EXPECT_TRUE(glb.bin.empty());
@@ -172,7 +172,7 @@ TEST(PlyExport, HeaderCountsThenEveryCornerAsSentThenOneFaceATriangle) {
         SCOPED_TRACE(nameOf(type));
         const ModelMesh mesh = captureModelMesh(all.of(type), nameOf(type), 4, 3);
         const testsupport::Written written = writtenBytes(
-            [&](OutputBuffer& out) { return writePly(CapturedMeshSource(mesh), out); });
+            [&](OutputBuffer& out) { return writePly(CapturedMeshSource(mesh), out).empty(); });
         ASSERT_TRUE(written.ok);
         const std::size_t corners = mesh.triangleVertices.size();
         const std::string header = "ply\nformat binary_little_endian 1.0\ncomment gaveron-mesh ply " + nameOf(type) +

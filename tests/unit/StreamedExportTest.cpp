@@ -36,10 +36,10 @@ std::string caseName(OBJ_TYPE type, Counts counts) {
     return nameOf(type) + " " + std::to_string(counts.x) + " " + std::to_string(counts.y);
 }
 
-// Each export over a source, by the name of its command.
+// Each export over a source, by the name of its command: "" when written, else why not.
 struct Export {
     const char* name;
-    bool (*write)(const MeshSource& source, OutputBuffer& out);
+    std::string (*write)(const MeshSource& source, OutputBuffer& out);
 };
 
 const Export kExports[] = {
@@ -51,26 +51,27 @@ const Export kExports[] = {
     {"ply", [](const MeshSource& s, OutputBuffer& out) { return writePly(s, out); }},
 };
 
-// Sends one triangle and one line more every time it is asked: a primitive that would not draw
-// the same twice.
+// Sends one triangle more every time it is asked for its triangles, and one line more for its
+// lines: a primitive that would not draw the same twice.
 class ChangingSource : public MeshSource {
 public:
     MeshLabel label() const override { return {"changing", SHAPE_CUBE, 1, 1}; }
     void sendTriangles(glrecorder::GeometrySink& sink) const override {
         glrecorder::SentVertex corner{};
         corner.normal = glm::dvec3(0.0, 0.0, 1.0);
-        for (int i = 0; i <= m_passes; ++i) sink.triangle(corner, corner, corner);
-        ++m_passes;
+        for (int i = 0; i <= m_trianglePasses; ++i) sink.triangle(corner, corner, corner);
+        ++m_trianglePasses;
     }
     void sendLines(glrecorder::GeometrySink& sink) const override {
         glrecorder::SentVertex from{}, to{};
         to.position = glm::dvec3(1.0);
-        for (int i = 0; i <= m_passes; ++i) sink.line(from, to);
-        ++m_passes;
+        for (int i = 0; i <= m_linePasses; ++i) sink.line(from, to);
+        ++m_linePasses;
     }
 
 private:
-    mutable int m_passes = 0;
+    mutable int m_trianglePasses = 0;
+    mutable int m_linePasses = 0;
 };
 
 }  // namespace
@@ -89,9 +90,9 @@ TEST(StreamedExport, EveryFileEqualsTheOneOfTheMeshCapturedWhole) {
             for (const Export& format : kExports) {
                 SCOPED_TRACE(format.name);
                 const testsupport::Written whole = writtenBytes(
-                    [&](OutputBuffer& out) { return format.write(captured, out); });
+                    [&](OutputBuffer& out) { return format.write(captured, out).empty(); });
                 const testsupport::Written stream = writtenBytes(
-                    [&](OutputBuffer& out) { return format.write(streamed, out); });
+                    [&](OutputBuffer& out) { return format.write(streamed, out).empty(); });
                 EXPECT_TRUE(whole.ok);
                 EXPECT_TRUE(stream.ok);
                 EXPECT_TRUE(stream.bytes == whole.bytes)
@@ -144,11 +145,16 @@ TEST(CountingPass, AgreesWithTheClosedFormCounts) {
     }
 }
 
-TEST(StreamedExport, ASourceThatChangesBetweenPassesFailsTheExport) {
+TEST(StreamedExport, ASourceThatChangesBetweenPassesFailsTheExportSayingWhat) {
     for (const Export& format : kExports) {
         SCOPED_TRACE(format.name);
-        const ChangingSource changing;
-        EXPECT_FALSE(writtenBytes([&](OutputBuffer& out) { return format.write(changing, out); }).ok);
+        const ChangingSource changing;  // one triangle when counted, two when first written
+        std::string error;
+        writtenBytes([&](OutputBuffer& out) {
+            error = format.write(changing, out);
+            return true;
+        });
+        EXPECT_EQ(error, "the primitive sent 1 triangles when counted and 2 when written");
     }
 }
 
