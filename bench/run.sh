@@ -46,6 +46,10 @@ LP_NUM_THREADS=0 "$build/bench/gaveron_frame_bench" $common --benchmark_filter=p
   --benchmark_out="$out/frames-single-thread.json"
 stop_xvfb
 xvfb_pid=""
+echo "== gaveron-mesh commands against their limits"
+# as a user runs them: glibc's own malloc thresholds
+env -u GLIBC_TUNABLES "${PYTHON:-/usr/bin/python3}" "$top/bench/mesh_commands.py" "$build" "$out/mesh-commands.json"
 
 # the Debian python3, which python3-matplotlib installs into
 "${PYTHON:-/usr/bin/python3}" "$top/bench/plot.py" "$out" "$top/bench"
+"${PYTHON:-/usr/bin/python3}" "$top/bench/mesh_plot.py" "$out/mesh-commands.json" "$top/bench"

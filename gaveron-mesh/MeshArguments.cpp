@@ -62,6 +62,11 @@ std::string parseCount(const std::string& word, MeshRequest& request) {
 
 std::string defaultText() { return " (default " + std::to_string(kDefaultSegmentCount) + ")"; }
 
+std::string askForNormalLines(const std::vector<std::string>& /*values*/, MeshRequest& request) {
+    request.normalLines = true;
+    return std::string();
+}
+
 }  // namespace
 
 const WordSpec kShapeWord = {"SHAPE", parseShape, false, primitiveNamesText()};
@@ -74,12 +79,11 @@ const WordSpec kSegmentsXWord = {"SEGMENTS_X", parseCount<&MeshRequest::segments
 const WordSpec kSegmentsYWord = {"SEGMENTS_Y", parseCount<&MeshRequest::segmentsY>, true,
                                  "second segment count, likewise" + defaultText()};
 
-const OptionSpec kNormalsOption = {"--normals", nullptr, nullptr,
-                                   [](const std::vector<std::string>&, MeshRequest& request) {
-                                       request.normalLines = true;
-                                       return std::string();
-                                   },
+const OptionSpec kNormalsOption = {"--normals", nullptr, nullptr, askForNormalLines,
                                    "add the normal lines as l elements of a second object"};
+
+const OptionSpec kGltfNormalsOption = {"--normals", nullptr, nullptr, askForNormalLines,
+                                       "add the normal lines as a second primitive of mode LINES"};
 
 const OptionSpec kJsonOption = {"--json", nullptr, nullptr,
                                 [](const std::vector<std::string>&, MeshRequest& request) {

@@ -14,8 +14,9 @@ extern const WordSpec kPassWord;       // PASS: draw or normals
 extern const WordSpec kSegmentsXWord;  // SEGMENTS_X and SEGMENTS_Y, optional together
 extern const WordSpec kSegmentsYWord;
 
-extern const OptionSpec kNormalsOption;  // --normals: the normal lines as well
-extern const OptionSpec kJsonOption;     // --json: the figures as one JSON object
+extern const OptionSpec kNormalsOption;      // --normals: the normal lines as well
+extern const OptionSpec kGltfNormalsOption;  // the same for glTF, as a second primitive
+extern const OptionSpec kJsonOption;         // --json: the figures as one JSON object
 
 // A segment count: an optional sign and decimal digits, from kMinSegmentCount to kMaxSegmentCount.
 std::optional<int> parseSegmentCount(const std::string& word);

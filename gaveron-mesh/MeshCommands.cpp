@@ -1,35 +1,55 @@
 // The commands of gaveron-mesh, one entry each, and the functions that run them: one
 // primitive's drawing routines against the GL call recorder, printed as the exact call stream
-// they emit, as what they draw in a Wavefront OBJ or binary STL file, or as figures about that
-// tessellation.
+// they emit, as what they draw in a Wavefront OBJ, binary STL, glTF or PLY file, or as figures
+// about that tessellation. Each writes as the primitive draws.
 #include "MeshCommands.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
-#include "GlRecorder.h"
+#include "GltfWriter.h"
 #include "MeshArguments.h"
 #include "MeshStats.h"
-#include "ModelMesh.h"
 #include "ObjWriter.h"
+#include "OutputBuffer.h"
+#include "PlyWriter.h"
 #include "PrimitiveCatalog.h"
+#include "ShapeSource.h"
 #include "StatsReport.h"
 #include "StlWriter.h"
+#include "TraceWriter.h"
 
 namespace {
 
+// Runs an export into out through a large buffer. A failed write is reported where the output
+// is committed; anything else that went wrong is returned.
+std::string exportTo(std::FILE* out, const std::function<std::string(OutputBuffer&)>& write) {
+    OutputBuffer buffer(out);
+    const std::string error = write(buffer);
+    buffer.flush();
+    return buffer.failed() ? "" : error;
+}
+
+// The request's primitive as a source: one of each primitive, kept for the command.
+class RequestedShape {
+public:
+    explicit RequestedShape(const MeshRequest& request)
+        : m_source(m_primitives.of(request.shape->type), request.shape->name, request.segmentsX, request.segmentsY) {}
+    const ShapeSource& source() const { return m_source; }
+
+private:
+    PrimitiveSet m_primitives;
+    ShapeSource m_source;
+};
+
 std::string trace(const MeshRequest& request, std::FILE* out) {
     PrimitiveSet primitives;
-    Shape* shape = &primitives.of(request.shape->type);
-    shape->setSegments(request.segmentsX, request.segmentsY);
-    const glrecorder::RecordingScope recording(glrecorder::Mode::Record);
-    if (request.pass == MeshPass::Draw) {
-        shape->draw();
-    } else {
-        shape->drawNormal();
-    }
-    recording.writeText(out);
-    return "";
+    const DrawingPass pass = request.pass == MeshPass::Draw ? DrawingPass::Surface : DrawingPass::NormalLines;
+    return exportTo(out, [&](OutputBuffer& buffer) {
+        writeTrace(primitives.of(request.shape->type), pass, request.segmentsX, request.segmentsY, buffer);
+        return std::string();
+    });
 }
 
 std::string listPrimitives(const MeshRequest&, std::FILE* out) {
@@ -39,30 +59,33 @@ std::string listPrimitives(const MeshRequest&, std::FILE* out) {
     return "";
 }
 
-ModelMesh capture(const MeshRequest& request) {
-    PrimitiveSet primitives;
-    return captureModelMesh(primitives.of(request.shape->type), request.shape->name, request.segmentsX,
-                            request.segmentsY);
-}
-
 std::string obj(const MeshRequest& request, std::FILE* out) {
-    writeObj(capture(request), request.normalLines, out);
-    return "";
+    const RequestedShape shape(request);
+    return exportTo(out, [&](OutputBuffer& buffer) { return writeObj(shape.source(), request.normalLines, buffer); });
 }
 
 std::string stl(const MeshRequest& request, std::FILE* out) {
-    // a stream error is reported where the output is committed
-    if (!writeStl(capture(request), out) && !std::ferror(out)) return "more triangles than binary STL can count";
-    return "";
+    const RequestedShape shape(request);
+    return exportTo(out, [&](OutputBuffer& buffer) { return writeStl(shape.source(), buffer); });
+}
+
+std::string gltf(const MeshRequest& request, std::FILE* out) {
+    const RequestedShape shape(request);
+    return exportTo(out, [&](OutputBuffer& buffer) { return writeGltf(shape.source(), request.normalLines, buffer); });
+}
+
+std::string ply(const MeshRequest& request, std::FILE* out) {
+    const RequestedShape shape(request);
+    return exportTo(out, [&](OutputBuffer& buffer) { return writePly(shape.source(), buffer); });
 }
 
 std::string stats(const MeshRequest& request, std::FILE* out) {
-    const ModelMesh mesh = capture(request);
-    const MeshStats figures = computeStats(mesh);
+    const RequestedShape shape(request);
+    const MeshStats figures = computeStats(shape.source());
     if (request.json) {
-        writeStatsJson(mesh, figures, out);
+        writeStatsJson(shape.source().label(), figures, out);
     } else {
-        writeStatsText(mesh, figures, out);
+        writeStatsText(shape.source().label(), figures, out);
     }
     return "";
 }
@@ -89,6 +112,21 @@ const CommandTable kCommands = {
      {},
      CommandOutput::BinaryFile,
      stl},
+    {"gltf",
+     "writes a binary glTF 2.0 file (GLB) of the same triangles: positions and normals as float32, in order, not "
+     "indexed, a grey material; a vertex sent with the zero normal gets its triangle's unit normal, as glTF wants "
+     "unit normals",
+     {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
+     {&kGltfNormalsOption},
+     CommandOutput::BinaryFile,
+     gltf},
+    {"ply",
+     "writes a binary little-endian PLY file of the same triangles: one vertex (position and normal as floats) per "
+     "vertex sent, in order, one face per triangle",
+     {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
+     {},
+     CommandOutput::BinaryFile,
+     ply},
     {"stats",
      "prints counts, bounds, degenerate and sliver triangles, the largest seam gap, V - E + F after welding "
      "coincident points, distances from the exact surface, and the vertex normals and facets that point inward",

@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "MeshSource.h"
 #include "ModelMesh.h"
 
 // Points closer than this are taken to be one point when welding. The seams of the primitives
@@ -57,4 +58,11 @@ struct MeshStats {
     std::size_t inwardSliverFacets = 0;  // of those, the slivers
 };
 
+// Gathered while the primitive draws: one pass measures each triangle and corner as it comes and
+// numbers the distinct positions (PositionIndex), keeping only those and one number a corner;
+// the welding (PointWelding), the edges and the counts follow from them. Some 35 to 70 bytes a
+// triangle for the primitives' meshes, where a position is shared by two to six corners.
+MeshStats computeStats(const MeshSource& source, double weldTolerance = kDefaultWeldTolerance);
+
+// The same for a mesh captured whole.
 MeshStats computeStats(const ModelMesh& mesh, double weldTolerance = kDefaultWeldTolerance);

@@ -26,10 +26,10 @@ std::string jsonPoint(glm::dvec3 p) {
 
 }  // namespace
 
-void writeStatsText(const ModelMesh& mesh, const MeshStats& s, std::FILE* out) {
+void writeStatsText(const MeshLabel& mesh, const MeshStats& s, std::FILE* out) {
     const std::string segments = std::to_string(mesh.segmentsX) + " " + std::to_string(mesh.segmentsY);
     const std::vector<std::pair<std::string, std::string>> rows = {
-        {"shape", mesh.shapeName},
+        {"shape", mesh.shape},
         {"segments", segments},
         {"triangles", text(s.triangles)},
         {"vertices sent", text(s.verticesSent)},
@@ -61,9 +61,9 @@ void writeStatsText(const ModelMesh& mesh, const MeshStats& s, std::FILE* out) {
     }
 }
 
-void writeStatsJson(const ModelMesh& mesh, const MeshStats& s, std::FILE* out) {
+void writeStatsJson(const MeshLabel& mesh, const MeshStats& s, std::FILE* out) {
     std::fprintf(out, "{\n");
-    std::fprintf(out, "  \"shape\": \"%s\",\n", mesh.shapeName.c_str());
+    std::fprintf(out, "  \"shape\": \"%s\",\n", mesh.shape);
     std::fprintf(out, "  \"segments\": [%d, %d],\n", mesh.segmentsX, mesh.segmentsY);
     std::fprintf(out, "  \"triangles\": %zu,\n", s.triangles);
     std::fprintf(out, "  \"vertices_sent\": %zu,\n", s.verticesSent);

@@ -16,7 +16,7 @@ USAGE = {
     "list": "usage: gaveron-mesh list",
 }
 # without a known command the usage line names the commands instead
-COMMAND_USAGE = "usage: gaveron-mesh COMMAND ... (COMMAND trace, obj, stl, stats or list; --help describes them)"
+COMMAND_USAGE = "usage: gaveron-mesh COMMAND ... (COMMAND trace, obj, stl, gltf, ply, stats or list; --help describes them)"
 
 
 def run(mesh, *args, **options):

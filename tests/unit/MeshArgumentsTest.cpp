@@ -204,6 +204,8 @@ TEST(MeshArguments, UsageAndHelpAreMadeFromTheTable) {
         {"trace", "trace SHAPE PASS [SEGMENTS_X SEGMENTS_Y]"},
         {"obj", "obj SHAPE [SEGMENTS_X SEGMENTS_Y] [--normals] [-o FILE [--force]]"},
         {"stl", "stl SHAPE [SEGMENTS_X SEGMENTS_Y] [-o FILE [--force]]"},
+        {"gltf", "gltf SHAPE [SEGMENTS_X SEGMENTS_Y] [--normals] [-o FILE [--force]]"},
+        {"ply", "ply SHAPE [SEGMENTS_X SEGMENTS_Y] [-o FILE [--force]]"},
         {"stats", "stats SHAPE [SEGMENTS_X SEGMENTS_Y] [--json]"},
         {"list", "list"},
     };
@@ -226,8 +228,9 @@ TEST(MeshArguments, UsageAndHelpAreMadeFromTheTable) {
         EXPECT_NE(full.find(std::string("gaveron-mesh ") + expected.synopsis + "\n"), std::string::npos);
         EXPECT_NE(full.find(std::string("\n") + expected.command + " "), std::string::npos);
     }
-    EXPECT_EQ(usageLine(meshCommands(), nullptr),
-              "usage: gaveron-mesh COMMAND ... (COMMAND trace, obj, stl, stats or list; --help describes them)");
+    EXPECT_EQ(
+        usageLine(meshCommands(), nullptr),
+        "usage: gaveron-mesh COMMAND ... (COMMAND trace, obj, stl, gltf, ply, stats or list; --help describes them)");
     EXPECT_NE(full.find("--version"), std::string::npos);
     // the help fits a terminal of 80 columns, but for the usage lines, one a command
     for (const std::string& text : {full, commandHelp(command("obj")), commandHelp(command("trace"))}) {

@@ -265,3 +265,23 @@ TEST(MeshStats, ReversedWindingTurnsEveryFacetInwardAndLeavesTheNormalsAlone) {
     EXPECT_EQ(stats.inwardSliverFacets, 0u);
     EXPECT_EQ(stats.inwardNormals, 0u);
 }
+
+TEST(MeshStats, SignedZerosAreOnePositionAndTheBoundsKeepTheZeroSeenFirst) {
+    // two triangles joined along A-C, A sent once with x = -0 and once with x = +0
+    const glm::dvec3 normal(0.0, 0.0, 1.0);
+    ModelMesh mesh;
+    mesh.type = SHAPE_CUBE;
+    mesh.triangleVertices = {{{-0.0, 0.0, 0.0}, normal}, {{1.0, 0.0, 0.0}, normal}, {{0.0, 1.0, 0.0}, normal},
+                             {{0.0, 0.0, 0.0}, normal},  {{0.0, 1.0, 0.0}, normal}, {{0.0, 0.0, 1.0}, normal}};
+    const MeshStats stats = computeStats(mesh);
+    EXPECT_EQ(stats.distinctPositions, 4u);
+    EXPECT_EQ(stats.weldedVertices, 4u);
+    EXPECT_EQ(stats.weldedEdges, 5u);  // A-C once for both triangles
+    EXPECT_EQ(stats.boundaryEdges, 4u);
+    EXPECT_EQ(stats.eulerCharacteristic, 1);  // a disc
+    EXPECT_EQ(stats.largestSeamGap, 0.0);     // equal numbers, not merely close ones
+    // neither zero is less than the other, so the first one met stays the least x
+    EXPECT_TRUE(std::signbit(stats.boundsMin.x));
+    EXPECT_EQ(stats.boundsMin, glm::dvec3(0.0));
+    EXPECT_EQ(stats.boundsMax, glm::dvec3(1.0));
+}
