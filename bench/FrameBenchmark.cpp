@@ -11,10 +11,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -100,8 +100,8 @@ void timeFrameProcessorTime(benchmark::State& state, FrameSetting setting) {
         drawFrame(canvas);
         state.SetIterationTime(processorSeconds() - start);
     }
-    state.counters["faults"] =
-        static_cast<double>(minorFaults() - faultsBefore) / static_cast<double>(state.iterations());
+    state.counters["faults"] = static_cast<double>(minorFaults() - faultsBefore) /
+                               static_cast<double>(state.iterations());
     if (setting.context->pixelsOtherThan(kClearGrey, kClearGrey, kClearGrey) < 10000)
         state.SkipWithError("the frame drew next to nothing");
 }

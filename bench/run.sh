@@ -74,6 +74,10 @@ while [ "$round" -le "$rounds" ]; do
 done
 stop_xvfb
 xvfb_pid=""
+echo "== gaveron-mesh commands against their limits"
+# as a user runs them: glibc's own malloc thresholds
+env -u GLIBC_TUNABLES "${PYTHON:-/usr/bin/python3}" "$top/bench/mesh_commands.py" "$build" "$out/mesh-commands.json"
 
 # the Debian python3, which python3-matplotlib installs into
 "${PYTHON:-/usr/bin/python3}" "$top/bench/plot.py" "$out" "$top/bench"
+"${PYTHON:-/usr/bin/python3}" "$top/bench/mesh_plot.py" "$out/mesh-commands.json" "$top/bench"

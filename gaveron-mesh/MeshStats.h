@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "MeshSource.h"
 #include "ModelMesh.h"
 
 // Points closer than this are taken to be one point when welding. The seams of the primitives
@@ -13,6 +14,13 @@
 // grid points lie at least a few thousandths apart at those counts. At counts in the hundreds
 // the cells next to the sphere's poles shrink towards this size and start to weld as well.
 constexpr double kDefaultWeldTolerance = 1e-5;
+
+// A sliver is a triangle whose height over its longest edge is under this fraction of that
+// edge (so zero-area triangles are slivers too). Whatever the counts, gaveron-mesh's own
+// triangles stay far above it (the thinnest, a cube cell 1000 by 1 cut corner to corner, is at
+// 1e-3), while the sphere's pole facets, whose two corners on the axis miss each other by
+// rounding, lie many orders below.
+constexpr double kSliverHeightRatio = 1e-4;
 
 struct MeshStats {
     std::size_t triangles = 0;
@@ -25,6 +33,7 @@ struct MeshStats {
     glm::dvec3 boundsMax{0.0};
 
     std::size_t degenerateTriangles = 0;  // zero cross product of the corners rounded to float
+    std::size_t slivers = 0;              // by kSliverHeightRatio, degenerate ones included
 
     double weldTolerance = kDefaultWeldTolerance;
     double largestSeamGap = 0.0;         // largest distance between two distinct positions welded into one
@@ -41,6 +50,19 @@ struct MeshStats {
 
     std::size_t inwardNormals = 0;  // vertices whose normal leads into the solid (or along its surface)
     std::size_t zeroNormals = 0;    // vertices sent with a zero normal, which has no direction
+
+    // Facets whose normal from the vertex order, (b - a) x (c - a) as an STL file carries it,
+    // leads into the solid from their centroid: wound clockwise seen from outside. Facets
+    // without area have no normal and count as neither.
+    std::size_t inwardFacets = 0;
+    std::size_t inwardSliverFacets = 0;  // of those, the slivers
 };
 
+// Gathered while the primitive draws: one pass measures each triangle and corner as it comes and
+// numbers the distinct positions (PositionIndex), keeping only those and one number a corner;
+// the welding (PointWelding), the edges and the counts follow from them. Some 35 to 70 bytes a
+// triangle for the primitives' meshes, where a position is shared by two to six corners.
+MeshStats computeStats(const MeshSource& source, double weldTolerance = kDefaultWeldTolerance);
+
+// The same for a mesh captured whole.
 MeshStats computeStats(const ModelMesh& mesh, double weldTolerance = kDefaultWeldTolerance);

@@ -1,30 +1,23 @@
 #pragma once
-// The command line of `gaveron-mesh render`: a primitive, its counts and the viewer's panel
-// settings as options, checked word by word against the panel's own ranges.
+// The words and options of `gaveron-mesh render`: a primitive, its counts and the viewer's panel
+// settings, each checked against the panel's own ranges, so that every picture asked for is one
+// the canvas can show.
 #include <string>
-#include <vector>
 
-#include "RenderRequest.h"
+#include "CommandLine.h"
 
-// `-o -`: the picture goes to standard output.
-inline constexpr const char* kStandardOutputName = "-";
+// SEGMENTS_X and SEGMENTS_Y in the viewer's range, optional together.
+extern const WordSpec kPictureSegmentsXWord;
+extern const WordSpec kPictureSegmentsYWord;
 
-struct RenderCommandLine {
-    RenderRequest request;
-    std::string outputPath;  // -o FILE, or kStandardOutputName
-    bool force = false;      // --force: an existing FILE may be replaced
-};
+extern const OptionSpec kWireOption;         // --wire: the Wire check button
+extern const OptionSpec kSmoothOption;       // --smooth
+extern const OptionSpec kNoFillOption;       // --no-fill: Fill off
+extern const OptionSpec kNormalLinesOption;  // --normals: Show Normal
+extern const OptionSpec kRotateOption;       // --rotate X Y Z: the three rotation sliders
+extern const OptionSpec kScaleOption;        // --scale S
+extern const OptionSpec kSizeOption;         // --size WxH: the picture's size
+extern const OptionSpec kColourByOption;     // --color-by order|facing
 
-struct ParsedRender {
-    RenderCommandLine commandLine;
-    std::string error;  // set when the words do not form a render command
-};
-
-// The words after "render".
-ParsedRender parseRenderArguments(const std::vector<std::string>& words);
-
-// "render SHAPE [SEGMENTS_X SEGMENTS_Y] [--wire] ...": the synopsis after "gaveron-mesh ".
-const char* renderSynopsis();
-
-// What each option does, for --help.
-std::string renderOptionsHelp();
+// The options that do not go together: "" when the request's do.
+std::string renderRequestProblem(const MeshRequest& request);

@@ -1,26 +1,25 @@
 #include "RenderCommand.h"
 
-#include <cstdio>
 #include <cstring>
+#include <vector>
 
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include "ModelMesh.h"
-#include "PrimitiveCatalog.h"
-#include "RenderArguments.h"
 #include "RendererProcess.h"
-#include "SafeOutput.h"
+
+const char* const kRenderSummary =
+    "draws the picture the viewer's canvas shows for the panel settings given, without a display (Mesa's "
+    "offscreen GL), and writes it as PNG; with --color-by, what the colours mean is printed beside a file and kept "
+    "in it as its description";
 
 namespace {
 
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
-
 // The triangles draw() sends, in order, as the renderer reads them: nine native floats each.
-std::vector<unsigned char> trianglesInOrder(const RenderRequest& request, std::size_t& count) {
+std::vector<unsigned char> trianglesInOrder(const MeshRequest& request, std::size_t& count) {
     PrimitiveSet primitives;
-    const ModelMesh mesh = captureModelMesh(primitives.of(request.shape), primitiveKindOf(request.shape)->name,
-                                            request.segmentsX, request.segmentsY);
+    const ModelMesh mesh = captureModelMesh(primitives.of(request.shape->type), request.shape->name, request.segmentsX,
+                                            request.segmentsY);
     count = mesh.triangleCount();
     std::vector<float> corners;
     corners.reserve(mesh.triangleVertices.size() * 3);
@@ -32,49 +31,32 @@ std::vector<unsigned char> trianglesInOrder(const RenderRequest& request, std::s
     return bytes;
 }
 
-bool writeAll(const std::vector<unsigned char>& bytes, std::FILE* out) {
-    return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+// A picture file named by -o, rather than standard output, a pipe or a device.
+bool isNamedFile(const std::string& path) {
+    if (path.empty() || path == "-") return false;
+    struct stat status {};
+    return stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode);  // new, or replaced
 }
 
 }  // namespace
 
-int renderCommand(const std::vector<std::string>& words) {
-    const ParsedRender parsed = parseRenderArguments(words);
-    if (!parsed.error.empty()) {
-        std::fprintf(stderr, "gaveron-mesh: %s\nusage: gaveron-mesh %s\n", parsed.error.c_str(), renderSynopsis());
-        return kExitUsage;
-    }
-    const RenderCommandLine& line = parsed.commandLine;
-    const bool toStandardOutput = line.outputPath == kStandardOutputName;
-    if (toStandardOutput && isatty(STDOUT_FILENO)) {
-        std::fprintf(stderr, "gaveron-mesh: not writing a PNG picture to a terminal (give -o FILE)\n");
-        return kExitFailure;
-    }
+std::string renderPicture(const MeshRequest& request, std::FILE* out) {
+    RenderRequest picture = request.picture;
+    picture.shape = request.shape->type;
+    picture.segmentsX = request.segmentsX;
+    picture.segmentsY = request.segmentsY;
 
     std::size_t triangles = 0;
-    const std::vector<unsigned char> input =
-        line.request.colourBy == ColourBy::Order ? trianglesInOrder(line.request, triangles) : std::vector<unsigned char>();
-    const RendererRun run = runRenderer(requestArguments(line.request), input);
-    if (!run.ok) {
-        if (!run.error.empty()) std::fprintf(stderr, "gaveron-mesh: %s\n", run.error.c_str());
-        return kExitFailure;
-    }
+    const std::vector<unsigned char> input = picture.colourBy == ColourBy::Order ? trianglesInOrder(request, triangles)
+                                                                                 : std::vector<unsigned char>();
+    const RendererRun run = runRenderer(requestArguments(picture), input);
+    if (!run.ok) return run.error.empty() ? "the renderer made no picture" : run.error;
+    std::fwrite(run.output.data(), 1, run.output.size(), out);  // a failed write is found at commit
 
-    if (toStandardOutput) {
-        if (!writeAll(run.output, stdout) || std::fflush(stdout) != 0) {
-            std::fprintf(stderr, "gaveron-mesh: cannot write standard output\n");
-            return kExitFailure;
-        }
-        return 0;
-    }
-    const OutputResult result =
-        writeFileSafely(line.outputPath, line.force, [&](std::FILE* out) { return writeAll(run.output, out); });
-    if (!result.ok) {
-        std::fprintf(stderr, "gaveron-mesh: %s\n", result.error.c_str());
-        return kExitFailure;
-    }
-    // what the colours mean, beside the picture (the file holds it too)
-    const std::string caption = colourCaption(line.request.colourBy, triangles);
-    if (!caption.empty()) std::printf("%s: %s\n", line.outputPath.c_str(), caption.c_str());
-    return std::fflush(stdout) == 0 ? 0 : kExitFailure;
+    // What the colours mean, beside a picture file (the file holds it too); a picture going to a
+    // pipe or a device leaves standard output to it.
+    const std::string caption = colourCaption(picture.colourBy, triangles);
+    if (!caption.empty() && isNamedFile(request.outputPath))
+        std::printf("%s: %s\n", request.outputPath.c_str(), caption.c_str());
+    return "";
 }

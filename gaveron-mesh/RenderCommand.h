@@ -1,9 +1,13 @@
 #pragma once
 // gaveron-mesh render: the picture the viewer's canvas shows for a set of panel settings, drawn
-// offscreen by gaveron-render and written as PNG under the tool's output rules.
+// offscreen by gaveron-render and written as PNG.
+#include <cstdio>
 #include <string>
-#include <vector>
 
-// The words after "render"; returns the exit status (0, 1 when the picture cannot be made or
-// written, 2 for bad arguments).
-int renderCommand(const std::vector<std::string>& words);
+#include "MeshRequest.h"
+
+// The command's paragraph for --help.
+extern const char* const kRenderSummary;
+
+// Runs the renderer for the request and writes its PNG into out; "" when done, or why not.
+std::string renderPicture(const MeshRequest& request, std::FILE* out);

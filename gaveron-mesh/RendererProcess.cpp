@@ -11,8 +11,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace {
 
 // A file of our own holding the input, given to the renderer as its standard input: it reads it
@@ -56,7 +54,8 @@ std::string rendererPath() {
 RendererRun runRenderer(const std::vector<std::string>& arguments, const std::vector<unsigned char>& input) {
     const std::string path = rendererPath();
     if (path.empty()) return failed("cannot find the renderer: this program's own path is unknown");
-    if (access(path.c_str(), X_OK) != 0) return failed("cannot run the renderer '" + path + "': " + std::strerror(errno));
+    if (access(path.c_str(), X_OK) != 0)
+        return failed("cannot run the renderer '" + path + "': " + std::strerror(errno));
 
     const int in = inputFile(input);
     if (in < 0) return failed(std::string("cannot hand the renderer its input: ") + std::strerror(errno));
@@ -96,8 +95,7 @@ RendererRun runRenderer(const std::vector<std::string>& arguments, const std::ve
     }
     close(out[0]);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     if (WIFSIGNALED(status)) return failed("the renderer ended by signal " + std::to_string(WTERMSIG(status)));
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return failed("");  // it said why on standard error
     if (readError != 0) return failed(std::string("cannot read the renderer's picture: ") + std::strerror(readError));

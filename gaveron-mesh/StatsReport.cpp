@@ -26,10 +26,10 @@ std::string jsonPoint(glm::dvec3 p) {
 
 }  // namespace
 
-void writeStatsText(const ModelMesh& mesh, const MeshStats& s, std::FILE* out) {
+void writeStatsText(const MeshLabel& mesh, const MeshStats& s, std::FILE* out) {
     const std::string segments = std::to_string(mesh.segmentsX) + " " + std::to_string(mesh.segmentsY);
     const std::vector<std::pair<std::string, std::string>> rows = {
-        {"shape", mesh.shapeName},
+        {"shape", mesh.shape},
         {"segments", segments},
         {"triangles", text(s.triangles)},
         {"vertices sent", text(s.verticesSent)},
@@ -38,6 +38,8 @@ void writeStatsText(const ModelMesh& mesh, const MeshStats& s, std::FILE* out) {
         {"bounding box min", s.hasBounds ? pointText(s.boundsMin) : "none"},
         {"bounding box max", s.hasBounds ? pointText(s.boundsMax) : "none"},
         {"degenerate triangles", text(s.degenerateTriangles) + " (zero area in single precision)"},
+        {"slivers", text(s.slivers) + " (height under " + shortText(kSliverHeightRatio) +
+                        " of the longest edge, degenerate ones included)"},
         {"largest seam gap",
          roundTripText(s.largestSeamGap) + " (welding points within " + shortText(s.weldTolerance) + ")"},
         {"welded V E F", text(s.weldedVertices) + " " + text(s.weldedEdges) + " " + text(s.weldedFaces)},
@@ -47,8 +49,10 @@ void writeStatsText(const ModelMesh& mesh, const MeshStats& s, std::FILE* out) {
         {"overused edges", text(s.overusedEdges) + " (of three faces or more)"},
         {"vertex off surface", roundTripText(s.largestVertexDistance) + " (largest distance)"},
         {"centroid off surface", roundTripText(s.largestCentroidDistance) + " (largest distance, the chord error)"},
-        {"inward normals", text(s.inwardNormals) + " of " + text(s.verticesSent) + " vertices"},
+        {"inward vertex normals", text(s.inwardNormals) + " of " + text(s.verticesSent) + " vertices"},
         {"zero normals", text(s.zeroNormals)},
+        {"inward facets", text(s.inwardFacets) + " of " + text(s.triangles) + ", " + text(s.inwardSliverFacets) +
+                              " of them slivers (normal from the vertex order, as STL carries it)"},
     };
     std::size_t width = 0;
     for (const auto& row : rows) width = std::max(width, row.first.size());
@@ -57,9 +61,9 @@ void writeStatsText(const ModelMesh& mesh, const MeshStats& s, std::FILE* out) {
     }
 }
 
-void writeStatsJson(const ModelMesh& mesh, const MeshStats& s, std::FILE* out) {
+void writeStatsJson(const MeshLabel& mesh, const MeshStats& s, std::FILE* out) {
     std::fprintf(out, "{\n");
-    std::fprintf(out, "  \"shape\": \"%s\",\n", mesh.shapeName.c_str());
+    std::fprintf(out, "  \"shape\": \"%s\",\n", mesh.shape);
     std::fprintf(out, "  \"segments\": [%d, %d],\n", mesh.segmentsX, mesh.segmentsY);
     std::fprintf(out, "  \"triangles\": %zu,\n", s.triangles);
     std::fprintf(out, "  \"vertices_sent\": %zu,\n", s.verticesSent);
@@ -72,6 +76,8 @@ void writeStatsJson(const ModelMesh& mesh, const MeshStats& s, std::FILE* out) {
         std::fprintf(out, "  \"bounding_box\": null,\n");
     }
     std::fprintf(out, "  \"degenerate_triangles\": %zu,\n", s.degenerateTriangles);
+    std::fprintf(out, "  \"sliver_height_ratio\": %s,\n", roundTripText(kSliverHeightRatio).c_str());
+    std::fprintf(out, "  \"slivers\": %zu,\n", s.slivers);
     std::fprintf(out, "  \"weld_tolerance\": %s,\n", roundTripText(s.weldTolerance).c_str());
     std::fprintf(out, "  \"largest_seam_gap\": %s,\n", roundTripText(s.largestSeamGap).c_str());
     std::fprintf(out, "  \"welded_vertices\": %zu,\n", s.weldedVertices);
@@ -84,6 +90,8 @@ void writeStatsJson(const ModelMesh& mesh, const MeshStats& s, std::FILE* out) {
     std::fprintf(out, "  \"largest_vertex_distance\": %s,\n", roundTripText(s.largestVertexDistance).c_str());
     std::fprintf(out, "  \"largest_centroid_distance\": %s,\n", roundTripText(s.largestCentroidDistance).c_str());
     std::fprintf(out, "  \"inward_normals\": %zu,\n", s.inwardNormals);
-    std::fprintf(out, "  \"zero_normals\": %zu\n", s.zeroNormals);
+    std::fprintf(out, "  \"zero_normals\": %zu,\n", s.zeroNormals);
+    std::fprintf(out, "  \"inward_facets\": %zu,\n", s.inwardFacets);
+    std::fprintf(out, "  \"inward_sliver_facets\": %zu\n", s.inwardSliverFacets);
     std::fprintf(out, "}\n");
 }

@@ -2,8 +2,8 @@
 // The figures of MeshStats for a reader: aligned "label  value" lines, or one JSON object.
 #include <cstdio>
 
+#include "MeshSource.h"
 #include "MeshStats.h"
-#include "ModelMesh.h"
 
-void writeStatsText(const ModelMesh& mesh, const MeshStats& stats, std::FILE* out);
-void writeStatsJson(const ModelMesh& mesh, const MeshStats& stats, std::FILE* out);
+void writeStatsText(const MeshLabel& mesh, const MeshStats& stats, std::FILE* out);
+void writeStatsJson(const MeshLabel& mesh, const MeshStats& stats, std::FILE* out);

@@ -1,11 +1,19 @@
 #pragma once
-// Binary STL of a captured mesh's triangles, in emission order. The format holds single
-// precision, so every coordinate is rounded to the nearest float; the facet normal is the unit
-// normal of the triangle's corners (zero for a triangle without area), little-endian throughout.
+// Binary STL of the triangles draw() sends, in emission order, streamed: a counting pass for the
+// header's triangle count, then the facets as the primitive sends them again. The format holds
+// single precision, so every coordinate is rounded to the nearest float; the facet normal is the
+// unit normal of the triangle's corners (zero for a triangle without area), little-endian
+// throughout.
 #include <cstdio>
+#include <string>
 
+#include "MeshSource.h"
 #include "ModelMesh.h"
+#include "OutputBuffer.h"
 
-// False when the stream reports a write error or the mesh has more triangles than the format's
-// 32-bit count can hold.
+// "" when written (a failed write shows in out), else why not: more triangles than the format's
+// 32-bit count holds, or a second pass that sent a different number than the first.
+std::string writeStl(const MeshSource& source, OutputBuffer& out);
+
+// The same for a mesh captured whole; false when anything failed, the writing included.
 bool writeStl(const ModelMesh& mesh, std::FILE* out);

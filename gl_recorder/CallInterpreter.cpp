@@ -43,7 +43,7 @@ bool perspectiveMatrix(const Call& call, glm::dmat4& matrix) {
 
 }  // namespace
 
-CallInterpreter::CallInterpreter(GeometrySink& sink) : sink(sink) { stack[0] = glm::dmat4(1.0); }
+CallInterpreter::CallInterpreter(GeometrySink& sink) : sink(sink) {}
 
 void CallInterpreter::onCall(const Call& call) {
     switch (call.function) {
@@ -99,41 +99,41 @@ void CallInterpreter::vertex(const Call& call) {
         sink.fault(StreamFault::VertexOutsideBlock, call);
         return;
     }
-    const glm::dmat4& top = stack[depth];
-    SentVertex sent;
+    const Placement& top = stack[depth];
+    SentVertex& sent = corners[earlierCount];
     sent.sentPosition = glm::dvec4(firstThree(call), call.argumentCount == 4 ? call.arguments[3] : 1.0);
-    const glm::dvec4 placed = transformed(top, sent.sentPosition);
-    sent.position = glm::dvec3(placed) / placed.w;
+    sent.position = top.position(sent.sentPosition);
     sent.sentNormal = currentNormal;
-    sent.normal = transformed(glm::dmat3(top), currentNormal);
+    sent.normal = top.normal(currentNormal);
     sent.call = call.function;
     sent.normalSentBefore = normalSinceVertex;
     normalSinceVertex = false;
     sink.vertex(sent);
 
-    const int corners = cornersOf(blockMode);
-    if (corners == 0) return;
-    if (earlierCount + 1 < corners) {
-        earlier[earlierCount++] = sent;
+    const int cornerCount = cornersOf(blockMode);
+    if (cornerCount == 0) return;
+    if (earlierCount + 1 < cornerCount) {
+        ++earlierCount;
         return;
     }
-    if (corners == 3) {
-        sink.triangle(earlier[0], earlier[1], sent);
+    if (cornerCount == 3) {
+        sink.triangle(corners[0], corners[1], corners[2]);
     } else {
-        sink.line(earlier[0], sent);
+        sink.line(corners[0], corners[1]);
     }
     earlierCount = 0;
 }
 
 void CallInterpreter::applyToModelview(const Call& call) {
-    glm::dmat4& top = stack[depth];
+    const glm::dmat4& top = stack[depth].matrix();
     const double* a = call.arguments;
+    const auto place = [this](const glm::dmat4& matrix) { stack[depth] = Placement(matrix); };
     switch (call.function) {
         case GlFunction::glPushMatrix:
             if (depth + 1 == kStackLevels) {
                 sink.fault(StreamFault::StackOverflow, call);
             } else {
-                stack[depth + 1] = top;
+                stack[depth + 1] = stack[depth];
                 ++depth;
             }
             break;
@@ -145,24 +145,24 @@ void CallInterpreter::applyToModelview(const Call& call) {
             }
             break;
         case GlFunction::glLoadIdentity:
-            top = glm::dmat4(1.0);
+            place(glm::dmat4(1.0));
             break;
         case GlFunction::glTranslatef:
-            top = glm::translate(top, firstThree(call));
+            place(glm::translate(top, firstThree(call)));
             break;
         case GlFunction::glRotatef:
-            top = top * rotationMatrix(a[0], glm::dvec3(a[1], a[2], a[3]));
+            place(top * rotationMatrix(a[0], glm::dvec3(a[1], a[2], a[3])));
             break;
         case GlFunction::glScalef:
-            top = glm::scale(top, firstThree(call));
+            place(glm::scale(top, firstThree(call)));
             break;
         case GlFunction::gluLookAt:
-            top = top *
-                  glm::lookAt(glm::dvec3(a[0], a[1], a[2]), glm::dvec3(a[3], a[4], a[5]), glm::dvec3(a[6], a[7], a[8]));
+            place(top * glm::lookAt(glm::dvec3(a[0], a[1], a[2]), glm::dvec3(a[3], a[4], a[5]),
+                                    glm::dvec3(a[6], a[7], a[8])));
             break;
         case GlFunction::gluPerspective: {
             glm::dmat4 perspective(1.0);
-            if (perspectiveMatrix(call, perspective)) top = top * perspective;
+            if (perspectiveMatrix(call, perspective)) place(top * perspective);
             break;
         }
         default:  // no effect on the modelview matrix

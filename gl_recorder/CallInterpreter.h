@@ -11,6 +11,7 @@
 
 #include "GeometrySink.h"
 #include "GlRecorder.h"
+#include "ModelSpace.h"
 
 namespace glrecorder {
 
@@ -25,8 +26,8 @@ public:
     void onCall(const Call& call) override;
 
     bool blockOpen() const { return inBlock; }
-    int stackDepth() const { return depth; }                      // matrices pushed and not popped
-    const glm::dmat4& modelview() const { return stack[depth]; }  // the matrix in force
+    int stackDepth() const { return depth; }                               // matrices pushed and not popped
+    const glm::dmat4& modelview() const { return stack[depth].matrix(); }  // the matrix in force
 
 private:
     void beginBlock(const Call& call);
@@ -35,14 +36,14 @@ private:
     void applyToModelview(const Call& call);
 
     GeometrySink& sink;
-    glm::dmat4 stack[kStackLevels];
+    Placement stack[kStackLevels];
     int depth = 0;
     bool modelviewSelected = true;  // GL starts in GL_MODELVIEW
     glm::dvec3 currentNormal{0.0, 0.0, 1.0};
     bool normalSinceVertex = false;
     bool inBlock = false;
     GLenum blockMode = 0;
-    SentVertex earlier[2];  // the open triangle's or line's vertices so far
+    SentVertex corners[3];  // the open triangle's or line's vertices so far, and the one being sent
     int earlierCount = 0;
 };
 

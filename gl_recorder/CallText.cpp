@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "HexFloatText.h"
+
 namespace glrecorder {
 namespace {
 
@@ -166,57 +168,53 @@ bool valueNamed(const NamedValue (&table)[N], const std::string& name, unsigned&
     return false;
 }
 
-void appendHex(std::string& out, unsigned value) {
+char* appendText(char* out, const char* text) {
+    while (*text != '\0') *out++ = *text++;
+    return out;
+}
+
+char* appendHex(char* out, unsigned value) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "0x%X", value);
-    out += buffer;
+    return appendText(out, buffer);
 }
 
-void appendName(std::string& out, const char* name, unsigned value) {
-    if (name) {
-        out += name;
-    } else {
-        appendHex(out, value);  // an enumerant the recorder has no name for
-    }
+char* appendName(char* out, const char* name, unsigned value) {
+    return name ? appendText(out, name) : appendHex(out, value);  // 0x...: an enumerant without a name here
 }
 
-void appendClearMask(std::string& out, unsigned mask) {
+char* appendClearMask(char* out, unsigned mask) {
     bool first = true;
     for (const NamedValue& bit : kClearBits) {
         if (mask & bit.value) {
-            if (!first) out += '|';
-            out += bit.name;
+            if (!first) *out++ = '|';
+            out = appendText(out, bit.name);
             mask &= ~bit.value;
             first = false;
         }
     }
     if (mask != 0 || first) {
-        if (!first) out += '|';
-        appendHex(out, mask);
+        if (!first) *out++ = '|';
+        out = appendHex(out, mask);
     }
+    return out;
 }
 
-void appendArgument(std::string& out, ArgKind kind, double value) {
+char* appendArgument(char* out, ArgKind kind, double value) {
     // only enumerants and masks are converted: a negative number has no unsigned value
     const auto asEnum = [value] { return static_cast<unsigned>(value); };
     switch (kind) {
         case ArgKind::None:
-        case ArgKind::Number: {
-            char buffer[64];
-            std::snprintf(buffer, sizeof buffer, "%a", value);
-            out += buffer;
-            break;
-        }
+        case ArgKind::Number:
+            return appendHexFloat(out, value);
         case ArgKind::Enum:
-            appendName(out, nameOf(kEnums, asEnum()), asEnum());
-            break;
+            return appendName(out, nameOf(kEnums, asEnum()), asEnum());
         case ArgKind::PrimitiveMode:
-            appendName(out, nameOf(kPrimitiveModes, asEnum()), asEnum());
-            break;
+            return appendName(out, nameOf(kPrimitiveModes, asEnum()), asEnum());
         case ArgKind::ClearMask:
-            appendClearMask(out, asEnum());
-            break;
+            return appendClearMask(out, asEnum());
     }
+    return out;
 }
 
 bool parseHex(const std::string& word, unsigned& value) {
@@ -281,14 +279,19 @@ const Signature* signatureNamed(const std::string& name) {
 
 const char* functionName(GlFunction function) { return signatureOf(function).name; }
 
-std::string formatCall(const Call& call) {
+char* appendCallText(char* out, const Call& call) {
     const Signature& signature = signatureOf(call.function);
-    std::string out = signature.name;
-    for (int i = 0; i < call.argumentCount; ++i) {
-        out += ' ';
-        appendArgument(out, kindOf(signature, i), call.arguments[i]);
+    out = appendText(out, signature.name);
+    for (int i = 0; i < call.argumentCount && i < kMaxArguments; ++i) {
+        *out++ = ' ';
+        out = appendArgument(out, kindOf(signature, i), call.arguments[i]);
     }
     return out;
+}
+
+std::string formatCall(const Call& call) {
+    char text[kCallTextMax];
+    return std::string(text, appendCallText(text, call));
 }
 
 std::optional<Call> parseCall(const std::string& line) {

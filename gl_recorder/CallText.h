@@ -4,6 +4,7 @@
 // (0x... for one without a name here), glClear's mask as its bit names joined by '|', every
 // number as printf("%a") of the argument converted to double, array arguments written as their
 // elements. How each argument is written follows from the function.
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -14,7 +15,15 @@ namespace glrecorder {
 // The entry point's name: "glBegin", "gluLookAt", ...
 const char* functionName(GlFunction function);
 
-// One call in the text form, without a line break.
+// The longest text of a call: the longest name, then every argument at its longest (a number
+// in %a, an enumerant's name, glClear's mask of every bit and a remainder).
+constexpr std::size_t kCallTextMax = 16 + kMaxArguments * (1 + 96);
+
+// One call in the text form, without a line break, written at out, which has room for
+// kCallTextMax characters; returns its end. No terminating NUL. Nothing is allocated.
+char* appendCallText(char* out, const Call& call);
+
+// The same as a string.
 std::string formatCall(const Call& call);
 
 // The call a line of the text form stands for, or nothing when the line is not exactly what

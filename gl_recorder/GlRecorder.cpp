@@ -1,6 +1,5 @@
 #include "GlRecorder.h"
 
-#include <cstring>
 #include <utility>
 
 #include "CallText.h"
@@ -16,6 +15,47 @@ std::size_t seenCalls = 0;
 std::vector<Call>& storage() {
     static std::vector<Call> recorded;
     return recorded;
+}
+
+// The arguments one by one, a fixed sequence for each count: a loop or memcpy of a few doubles
+// becomes a library call that costs more than the copy (and a call without arguments comes with
+// a null array).
+void copyArguments(double* to, const double* from, int count) {
+    static_assert(kMaxArguments == 10, "one case for each count");
+    switch (count) {
+        case 10:
+            to[9] = from[9];
+            [[fallthrough]];
+        case 9:
+            to[8] = from[8];
+            [[fallthrough]];
+        case 8:
+            to[7] = from[7];
+            [[fallthrough]];
+        case 7:
+            to[6] = from[6];
+            [[fallthrough]];
+        case 6:
+            to[5] = from[5];
+            [[fallthrough]];
+        case 5:
+            to[4] = from[4];
+            [[fallthrough]];
+        case 4:
+            to[3] = from[3];
+            [[fallthrough]];
+        case 3:
+            to[2] = from[2];
+            [[fallthrough]];
+        case 2:
+            to[1] = from[1];
+            [[fallthrough]];
+        case 1:
+            to[0] = from[0];
+            [[fallthrough]];
+        default:
+            break;
+    }
 }
 
 }  // namespace
@@ -64,8 +104,7 @@ void record(GlFunction function, int argumentCount, const double* arguments) {
     Call call;
     call.function = function;
     call.argumentCount = argumentCount;
-    // a call without arguments comes with a null array, which memcpy must not be given
-    if (argumentCount > 0) std::memcpy(call.arguments, arguments, sizeof(double) * argumentCount);
+    copyArguments(call.arguments, arguments, argumentCount);
     if (currentObserver) currentObserver->onCall(call);
     if (currentMode == Mode::Record) storage().push_back(call);
 }

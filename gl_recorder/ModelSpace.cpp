@@ -29,4 +29,20 @@ glm::dmat4 rotationMatrix(double angleDegrees, glm::dvec3 axis) {
     return rotation;
 }
 
+Placement::Placement(const glm::dmat4& matrix) : m_matrix(matrix) {
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            const double entry = matrix[column][row];
+            if (entry == 0.0) continue;
+            Row& full = m_rows[row];
+            full.column[full.count] = column;
+            full.value[full.count++] = entry;
+            if (row == 3 || column == 3) continue;
+            Row& turn = m_normalRows[row];
+            turn.column[turn.count] = column;
+            turn.value[turn.count++] = entry;
+        }
+    }
+}
+
 }  // namespace glrecorder

@@ -26,4 +26,43 @@ glm::vec<N, double> transformed(const glm::mat<N, N, double>& m, const glm::vec<
     return result;
 }
 
+// A matrix prepared for placing many vertices: for each row, its entries that are not zero, in
+// column order, so that placing a vertex is transformed()'s sums without looking at the zeros.
+class Placement {
+public:
+    explicit Placement(const glm::dmat4& matrix = glm::dmat4(1.0));
+
+    const glm::dmat4& matrix() const { return m_matrix; }
+
+    // transformed(matrix, p), divided by its w.
+    glm::dvec3 position(const glm::dvec4& p) const {
+        const glm::dvec4 placed(sum(m_rows[0], p), sum(m_rows[1], p), sum(m_rows[2], p), sum(m_rows[3], p));
+        return glm::dvec3(placed) / placed.w;
+    }
+
+    // transformed(glm::dmat3(matrix), n).
+    glm::dvec3 normal(const glm::dvec3& n) const {
+        const glm::dvec4 v(n, 0.0);
+        return {sum(m_normalRows[0], v), sum(m_normalRows[1], v), sum(m_normalRows[2], v)};
+    }
+
+private:
+    struct Row {
+        int count = 0;
+        int column[4] = {};
+        double value[4] = {};
+    };
+
+    static double sum(const Row& row, const glm::dvec4& v) {
+        if (row.count == 0) return 0.0;
+        double result = row.value[0] * v[row.column[0]];
+        for (int k = 1; k < row.count; ++k) result = result + row.value[k] * v[row.column[k]];
+        return result;
+    }
+
+    glm::dmat4 m_matrix;
+    Row m_rows[4];
+    Row m_normalRows[3];  // the upper 3 x 3
+};
+
 }  // namespace glrecorder

@@ -85,7 +85,8 @@ bool isWholeDegree(float angle) { return std::floor(angle) == angle && angle >= 
 std::string requestProblem(const RenderRequest& request) {
     if (!primitiveKindOf(request.shape)) return "no such primitive";
     for (const int count : {request.segmentsX, request.segmentsY}) {
-        if (count < kSegmentsMin || count > kSegmentsMax) return "segment count " + std::to_string(count) + " outside 3 to 60";
+        if (count < kSegmentsMin || count > kSegmentsMax)
+            return "segment count " + std::to_string(count) + " outside 3 to 60";
     }
     if (request.width < 1 || request.height < 1 || request.width > kMaxPictureSide || request.height > kMaxPictureSide)
         return "size outside 1x1 to 4096x4096";
@@ -119,7 +120,7 @@ std::vector<std::string> requestArguments(const RenderRequest& request) {
 }
 
 std::optional<RenderRequest> parseRequestArguments(const std::vector<std::string>& words, std::string& error) {
-    static const char* const kKeys[] = {"shape",  "segments",  "size", "rotation", "scale",
+    static const char* const kKeys[] = {"shape",   "segments",  "size", "rotation", "scale",
                                         "normals", "wireframe", "fill", "smooth",   "color-by"};
     constexpr std::size_t kKeyCount = std::size(kKeys);
     if (words.size() != kKeyCount) {
@@ -146,8 +147,8 @@ std::optional<RenderRequest> parseRequestArguments(const std::vector<std::string
     const std::optional<bool> flags[] = {parseFlag(values[5]), parseFlag(values[6]), parseFlag(values[7]),
                                          parseFlag(values[8])};
     const std::optional<ColourBy> colourBy = colourByNamed(values[9]);
-    const bool readable = kind && segments && size && rotation[0] && rotation[1] && rotation[2] && scale &&
-                          flags[0] && flags[1] && flags[2] && flags[3] && colourBy;
+    const bool readable = kind && segments && size && rotation[0] && rotation[1] && rotation[2] && scale && flags[0] &&
+                          flags[1] && flags[2] && flags[3] && colourBy;
     if (!readable) {
         error = "unreadable settings";
         return std::nullopt;

@@ -29,7 +29,8 @@ int fail(int status, const std::string& message) {
 bool readCorners(std::FILE* in, std::vector<float>& corners, std::string& error) {
     float block[OrderColours::kFloatsPerTriangle * 256];
     std::size_t read = 0;
-    while ((read = std::fread(block, sizeof(float), std::size(block), in)) > 0) corners.insert(corners.end(), block, block + read);
+    while ((read = std::fread(block, sizeof(float), std::size(block), in)) > 0)
+        corners.insert(corners.end(), block, block + read);
     if (std::ferror(in)) {
         error = "cannot read the triangles from standard input";
         return false;
@@ -65,7 +66,8 @@ int main(int argc, char** argv) {
     GLint largest[2] = {0, 0};
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
     if (request->width > largest[0] || request->height > largest[1]) {
-        return fail(kExitFailure, "this GL draws at most " + std::to_string(largest[0]) + "x" + std::to_string(largest[1]));
+        return fail(kExitFailure,
+                    "this GL draws at most " + std::to_string(largest[0]) + "x" + std::to_string(largest[1]));
     }
 
     PrimitiveSet primitives;

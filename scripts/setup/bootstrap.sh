@@ -1,32 +1,45 @@
 #!/bin/sh
 # Installs whatever Debian packages are missing, builds, then opens the viewer ("run"), runs
 # every test ("test") or runs the benchmarks ("bench"). Safe to run again on a machine where
-# everything is installed.
+# everything is installed. "test" also installs the npm packages the tests run into .cache/npm
+# of the checkout; Debian's npm is installed for that only when they must be fetched.
+# --packages-only installs and stops.
+# Usage: bootstrap.sh [--packages-only] run|test|bench
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
+packages_only=false
+[ "${1:-}" = --packages-only ] && { packages_only=true; shift; }
 goal=${1:-run}
 case "$goal" in
   run) lists="$here/packages-build.txt" ;;
   test) lists="$here/packages-build.txt $here/packages-test.txt" ;;
   bench) lists="$here/packages-build.txt $here/packages-bench.txt" ;;
-  *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
+  *) echo "usage: $0 [--packages-only] run|test|bench" >&2; exit 2 ;;
 esac
 
-missing=""
-for package in $(cat $lists | grep -v '^#'); do
-  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  case "$status" in
-    *"install ok installed"*) ;;
-    *) missing="$missing $package" ;;
-  esac
-done
-
-if [ -n "$missing" ]; then
+# install_missing PACKAGE...: apt-get installs those not installed yet
+install_missing() {
+  missing=""
+  for package in "$@"; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+    case "$status" in
+      *"install ok installed"*) ;;
+      *) missing="$missing $package" ;;
+    esac
+  done
+  [ -n "$missing" ] || return 0
   echo "installing:$missing"
   if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+}
+
+install_missing $(cat $lists | grep -v '^#')
+
+if [ "$goal" = test ] && ! sh "$here/npm-packages.sh" --check "$top/.cache/npm"; then
+  command -v npm >/dev/null 2>&1 || install_missing npm
+  sh "$here/npm-packages.sh" "$top/.cache/npm"
 fi
 
-exec make -C "$top" "$goal"
+$packages_only || exec make -C "$top" "$goal"

@@ -3,6 +3,7 @@ how, exit statuses, and files that appear whole or not at all."""
 
 import json
 import os
+import re
 import subprocess
 
 import pytest
@@ -15,7 +16,7 @@ USAGE = {
     "list": "usage: gaveron-mesh list",
 }
 # without a known command the usage line names the commands instead
-COMMAND_USAGE = "usage: gaveron-mesh COMMAND ... (COMMAND trace, obj, stl, stats or list; --help describes them)"
+COMMAND_USAGE = "usage: gaveron-mesh COMMAND ... (COMMAND trace, obj, stl, gltf, ply, stats, render or list; --help describes them)"
 
 
 def run(mesh, *args, **options):
@@ -178,7 +179,56 @@ def test_help_prints_every_usage_and_the_shape_words(gaveron_mesh, primitives, f
         assert usage[len("usage: "):] in result.stdout
     assert "-o FILE" in result.stdout
     # the shape words of the help are the ones the tool lists
-    assert "  SHAPE       %s\n" % names_text(primitives) in result.stdout
+    assert re.search(r"^  SHAPE +%s$" % re.escape(names_text(primitives)), result.stdout, re.M)
+
+
+def usage_lines(help_text):
+    """The usage lines of --help without "usage:" and the indent: one a command, then the rest."""
+    return [m.group(1) for m in re.finditer(r"^(?:usage:|      ) (gaveron-mesh .*)$", help_text, re.M)]
+
+
+def test_every_command_has_its_own_help(gaveron_mesh):
+    usages = usage_lines(run(gaveron_mesh, "--help").stdout)
+    commands = re.search(r"\(COMMAND ([^;]*);", run(gaveron_mesh).stderr).group(1).replace(",", "").split(" or ")
+    commands = " ".join(commands).split()
+    assert commands, "no list of commands after an error"
+    for command in commands:
+        usage = [line for line in usages if re.match(r"gaveron-mesh %s( |$)" % command, line)]
+        assert usage, "--help has no usage line for " + command
+        for flag in ("--help", "-h"):
+            result = run(gaveron_mesh, command, flag)
+            assert (result.returncode, result.stderr) == (0, ""), (command, flag)
+            assert result.stdout.splitlines()[0] == "usage: " + usage[0]
+            # each option its usage line names is described in the command's help
+            for option in set(re.findall(r"[\[ ](--?[a-z][a-z-]*)", usage[0])):
+                assert re.search(r"^  .*%s" % re.escape(option), result.stdout, re.M), (command, option)
+
+
+def test_version_is_the_projects(gaveron_mesh):
+    result = run(gaveron_mesh, "--version")
+    assert (result.returncode, result.stderr) == (0, "")
+    assert re.fullmatch(r"gaveron-mesh [0-9]+\.[0-9]+\.[0-9]+\n", result.stdout)
+
+
+def test_man_page_follows_the_program(gaveron_mesh, primitives):
+    """The man page's synopsis is the usage lines, its version the program's, its shapes and
+    count range the ones the tool takes."""
+    manual = os.path.join(os.path.dirname(__file__), "..", "..", "gaveron-mesh", "gaveron-mesh.1")
+    shown = subprocess.run(["groff", "-man", "-Tascii", "-rLL=200n", "-P-cbou", manual], capture_output=True,
+                           text=True, check=True).stdout
+    help_text = run(gaveron_mesh, "--help").stdout
+    synopsis = re.search(r"^SYNOPSIS\n(.*?)^DESCRIPTION", shown, re.M | re.S).group(1)
+    assert re.findall(r"^       (gaveron-mesh .*)$", synopsis, re.M) == usage_lines(help_text)
+    version = run(gaveron_mesh, "--version").stdout.split()[1]
+    with open(manual) as page:
+        assert re.search(r'^\.TH GAVERON-MESH 1 "[0-9]*" "Gaveron %s"' % re.escape(version), page.read(), re.M)
+    flowing = " ".join(shown.split())
+    assert "is " + names_text(primitives) in flowing
+    low, high = re.search(r"an integer from (-?[0-9]+) to ([0-9]+)", help_text).groups()
+    assert "integers from %s to %s" % (low, high) in flowing
+    result = run(gaveron_mesh, "obj", "cube", str(int(high) + 1), "3")
+    assert result.stderr.splitlines()[0] == "gaveron-mesh: bad SEGMENTS_X '%d' (expected an integer from %s to %s)" % (
+        int(high) + 1, low, high)
 
 
 def test_list_prints_the_catalog_in_the_panels_order(gaveron_mesh):

@@ -80,6 +80,8 @@ def test_the_same_settings_give_the_same_bytes_to_a_file_and_to_a_pipe(gaveron_m
     piped = run(gaveron_mesh, *words, "-o", "-")
     assert piped.returncode == 0 and piped.stderr == b""
     assert pathlib.Path(first).read_bytes() == pathlib.Path(second).read_bytes() == piped.stdout
+    # without -o, standard output that is not a terminal gets the picture too
+    assert run(gaveron_mesh, *words).stdout == piped.stdout
 
 
 def test_an_existing_file_is_kept_unless_force(gaveron_mesh, tmp_path):
@@ -110,8 +112,7 @@ def test_an_unwritable_place_is_an_error_with_nothing_left(gaveron_mesh, tmp_pat
      "gaveron-mesh: bad SEGMENTS_X '2' (expected an integer from 3 to 60, as the viewer's sliders)"),
     (["render", "cube", "--rotate", "0", "400", "0", "-o", "x.png"],
      "gaveron-mesh: bad RotateY '400' (expected whole degrees from -359 to 359, as the viewer's sliders)"),
-    (["render", "cube"], "gaveron-mesh: missing -o FILE (a PNG file, or - for standard output)"),
-], ids=["no shape", "a count", "an angle", "no output"])
+], ids=["no shape", "a count", "an angle"])
 def test_bad_arguments_are_usage_errors_that_write_nothing(gaveron_mesh, tmp_path, args, message):
     done = run(gaveron_mesh, *args, cwd=tmp_path)
     lines = done.stderr.decode().splitlines()
@@ -124,10 +125,10 @@ def test_bad_arguments_are_usage_errors_that_write_nothing(gaveron_mesh, tmp_pat
 
 @pytest.mark.skipif(not shutil.which("script"), reason="util-linux's script gives the program a terminal")
 def test_a_terminal_gets_no_png(gaveron_mesh):
-    done = subprocess.run(["script", "-qec", "'%s' render cube -o -" % gaveron_mesh, "/dev/null"],
+    done = subprocess.run(["script", "-qec", "'%s' render cube" % gaveron_mesh, "/dev/null"],
                           capture_output=True, timeout=60)
     assert done.returncode == 1
-    assert b"not writing a PNG picture to a terminal" in done.stdout
+    assert b"binary output not written to a terminal" in done.stdout
     assert PNG_SIGNATURE not in done.stdout
 
 

@@ -244,7 +244,7 @@ class Gaveron:
         env.update({"DISPLAY": self.display, "LIBGL_ALWAYS_SOFTWARE": "1"})
         env.update(self.extra_env)
         self.app = subprocess.Popen(
-            ["stdbuf", "-oL", self.binary],
+            [self.binary],
             env=env,
             stdin=subprocess.DEVNULL,
             stdout=subprocess.PIPE,

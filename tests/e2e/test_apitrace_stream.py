@@ -58,8 +58,8 @@ def c_hex(value):
 def write_wrapper(directory):
     """A script the harness can start as 'the binary': gaveron under apitrace trace.
 
-    The exec keeps the pipes and the environment the harness gives it, and apitrace adds only
-    its own preload, so gaveron's trace lines reach the harness as they do without it.
+    gaveron line-buffers its own output, so its trace lines still arrive one by one through
+    apitrace.
     """
     path = os.path.join(directory, "gaveron-under-apitrace")
     with open(path, "w") as script:

@@ -1,10 +1,14 @@
-// The command line of gaveron-mesh: the export commands beside trace.
+// The command line of gaveron-mesh: its table of commands, the words and options they take in
+// any order, the errors that name the bad word, and the usage and help made from the table.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "MeshArguments.h"
+#include "MeshCommands.h"
+#include "ShownText.h"
 
 namespace {
 
@@ -20,49 +24,71 @@ std::vector<std::string> words(const std::string& line) {
     return result;
 }
 
+ParsedCommandLine parse(const std::string& line) { return parseCommandLine(meshCommands(), words(line)); }
+
+const CommandSpec& command(const std::string& name) {
+    for (const CommandSpec& each : meshCommands()) {
+        if (name == each.name) return each;
+    }
+    throw std::invalid_argument(name);
+}
+
 struct GoodLine {
     const char* line;
-    ExportFormat format;
+    const char* command;
     const char* shape;
     int segmentsX;
     int segmentsY;
+    MeshPass pass;
     const char* outputPath;
     bool force;
     bool normalLines;
     bool json;
 };
 
-struct BadLine {
-    const char* line;
-    const char* error;
-};
+constexpr MeshPass kDraw = MeshPass::Draw;
+constexpr MeshPass kNormals = MeshPass::Normals;
 
 }  // namespace
 
-TEST(MeshArguments, ExportCommandsTakeTheirOptionsInAnyOrder) {
+TEST(MeshArguments, WordsAndOptionsComeInAnyOrder) {
     const GoodLine cases[] = {
-        {"obj cube", ExportFormat::Obj, "cube", 10, 10, "", false, false, false},
-        {"obj torus 3 7 --normals", ExportFormat::Obj, "torus", 3, 7, "", false, true, false},
-        {"obj sphere -o out.obj 5 6", ExportFormat::Obj, "sphere", 5, 6, "out.obj", false, false, false},
-        {"obj cone --force --normals -o x.obj", ExportFormat::Obj, "cone", 10, 10, "x.obj", true, true, false},
-        {"obj cube --output -dash.obj", ExportFormat::Obj, "cube", 10, 10, "-dash.obj", false, false, false},
+        {"obj cube", "obj", "cube", 10, 10, kDraw, "", false, false, false},
+        {"obj torus 3 7 --normals", "obj", "torus", 3, 7, kDraw, "", false, true, false},
+        {"obj sphere -o out.obj 5 6", "obj", "sphere", 5, 6, kDraw, "out.obj", false, false, false},
+        {"obj cone --force --normals -o x.obj", "obj", "cone", 10, 10, kDraw, "x.obj", true, true, false},
+        // a file name that begins with a dash: attached with '=', or as a path
+        {"obj cube --output=-dash.obj", "obj", "cube", 10, 10, kDraw, "-dash.obj", false, false, false},
+        {"obj cube -o ./-dash.obj", "obj", "cube", 10, 10, kDraw, "./-dash.obj", false, false, false},
+        {"obj cube --output=a=b.obj", "obj", "cube", 10, 10, kDraw, "a=b.obj", false, false, false},
+        // "-" alone is standard output, not an option
+        {"stl cube -o -", "stl", "cube", 10, 10, kDraw, "-", false, false, false},
         // a count may be negative; a word of a sign and digits is a count, not an option
-        {"stl cylinder -3 +4 -o c.stl", ExportFormat::Stl, "cylinder", -3, 4, "c.stl", false, false, false},
-        {"stl torus -o t.stl --force", ExportFormat::Stl, "torus", 10, 10, "t.stl", true, false, false},
-        {"stats sphere 60 60", ExportFormat::Stats, "sphere", 60, 60, "", false, false, false},
-        {"stats cube --json 0 1000", ExportFormat::Stats, "cube", 0, 1000, "", false, false, true},
+        {"stl cylinder -3 +4 -o c.stl", "stl", "cylinder", -3, 4, kDraw, "c.stl", false, false, false},
+        {"stl torus -o t.stl --force", "stl", "torus", 10, 10, kDraw, "t.stl", true, false, false},
+        {"stl 4 5 sphere", "stl", "sphere", 4, 5, kDraw, "", false, false, false},
+        {"stats sphere 60 60", "stats", "sphere", 60, 60, kDraw, "", false, false, false},
+        {"stats cube --json 0 1000", "stats", "cube", 0, 1000, kDraw, "", false, false, true},
+        // trace as it always was, and its words in any other order: the counts keep theirs
+        {"trace torus normals 3 4", "trace", "torus", 3, 4, kNormals, "", false, false, false},
+        {"trace normals torus 3 4", "trace", "torus", 3, 4, kNormals, "", false, false, false},
+        {"trace 3 4 draw cone", "trace", "cone", 3, 4, kDraw, "", false, false, false},
+        {"trace cube 7 draw -1", "trace", "cube", 7, -1, kDraw, "", false, false, false},
+        {"trace -- cube draw -1000 1000", "trace", "cube", -1000, 1000, kDraw, "", false, false, false},
     };
     for (const GoodLine& good : cases) {
         SCOPED_TRACE(good.line);
-        const ParsedArguments parsed = parseArguments(words(good.line));
+        const ParsedCommandLine parsed = parse(good.line);
         ASSERT_EQ(parsed.error, "");
-        ASSERT_TRUE(parsed.exportRequest.has_value());
-        EXPECT_FALSE(parsed.trace.has_value());
-        const ExportRequest& request = *parsed.exportRequest;
-        EXPECT_EQ(request.format, good.format);
-        EXPECT_EQ(request.shape, good.shape);
+        ASSERT_EQ(parsed.action, ParsedCommandLine::Action::Run);
+        ASSERT_NE(parsed.command, nullptr);
+        EXPECT_STREQ(parsed.command->name, good.command);
+        const MeshRequest& request = parsed.request;
+        ASSERT_NE(request.shape, nullptr);
+        EXPECT_STREQ(request.shape->name, good.shape);
         EXPECT_EQ(request.segmentsX, good.segmentsX);
         EXPECT_EQ(request.segmentsY, good.segmentsY);
+        EXPECT_EQ(request.pass, good.pass);
         EXPECT_EQ(request.outputPath, good.outputPath);
         EXPECT_EQ(request.force, good.force);
         EXPECT_EQ(request.normalLines, good.normalLines);
@@ -70,73 +96,205 @@ TEST(MeshArguments, ExportCommandsTakeTheirOptionsInAnyOrder) {
     }
 }
 
-TEST(MeshArguments, BadExportLinesNameWhatIsWrong) {
+TEST(MeshArguments, BadLinesNameWhatIsWrongAndTheUsageOfTheirCommand) {
+    struct BadLine {
+        const char* line;
+        const char* error;
+        const char* command;  // whose usage line follows; nullptr: the list of commands
+    };
     const BadLine cases[] = {
-        {"obj", "missing SHAPE"},
-        {"stl --force -o a.stl", "missing SHAPE"},
-        {"obj teapot", "unknown shape 'teapot' (expected cube, cylinder, cone, sphere or torus)"},
-        {"obj cube 5", "missing SEGMENTS_Y"},
-        {"obj cube 5 6 7", "unexpected argument '7'"},
-        {"stats cube 5 x", "bad SEGMENTS_Y 'x' (expected an integer from -1000 to 1000)"},
-        {"stl cube 1001 3", "bad SEGMENTS_X '1001' (expected an integer from -1000 to 1000)"},
-        {"obj cube -o", "missing FILE after '-o'"},
-        {"obj cube -o a.obj -o b.obj", "option '-o' given twice"},
-        {"obj cube --normals --normals", "option '--normals' given twice"},
-        {"obj cube --force", "--force needs -o FILE"},
+        {"", "missing command", nullptr},
+        {"mesh cube", "unknown command 'mesh'", nullptr},
+        {"--bogus", "unknown command '--bogus'", nullptr},
+        {"--help obj", "unexpected argument 'obj'", nullptr},
+        {"--version 2", "unexpected argument '2'", nullptr},
+        {"obj", "missing SHAPE", "obj"},
+        {"stl --force -o a.stl", "missing SHAPE", "stl"},
+        {"obj teapot", "unknown shape 'teapot' (expected cube, cylinder, cone, sphere or torus)", "obj"},
+        {"obj cube 5", "missing SEGMENTS_Y", "obj"},
+        {"obj cube 5 6 7", "unexpected argument '7'", "obj"},
+        {"stats cube 5 x", "bad SEGMENTS_Y 'x' (expected an integer from -1000 to 1000)", "stats"},
+        {"stl cube 1001 3", "bad SEGMENTS_X '1001' (expected an integer from -1000 to 1000)", "stl"},
+        {"obj cube -o", "missing FILE after '-o'", "obj"},
+        {"obj cube --output", "missing FILE after '--output'", "obj"},
+        {"obj cube --output=", "missing FILE after '--output'", "obj"},
+        // an option word where a value should be is named, not taken for a file name
+        {"obj cube -o --force", "missing FILE after '-o' ('--force' is an option)", "obj"},
+        {"stl cube -o -x.stl", "missing FILE after '-o' ('-x.stl' is an option)", "stl"},
+        {"obj cube -o a.obj -o b.obj", "option '-o' given twice", "obj"},
+        {"obj cube -o a.obj --output=b.obj", "option '--output' given twice", "obj"},
+        {"obj cube --normals --normals", "option '--normals' given twice", "obj"},
+        {"obj cube --force=yes -o a", "option '--force' takes no value, not '='", "obj"},
+        {"obj cube --force", "--force needs -o FILE", "obj"},
         // each option belongs to its commands only
-        {"stl cube --normals", "unknown option '--normals' for stl"},
-        {"stats cube -o s.txt", "unknown option '-o' for stats"},
-        {"stats cube --force", "unknown option '--force' for stats"},
-        {"obj cube --json", "unknown option '--json' for obj"},
-        {"obj cube --forc -o a", "unknown option '--forc' for obj"},
-        {"mesh cube", "unknown command 'mesh'"},
+        {"stl cube --normals", "unknown option '--normals' for stl", "stl"},
+        {"stats cube -o s.txt", "unknown option '-o' for stats", "stats"},
+        {"stats cube --force", "unknown option '--force' for stats", "stats"},
+        {"obj cube --json", "unknown option '--json' for obj", "obj"},
+        {"obj cube --forc -o a", "unknown option '--forc' for obj", "obj"},
+        {"obj cube --version", "unknown option '--version' for obj", "obj"},
+        {"trace torus draw -o x", "unknown option '-o' for trace", "trace"},
+        // after -- every word is a word, and the first unfilled one names it
+        {"obj cube -- --normals", "bad SEGMENTS_X '--normals' (expected an integer from -1000 to 1000)", "obj"},
+        {"trace", "missing SHAPE", "trace"},
+        {"trace draw", "missing SHAPE", "trace"},
+        {"trace cube", "missing PASS", "trace"},
+        {"trace cub draw", "unknown shape 'cub' (expected cube, cylinder, cone, sphere or torus)", "trace"},
+        {"trace cube drawn", "unknown pass 'drawn' (expected draw or normals)", "trace"},
+        {"trace cube draw 3", "missing SEGMENTS_Y", "trace"},
+        {"trace cube draw 3 2.5", "bad SEGMENTS_Y '2.5' (expected an integer from -1000 to 1000)", "trace"},
+        {"trace cube draw 3 3 3", "unexpected argument '3'", "trace"},
+        {"list cube", "unexpected argument 'cube'", "list"},
+        // a word that would act on a terminal is shown, not sent
+        {"obj te\x1b[31mapot", "unknown shape 'te\\x1b[31mapot' (expected cube, cylinder, cone, sphere or torus)",
+         "obj"},
     };
     for (const BadLine& bad : cases) {
         SCOPED_TRACE(bad.line);
-        const ParsedArguments parsed = parseArguments(words(bad.line));
+        const ParsedCommandLine parsed = parse(bad.line);
         EXPECT_EQ(parsed.error, bad.error);
-        EXPECT_FALSE(parsed.exportRequest.has_value());
+        if (bad.command) {
+            ASSERT_NE(parsed.command, nullptr);
+            EXPECT_STREQ(parsed.command->name, bad.command);
+        } else {
+            EXPECT_EQ(parsed.command, nullptr);
+        }
     }
     // an empty word, as the shell passes for -o ""
-    EXPECT_EQ(parseArguments({"obj", "cube", "-o", ""}).error, "missing FILE after '-o'");
+    EXPECT_EQ(parseCommandLine(meshCommands(), {"obj", "cube", "-o", ""}).error, "missing FILE after '-o'");
 }
 
-TEST(MeshArguments, AnErrorComesWithTheUsageLineOfItsCommand) {
+TEST(MeshArguments, HelpAndVersionAreAskedForAnywhereBeforeTheEndOfOptions) {
     struct Case {
         const char* line;
-        const char* usage;
-        bool inHelp;  // the line is one of those --help prints
+        ParsedCommandLine::Action action;
+        const char* command;
     };
     const Case cases[] = {
-        {"stats cube --force", "usage: gaveron-mesh stats SHAPE [SEGMENTS_X SEGMENTS_Y] [--json]", true},
-        {"stl", "usage: gaveron-mesh stl SHAPE [SEGMENTS_X SEGMENTS_Y] [-o FILE [--force]]", true},
-        {"trace cube", "usage: gaveron-mesh trace SHAPE PASS [SEGMENTS_X SEGMENTS_Y]", true},
-        {"export cube",
-         "usage: gaveron-mesh COMMAND ... (COMMAND trace, obj, stl, stats or list; --help describes them)", false},
+        {"--help", ParsedCommandLine::Action::FullHelp, nullptr},
+        {"-h", ParsedCommandLine::Action::FullHelp, nullptr},
+        {"--version", ParsedCommandLine::Action::Version, nullptr},
+        {"obj --help", ParsedCommandLine::Action::CommandHelp, "obj"},
+        {"stats -h", ParsedCommandLine::Action::CommandHelp, "stats"},
+        {"list --help", ParsedCommandLine::Action::CommandHelp, "list"},
+        // help wins over the words around it, good or bad
+        {"trace teapot --help draw", ParsedCommandLine::Action::CommandHelp, "trace"},
+        {"stl cube -o --help", ParsedCommandLine::Action::CommandHelp, "stl"},
     };
-    for (const Case& bad : cases) {
-        SCOPED_TRACE(bad.line);
-        EXPECT_EQ(parseArguments(words(bad.line)).usage, bad.usage);
-        const std::string synopsis = std::string(bad.usage).substr(std::string("usage: ").size());
-        EXPECT_EQ(fullUsage().find(synopsis) != std::string::npos, bad.inHelp);
+    for (const Case& asked : cases) {
+        SCOPED_TRACE(asked.line);
+        const ParsedCommandLine parsed = parse(asked.line);
+        EXPECT_EQ(parsed.error, "");
+        EXPECT_EQ(parsed.action, asked.action);
+        if (asked.command) {
+            ASSERT_NE(parsed.command, nullptr);
+            EXPECT_STREQ(parsed.command->name, asked.command);
+        }
+    }
+    EXPECT_EQ(parse("trace -- --help cube draw").error,
+              "unknown shape '--help' (expected cube, cylinder, cone, sphere or torus)");
+}
+
+TEST(MeshArguments, UsageAndHelpAreMadeFromTheTable) {
+    struct Synopsis {
+        const char* command;
+        const char* synopsis;
+    };
+    const Synopsis cases[] = {
+        {"trace", "trace SHAPE PASS [SEGMENTS_X SEGMENTS_Y]"},
+        {"obj", "obj SHAPE [SEGMENTS_X SEGMENTS_Y] [--normals] [-o FILE [--force]]"},
+        {"stl", "stl SHAPE [SEGMENTS_X SEGMENTS_Y] [-o FILE [--force]]"},
+        {"gltf", "gltf SHAPE [SEGMENTS_X SEGMENTS_Y] [--normals] [-o FILE [--force]]"},
+        {"ply", "ply SHAPE [SEGMENTS_X SEGMENTS_Y] [-o FILE [--force]]"},
+        {"stats", "stats SHAPE [SEGMENTS_X SEGMENTS_Y] [--json]"},
+        {"render",
+         "render SHAPE [SEGMENTS_X SEGMENTS_Y] [--wire] [--smooth] [--no-fill] [--normals] [--rotate X Y Z] "
+         "[--scale S] [--size WxH] [--color-by order|facing] [-o FILE [--force]]"},
+        {"list", "list"},
+    };
+    ASSERT_EQ(meshCommands().size(), std::size(cases));
+    const std::string full = fullHelp(meshCommands());
+    for (const Synopsis& expected : cases) {
+        SCOPED_TRACE(expected.command);
+        const CommandSpec& spec = command(expected.command);
+        EXPECT_EQ(synopsisOf(spec), expected.synopsis);
+        const std::string usage = std::string("usage: gaveron-mesh ") + expected.synopsis;
+        EXPECT_EQ(usageLine(meshCommands(), &spec), usage);
+        const std::string help = commandHelp(spec);
+        EXPECT_EQ(help.rfind(usage + "\n", 0), 0u) << help;
+        // every word and option of the command is described in its help, and so is the command
+        for (const WordSpec* word : spec.words)
+            EXPECT_NE(help.find(std::string("\n  ") + word->name), std::string::npos);
+        for (const OptionSpec* option : optionsOf(spec)) {
+            EXPECT_NE(help.find(option->name), std::string::npos) << option->name;
+        }
+        EXPECT_NE(full.find(std::string("gaveron-mesh ") + expected.synopsis + "\n"), std::string::npos);
+        EXPECT_NE(full.find(std::string("\n") + expected.command + " "), std::string::npos);
+    }
+    EXPECT_EQ(usageLine(meshCommands(), nullptr),
+              "usage: gaveron-mesh COMMAND ... (COMMAND trace, obj, stl, gltf, ply, stats, render or list; --help "
+              "describes them)");
+    EXPECT_NE(full.find("--version"), std::string::npos);
+    // the help fits a terminal of 80 columns, but for the usage lines, one a command
+    for (const std::string& text : {full, commandHelp(command("obj")), commandHelp(command("trace"))}) {
+        std::size_t start = 0;
+        while (start < text.size()) {
+            const std::size_t end = text.find('\n', start);
+            const std::string line = text.substr(start, end - start);
+            const bool usage = line.rfind("usage: ", 0) == 0 || line.rfind("       gaveron-mesh ", 0) == 0;
+            if (!usage) {
+                EXPECT_LE(line.size(), 79u) << line;
+            }
+            start = end + 1;
+        }
     }
 }
 
-TEST(MeshArguments, TraceKeepsItsOwnGrammar) {
-    const ParsedArguments parsed = parseArguments(words("trace torus normals 3 4"));
-    ASSERT_EQ(parsed.error, "");
-    ASSERT_TRUE(parsed.trace.has_value());
-    EXPECT_FALSE(parsed.exportRequest.has_value());
-    EXPECT_EQ(parsed.trace->pass, MeshPass::Normals);
-    EXPECT_EQ(parsed.trace->segmentsX, 3);
-    EXPECT_EQ(parsed.trace->segmentsY, 4);
-    EXPECT_EQ(parseArguments(words("trace torus draw -o x")).error,
-              "bad SEGMENTS_X '-o' (expected an integer from -1000 to 1000)");
+TEST(MeshArguments, SegmentCountsAreDecimalIntegersInTheirRange) {
+    struct Case {
+        const char* word;
+        std::optional<int> count;
+    };
+    const Case cases[] = {
+        {"0", 0},     {"-0", 0},     {"+7", 7},  {"1000", 1000}, {"-1000", -1000}, {"001000", 1000},
+        {"1001", {}}, {"-1001", {}}, {"", {}},   {"-", {}},      {"+", {}},        {"3x", {}},
+        {"0x10", {}}, {"1e3", {}},   {" 3", {}}, {"2.0", {}},    {"--3", {}},      {"99999999999999999999", {}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.word);
+        EXPECT_EQ(parseSegmentCount(each.word), each.count);
+    }
 }
 
-TEST(MeshArguments, ListTakesNoArguments) {
-    EXPECT_TRUE(parseArguments(words("list")).listPrimitives);
-    const ParsedArguments extra = parseArguments(words("list cube"));
-    EXPECT_FALSE(extra.listPrimitives);
-    EXPECT_EQ(extra.error, "unexpected argument 'cube'");
+TEST(MeshArguments, EchoedWordsShowControlCharactersAsEscapes) {
+    struct Case {
+        std::string word;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"teapot", "'teapot'"},
+        {"", "''"},
+        {"a b", "'a b'"},
+        {"\x1b[31mred", "'\\x1b[31mred'"},  // a colour escape
+        {"tab\there", "'tab\\x09here'"},
+        {"line\nbreak", "'line\\x0abreak'"},
+        {std::string("nul\0byte", 8), "'nul\\x00byte'"},
+        {"del\x7f", "'del\\x7f'"},
+        {"back\\slash", "'back\\\\slash'"},  // so that an escape in the text is told from a shown one
+        {"caf\xc3\xa9", "'caf\xc3\xa9'"},    // printable UTF-8 passes
+        {"\xe2\x82\xac", "'\xe2\x82\xac'"},
+        {"\xf0\x9f\x99\x82", "'\xf0\x9f\x99\x82'"},
+        // note: C1 controls are control characters too: U+009B is the one-byte CSI
+        {"\xc2\x9b"
+         "31m",
+         "'\\xc2\\x9b31m'"},
+        {"\xff", "'\\xff'"},                    // never valid in UTF-8
+        {"\xc0\xaf", "'\\xc0\\xaf'"},           // an overlong '/'
+        {"\xed\xa0\x80", "'\\xed\\xa0\\x80'"},  // a surrogate
+        {"\xe2\x82", "'\\xe2\\x82'"},           // cut short
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.shown);
+        EXPECT_EQ(shownWord(each.word), each.shown);
+    }
 }

@@ -174,3 +174,114 @@ TEST(MeshStats, NothingDrawnGivesNoBoundsAndZeroCounts) {
     EXPECT_EQ(stats.normalLines, 0u);
     EXPECT_EQ(stats.eulerCharacteristic, 0);
 }
+
+TEST(MeshStats, SliversAreTheRowsThatMeetAtAPointAndNothingElse) {
+    // The sphere's first and last bands meet at the poles: in each of their cells one triangle
+    // has two corners within rounding of the axis, a sliver, so 2n of them. The cone's top row
+    // meets at the apex: its (U0, U1, L0) has U0 and U1 on a tip rim of radius within rounding
+    // of zero, so n. The other primitives have no point where triangles meet.
+    struct Case {
+        OBJ_TYPE type;
+        int n;
+        int m;
+        std::size_t slivers;
+    };
+    const Case cases[] = {
+        {SHAPE_SPHERE, 3, 3, 6},  {SHAPE_SPHERE, 10, 10, 20},  {SHAPE_SPHERE, 7, 3, 14},   {SHAPE_SPHERE, 60, 60, 120},
+        {SHAPE_CONE, 3, 3, 3},    {SHAPE_CONE, 10, 10, 10},    {SHAPE_CONE, 60, 60, 60},   {SHAPE_CUBE, 10, 10, 0},
+        {SHAPE_CUBE, 60, 3, 0},   {SHAPE_CYLINDER, 10, 10, 0}, {SHAPE_CYLINDER, 3, 60, 0}, {SHAPE_TORUS, 3, 3, 0},
+        {SHAPE_TORUS, 60, 60, 0},
+    };
+    for (const Case& expected : cases) {
+        SCOPED_TRACE(nameOf(expected.type) + " " + std::to_string(expected.n) + " " + std::to_string(expected.m));
+        const MeshStats stats = statsOf(expected.type, expected.n, expected.m);
+        EXPECT_EQ(stats.slivers, expected.slivers);
+        // a sliver at a pole or the apex is exactly what welding collapses
+        EXPECT_EQ(stats.collapsedTriangles, expected.slivers);
+    }
+}
+
+TEST(MeshStats, SliverIsAHeightUnderTheRatioOfTheLongestEdge) {
+    // one triangle with its longest edge of length 1 from (0,0,0) to (1,0,0): its height is the
+    // apex's distance from that edge
+    struct Case {
+        double height;
+        bool sliver;
+    };
+    const Case cases[] = {
+        {0.5, false}, {1.01 * kSliverHeightRatio, false}, {0.99 * kSliverHeightRatio, true}, {0.0, true}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.height);
+        ModelMesh mesh;
+        mesh.type = SHAPE_CUBE;
+        for (const glm::dvec3 corner : {glm::dvec3(0, 0, 0), glm::dvec3(1, 0, 0), glm::dvec3(0.5, each.height, 0)}) {
+            mesh.triangleVertices.push_back({corner, glm::dvec3(0, 0, 1)});
+        }
+        EXPECT_EQ(computeStats(mesh).slivers, each.sliver ? 1u : 0u);
+    }
+}
+
+TEST(MeshStats, InwardFacetsAreThoseWoundClockwiseSeenFromOutside) {
+    // On the sphere the outward direction is the radius itself, so a facet winds inward exactly
+    // when (b - a) x (c - a) points against its centroid: counted here directly. Only the pole
+    // slivers do, their winding decided by how their corners on the axis round.
+    for (const int count : {3, 10, 60}) {
+        SCOPED_TRACE(count);
+        PrimitiveSet all;
+        const ModelMesh mesh = captureModelMesh(all.sphere, "sphere", count, count);
+        std::size_t againstRadius = 0;
+        for (std::size_t first = 0; first + 3 <= mesh.triangleVertices.size(); first += 3) {
+            const glm::dvec3 a = mesh.triangleVertices[first].position;
+            const glm::dvec3 b = mesh.triangleVertices[first + 1].position;
+            const glm::dvec3 c = mesh.triangleVertices[first + 2].position;
+            if (glm::dot(glm::cross(b - a, c - a), a + b + c) < 0.0) ++againstRadius;
+        }
+        const MeshStats stats = computeStats(mesh);
+        if (count == 10) {
+            EXPECT_EQ(againstRadius, 20u);  // note: all 2n pole slivers, as first reported
+        }
+        EXPECT_EQ(stats.inwardFacets, againstRadius);
+        EXPECT_GT(stats.inwardFacets, 0u);
+        EXPECT_EQ(stats.inwardSliverFacets, stats.inwardFacets);
+        EXPECT_EQ(stats.inwardNormals, 0u);  // the normals sent at those corners are sound
+    }
+    // the other primitives wind counter-clockwise seen from outside, every facet
+    for (const OBJ_TYPE type : {SHAPE_CUBE, SHAPE_CYLINDER, SHAPE_CONE, SHAPE_TORUS}) {
+        for (const int count : {3, 10, 60}) {
+            SCOPED_TRACE(nameOf(type) + " " + std::to_string(count));
+            EXPECT_EQ(statsOf(type, count, count).inwardFacets, 0u);
+        }
+    }
+}
+
+TEST(MeshStats, ReversedWindingTurnsEveryFacetInwardAndLeavesTheNormalsAlone) {
+    PrimitiveSet all;
+    ModelMesh mesh = captureModelMesh(all.torus, "torus", 8, 6);
+    for (std::size_t first = 0; first + 3 <= mesh.triangleVertices.size(); first += 3) {
+        std::swap(mesh.triangleVertices[first + 1], mesh.triangleVertices[first + 2]);
+    }
+    const MeshStats stats = computeStats(mesh);
+    EXPECT_EQ(stats.inwardFacets, stats.triangles);
+    EXPECT_EQ(stats.inwardSliverFacets, 0u);
+    EXPECT_EQ(stats.inwardNormals, 0u);
+}
+
+TEST(MeshStats, SignedZerosAreOnePositionAndTheBoundsKeepTheZeroSeenFirst) {
+    // two triangles joined along A-C, A sent once with x = -0 and once with x = +0
+    const glm::dvec3 normal(0.0, 0.0, 1.0);
+    ModelMesh mesh;
+    mesh.type = SHAPE_CUBE;
+    mesh.triangleVertices = {{{-0.0, 0.0, 0.0}, normal}, {{1.0, 0.0, 0.0}, normal}, {{0.0, 1.0, 0.0}, normal},
+                             {{0.0, 0.0, 0.0}, normal},  {{0.0, 1.0, 0.0}, normal}, {{0.0, 0.0, 1.0}, normal}};
+    const MeshStats stats = computeStats(mesh);
+    EXPECT_EQ(stats.distinctPositions, 4u);
+    EXPECT_EQ(stats.weldedVertices, 4u);
+    EXPECT_EQ(stats.weldedEdges, 5u);  // A-C once for both triangles
+    EXPECT_EQ(stats.boundaryEdges, 4u);
+    EXPECT_EQ(stats.eulerCharacteristic, 1);  // a disc
+    EXPECT_EQ(stats.largestSeamGap, 0.0);     // equal numbers, not merely close ones
+    // neither zero is less than the other, so the first one met stays the least x
+    EXPECT_TRUE(std::signbit(stats.boundsMin.x));
+    EXPECT_EQ(stats.boundsMin, glm::dvec3(0.0));
+    EXPECT_EQ(stats.boundsMax, glm::dvec3(1.0));
+}

@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -24,8 +25,8 @@ constexpr double kPixelsPerUnit = 32.0 / 0.41421356237309503 / 3.0;
 using Rgb = std::array<int, 3>;
 
 Rgb pixelAt(const OffscreenContext& context, double x, double y) {
-    const int column = static_cast<int>(kSide / 2 + x * kPixelsPerUnit);
-    const int row = static_cast<int>(kSide / 2 + y * kPixelsPerUnit);  // GL counts rows from the bottom
+    const int column = static_cast<int>(kSide / 2.0 + x * kPixelsPerUnit);
+    const int row = static_cast<int>(kSide / 2.0 + y * kPixelsPerUnit);  // GL counts rows from the bottom
     const unsigned char* p = &context.pixels()[4 * (static_cast<std::size_t>(row) * kSide + column)];
     return {p[0], p[1], p[2]};
 }
@@ -80,15 +81,16 @@ struct ExactCube : Shape {
         struct Face {
             glm::vec3 normal, u, v;  // u x v = normal
         };
-        const Face faces[] = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-                              {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-                              {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}};
+        const Face faces[] = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+                              {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+                              {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}};
         int triangle = 0;
         glBegin(GL_TRIANGLES);
         for (const Face& face : faces) {
             const glm::vec3 centre = 0.5f * face.normal;
             const glm::vec3 corners[] = {centre - 0.5f * face.u - 0.5f * face.v, centre + 0.5f * face.u - 0.5f * face.v,
-                                         centre + 0.5f * face.u + 0.5f * face.v, centre - 0.5f * face.u + 0.5f * face.v};
+                                         centre + 0.5f * face.u + 0.5f * face.v,
+                                         centre - 0.5f * face.u + 0.5f * face.v};
             const int triangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
             for (const auto& corner : triangles) {
                 const bool reversed = triangle++ == reversedTriangle;
@@ -128,7 +130,7 @@ Rgb litHeadOn(glm::vec3 colour) {
     Rgb out;
     for (int channel = 0; channel < 3; ++channel) {
         const float lit = colour[channel] * 1.3f;
-        out[channel] = static_cast<int>((lit > 1.0f ? 1.0f : lit) * 255.0f + 0.5f);
+        out[channel] = static_cast<int>(std::lround((lit > 1.0f ? 1.0f : lit) * 255.0f));
     }
     return out;
 }

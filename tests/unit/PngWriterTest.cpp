@@ -25,7 +25,7 @@ TEST(PngWriter, TheTopRowComesFirstAndAlphaStaysOut) {
     // 3 x 2 RGBA, GL's bottom row first: the bottom row red, green, blue; the top row grey levels
     const std::vector<unsigned char> rgba = {
         255, 0, 0, 10, 0, 255, 0, 20, 0, 0, 255, 30,  // bottom
-        1, 1, 1, 40, 2, 2, 2, 50, 3, 3, 3, 60,        // top
+        1,   1, 1, 40, 2, 2,   2, 50, 3, 3, 3,   60,  // top
     };
     std::FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);

@@ -7,16 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "RenderArguments.h"
+#include "MeshCommands.h"
 
 namespace {
 
-std::vector<std::string> words(const std::string& line) {
+// "render " and the line, as gaveron-mesh's command table reads it.
+ParsedCommandLine parse(const std::string& line) {
     std::istringstream in(line);
-    std::vector<std::string> result;
+    std::vector<std::string> words{"render"};
     std::string word;
-    while (in >> word) result.push_back(word);
-    return result;
+    while (in >> word) words.push_back(word);
+    return parseCommandLine(meshCommands(), words);
 }
 
 std::uint32_t bits(float value) {
@@ -28,12 +29,12 @@ std::uint32_t bits(float value) {
 }  // namespace
 
 TEST(RenderArguments, LeftOutSettingsAreTheViewersAtStart) {
-    const ParsedRender parsed = parseRenderArguments(words("cube -o cube.png"));
+    const ParsedCommandLine parsed = parse("cube -o cube.png");
     ASSERT_EQ(parsed.error, "");
-    const RenderRequest& request = parsed.commandLine.request;
-    EXPECT_EQ(request.shape, SHAPE_CUBE);
-    EXPECT_EQ(request.segmentsX, 10);
-    EXPECT_EQ(request.segmentsY, 10);
+    const RenderRequest& request = parsed.request.picture;
+    EXPECT_EQ(parsed.request.shape->type, SHAPE_CUBE);
+    EXPECT_EQ(parsed.request.segmentsX, 10);
+    EXPECT_EQ(parsed.request.segmentsY, 10);
     EXPECT_EQ(request.width, 640);  // the canvas in the 800 x 600 window
     EXPECT_EQ(request.height, 580);
     EXPECT_EQ(request.settings.rotation, glm::vec3(0.0f));
@@ -41,8 +42,8 @@ TEST(RenderArguments, LeftOutSettingsAreTheViewersAtStart) {
     EXPECT_TRUE(request.settings.fill);
     EXPECT_FALSE(request.settings.wireframe || request.settings.normals || request.settings.smooth);
     EXPECT_EQ(request.colourBy, ColourBy::Lighting);
-    EXPECT_EQ(parsed.commandLine.outputPath, "cube.png");
-    EXPECT_FALSE(parsed.commandLine.force);
+    EXPECT_EQ(parsed.request.outputPath, "cube.png");
+    EXPECT_FALSE(parsed.request.force);
 }
 
 TEST(RenderArguments, OptionsSetThePanelsControlsInAnyOrder) {
@@ -58,29 +59,107 @@ TEST(RenderArguments, OptionsSetThePanelsControlsInAnyOrder) {
         bool force;
     };
     const Case cases[] = {
-        {"sphere 3 60 --wire --smooth --normals --no-fill -o s.png --force", SHAPE_SPHERE, 3, 60, 640, 580, true, true,
-         false, true, {0, 0, 0}, 1.0f, ColourBy::Lighting, "s.png", true},
+        {"sphere 3 60 --wire --smooth --normals --no-fill -o s.png --force",
+         SHAPE_SPHERE,
+         3,
+         60,
+         640,
+         580,
+         true,
+         true,
+         false,
+         true,
+         {0, 0, 0},
+         1.0f,
+         ColourBy::Lighting,
+         "s.png",
+         true},
         // the sliders' ends, and a sign on either side
-        {"-o t.png torus --rotate -359 +0 359 --scale 0.1", SHAPE_TORUS, 10, 10, 640, 580, false, false, true, false,
-         {-359, 0, 359}, 0.1f, ColourBy::Lighting, "t.png", false},
-        {"cone --scale 2 --size 1x4096 -o -", SHAPE_CONE, 10, 10, 1, 4096, false, false, true, false, {0, 0, 0}, 2.0f,
-         ColourBy::Lighting, "-", false},
+        {"-o t.png torus --rotate -359 +0 359 --scale 0.1",
+         SHAPE_TORUS,
+         10,
+         10,
+         640,
+         580,
+         false,
+         false,
+         true,
+         false,
+         {-359, 0, 359},
+         0.1f,
+         ColourBy::Lighting,
+         "t.png",
+         false},
+        {"cone --scale 2 --size 1x4096 -o -",
+         SHAPE_CONE,
+         10,
+         10,
+         1,
+         4096,
+         false,
+         false,
+         true,
+         false,
+         {0, 0, 0},
+         2.0f,
+         ColourBy::Lighting,
+         "-",
+         false},
         // note: .5 and 1.25 are floats exactly; 0.1 is the float nearest the slider's double 0.1
-        {"cylinder 60 3 --scale .5 --color-by order -o c.png", SHAPE_CYLINDER, 60, 3, 640, 580, false, false, true,
-         false, {0, 0, 0}, 0.5f, ColourBy::Order, "c.png", false},
-        {"cube --color-by facing --smooth --scale 1.25 --rotate 30 -45 120 -o f.png", SHAPE_CUBE, 10, 10, 640, 580,
-         false, true, true, false, {30, -45, 120}, 1.25f, ColourBy::Facing, "f.png", false},
-        {"cube --output -dash.png", SHAPE_CUBE, 10, 10, 640, 580, false, false, true, false, {0, 0, 0}, 1.0f,
-         ColourBy::Lighting, "-dash.png", false},
+        {"cylinder 60 3 --scale .5 --color-by order -o c.png",
+         SHAPE_CYLINDER,
+         60,
+         3,
+         640,
+         580,
+         false,
+         false,
+         true,
+         false,
+         {0, 0, 0},
+         0.5f,
+         ColourBy::Order,
+         "c.png",
+         false},
+        {"cube --color-by facing --smooth --scale 1.25 --rotate 30 -45 120 -o f.png",
+         SHAPE_CUBE,
+         10,
+         10,
+         640,
+         580,
+         false,
+         true,
+         true,
+         false,
+         {30, -45, 120},
+         1.25f,
+         ColourBy::Facing,
+         "f.png",
+         false},
+        {"cube --output=-dash.png",
+         SHAPE_CUBE,
+         10,
+         10,
+         640,
+         580,
+         false,
+         false,
+         true,
+         false,
+         {0, 0, 0},
+         1.0f,
+         ColourBy::Lighting,
+         "-dash.png",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        const ParsedRender parsed = parseRenderArguments(words(c.line));
+        const ParsedCommandLine parsed = parse(c.line);
         ASSERT_EQ(parsed.error, "");
-        const RenderRequest& request = parsed.commandLine.request;
-        EXPECT_EQ(request.shape, c.shape);
-        EXPECT_EQ(request.segmentsX, c.segmentsX);
-        EXPECT_EQ(request.segmentsY, c.segmentsY);
+        const RenderRequest& request = parsed.request.picture;
+        EXPECT_EQ(parsed.request.shape->type, c.shape);
+        EXPECT_EQ(parsed.request.segmentsX, c.segmentsX);
+        EXPECT_EQ(parsed.request.segmentsY, c.segmentsY);
         EXPECT_EQ(request.width, c.width);
         EXPECT_EQ(request.height, c.height);
         EXPECT_EQ(request.settings.wireframe, c.wire);
@@ -90,8 +169,8 @@ TEST(RenderArguments, OptionsSetThePanelsControlsInAnyOrder) {
         for (int axis = 0; axis < 3; ++axis) EXPECT_EQ(bits(request.settings.rotation[axis]), bits(c.rotation[axis]));
         EXPECT_EQ(bits(request.settings.scale), bits(c.scale));
         EXPECT_EQ(request.colourBy, c.colourBy);
-        EXPECT_EQ(parsed.commandLine.outputPath, c.output);
-        EXPECT_EQ(parsed.commandLine.force, c.force);
+        EXPECT_EQ(parsed.request.outputPath, c.output);
+        EXPECT_EQ(parsed.request.force, c.force);
     }
 }
 
@@ -109,14 +188,12 @@ TEST(RenderArguments, BadLinesNameWhatIsWrong) {
         // the viewer's sliders go from 3 to 60
         {"cube 2 10 -o a.png", "bad SEGMENTS_X '2' (expected an integer from 3 to 60, as the viewer's sliders)"},
         {"cube 10 61 -o a.png", "bad SEGMENTS_Y '61' (expected an integer from 3 to 60, as the viewer's sliders)"},
-        {"cube", "missing -o FILE (a PNG file, or - for standard output)"},
         {"cube -o", "missing FILE after '-o'"},
         {"cube -o a.png -o b.png", "option '-o' given twice"},
         {"cube --wire --wire -o a.png", "option '--wire' given twice"},
-        {"cube -o - --force", "--force needs -o FILE"},
         {"cube --bogus -o a.png", "unknown option '--bogus' for render"},
         {"cube --fill -o a.png", "unknown option '--fill' for render"},
-        {"cube --rotate 1 2", "missing X Y Z after '--rotate'"},
+        {"cube --rotate 1 2", "missing Z after '--rotate'"},
         {"cube --rotate 360 0 0 -o a.png",
          "bad RotateX '360' (expected whole degrees from -359 to 359, as the viewer's sliders)"},
         {"cube --rotate 0 22.5 0 -o a.png",
@@ -146,8 +223,8 @@ TEST(RenderArguments, BadLinesNameWhatIsWrong) {
     };
     for (const Case& bad : cases) {
         SCOPED_TRACE(bad.line);
-        EXPECT_EQ(parseRenderArguments(words(bad.line)).error, bad.error);
+        EXPECT_EQ(parse(bad.line).error, bad.error);
     }
     // an empty word, as the shell passes for -o ""
-    EXPECT_EQ(parseRenderArguments({"cube", "-o", ""}).error, "missing FILE after '-o'");
+    EXPECT_EQ(parseCommandLine(meshCommands(), {"render", "cube", "-o", ""}).error, "missing FILE after '-o'");
 }

@@ -58,10 +58,16 @@ std::vector<int> bytesOf(glm::vec3 colour) {
 
 TEST(RenderRequest, WordsNameEverySettingExactly) {
     // note: 359 is 0x1.67p+8, 45 is 0x1.68p+5, and the float nearest 0.1 is 0x1.99999ap-4
-    const std::vector<std::string> expected = {
-        "shape=torus",        "segments=3,60", "size=1x4096",  "rotation=-0x1.67p+8,0x0p+0,0x1.68p+5",
-        "scale=0x1.99999ap-4", "normals=1",    "wireframe=0",  "fill=1",
-        "smooth=1",           "color-by=facing"};
+    const std::vector<std::string> expected = {"shape=torus",
+                                               "segments=3,60",
+                                               "size=1x4096",
+                                               "rotation=-0x1.67p+8,0x0p+0,0x1.68p+5",
+                                               "scale=0x1.99999ap-4",
+                                               "normals=1",
+                                               "wireframe=0",
+                                               "fill=1",
+                                               "smooth=1",
+                                               "color-by=facing"};
     EXPECT_EQ(requestArguments(torusRequest()), expected);
 }
 

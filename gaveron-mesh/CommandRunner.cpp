@@ -1,0 +1,58 @@
+#include "CommandRunner.h"
+
+#include <cstdio>
+
+#include "OutputTarget.h"
+
+namespace {
+
+int report(const std::string& message) {
+    std::fprintf(stderr, "gaveron-mesh: %s\n", message.c_str());
+    return kExitFailure;
+}
+
+// Help and version go through the same checks as any output: a full disk is reported.
+int writeText(const std::string& text) {
+    std::string error;
+    const std::unique_ptr<OutputTarget> out = OutputTarget::open({}, error);
+    if (!out) return report(error);
+    std::fputs(text.c_str(), out->stream());
+    error = out->commit();
+    return error.empty() ? 0 : report(error);
+}
+
+int runCommand(const CommandSpec& command, const MeshRequest& request) {
+    std::string error;
+    const std::unique_ptr<OutputTarget> out = OutputTarget::open(
+        {request.outputPath, request.force, command.isBinary()}, error);
+    if (!out) return report(error);  // before any geometry is made
+    error = command.run(request, out->stream());
+    if (!error.empty()) {
+        out->abandon();
+        return report(error);
+    }
+    error = out->commit();
+    return error.empty() ? 0 : report(error);
+}
+
+}  // namespace
+
+int runCommandLine(const CommandTable& table, const std::vector<std::string>& words, const char* version) {
+    reserveStandardDescriptors();
+    const ParsedCommandLine parsed = parseCommandLine(table, words);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "gaveron-mesh: %s\n%s\n", parsed.error.c_str(), usageLine(table, parsed.command).c_str());
+        return kExitUsage;
+    }
+    switch (parsed.action) {
+        case ParsedCommandLine::Action::FullHelp:
+            return writeText(fullHelp(table));
+        case ParsedCommandLine::Action::CommandHelp:
+            return writeText(commandHelp(*parsed.command));
+        case ParsedCommandLine::Action::Version:
+            return writeText(std::string("gaveron-mesh ") + version + "\n");
+        case ParsedCommandLine::Action::Run:
+            break;
+    }
+    return runCommand(*parsed.command, parsed.request);
+}

@@ -1,0 +1,78 @@
+#include "InterruptCleanup.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+const int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr char kTemporaryPattern[] = "/.gaveron-mesh-XXXXXX";
+
+// Written only while the signals are blocked; the handler reads them.
+char gTemporaryPath[PATH_MAX];
+volatile sig_atomic_t gTemporaryRegistered = 0;
+
+sigset_t cleanedSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : kCleanedSignals) sigaddset(&set, signal);
+    return set;
+}
+
+// Only async-signal-safe calls: unlink the preformatted path, then end the program by the same
+// signal. SA_RESETHAND has restored the default action, and the signal stays blocked until the
+// handler returns, so it is delivered then.
+extern "C" void removeTemporaryThenDie(int signal) {
+    if (gTemporaryRegistered) unlink(gTemporaryPath);
+    raise(signal);
+}
+
+// A signal the program was started with ignored (nohup, a background job of a shell) stays ignored.
+void installHandlers() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    struct sigaction action {};
+    action.sa_handler = removeTemporaryThenDie;
+    action.sa_mask = cleanedSignals();
+    action.sa_flags = SA_RESETHAND;
+    for (const int signal : kCleanedSignals) {
+        struct sigaction previous {};
+        if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+}  // namespace
+
+SignalsHeld::SignalsHeld() {
+    const sigset_t set = cleanedSignals();
+    sigprocmask(SIG_BLOCK, &set, &m_previous);
+}
+
+SignalsHeld::~SignalsHeld() { sigprocmask(SIG_SETMASK, &m_previous, nullptr); }
+
+int createRemovableTemporary(const std::string& directory, std::string& name) {
+    if (directory.size() + sizeof kTemporaryPattern > sizeof gTemporaryPath) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    installHandlers();
+    const SignalsHeld held;
+    std::snprintf(gTemporaryPath, sizeof gTemporaryPath, "%s%s", directory.c_str(), kTemporaryPattern);
+    const int descriptor = mkostemp(gTemporaryPath, O_CLOEXEC);
+    if (descriptor < 0) return -1;
+    gTemporaryRegistered = 1;
+    name = gTemporaryPath;
+    return descriptor;
+}
+
+void forgetRemovableTemporary() {
+    const SignalsHeld held;
+    gTemporaryRegistered = 0;
+}

@@ -1,0 +1,159 @@
+// The commands of gaveron-mesh, one entry each, and the functions that run them: one
+// primitive's drawing routines against the GL call recorder, printed as the exact call stream
+// they emit, as what they draw in a Wavefront OBJ, binary STL, glTF or PLY file, or as figures
+// about that tessellation; each writes as the primitive draws. render draws the viewer's
+// picture of it offscreen.
+#include "MeshCommands.h"
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "GltfWriter.h"
+#include "MeshArguments.h"
+#include "MeshStats.h"
+#include "ObjWriter.h"
+#include "OutputBuffer.h"
+#include "PlyWriter.h"
+#include "PrimitiveCatalog.h"
+#include "RenderArguments.h"
+#include "RenderCommand.h"
+#include "ShapeSource.h"
+#include "StatsReport.h"
+#include "StlWriter.h"
+#include "TraceWriter.h"
+
+namespace {
+
+// Runs an export into out through a large buffer. A failed write is reported where the output
+// is committed; anything else that went wrong is returned.
+std::string exportTo(std::FILE* out, const std::function<std::string(OutputBuffer&)>& write) {
+    OutputBuffer buffer(out);
+    const std::string error = write(buffer);
+    buffer.flush();
+    return buffer.failed() ? "" : error;
+}
+
+// The request's primitive as a source: one of each primitive, kept for the command.
+class RequestedShape {
+public:
+    explicit RequestedShape(const MeshRequest& request)
+        : m_source(m_primitives.of(request.shape->type), request.shape->name, request.segmentsX, request.segmentsY) {}
+    const ShapeSource& source() const { return m_source; }
+
+private:
+    PrimitiveSet m_primitives;
+    ShapeSource m_source;
+};
+
+std::string trace(const MeshRequest& request, std::FILE* out) {
+    PrimitiveSet primitives;
+    const DrawingPass pass = request.pass == MeshPass::Draw ? DrawingPass::Surface : DrawingPass::NormalLines;
+    return exportTo(out, [&](OutputBuffer& buffer) {
+        writeTrace(primitives.of(request.shape->type), pass, request.segmentsX, request.segmentsY, buffer);
+        return std::string();
+    });
+}
+
+std::string listPrimitives(const MeshRequest&, std::FILE* out) {
+    for (const PrimitiveKind& kind : kPrimitiveKinds) {
+        std::fprintf(out, "%s %d %s\n", kind.name, static_cast<int>(kind.type), kind.label);
+    }
+    return "";
+}
+
+std::string obj(const MeshRequest& request, std::FILE* out) {
+    const RequestedShape shape(request);
+    return exportTo(out, [&](OutputBuffer& buffer) { return writeObj(shape.source(), request.normalLines, buffer); });
+}
+
+std::string stl(const MeshRequest& request, std::FILE* out) {
+    const RequestedShape shape(request);
+    return exportTo(out, [&](OutputBuffer& buffer) { return writeStl(shape.source(), buffer); });
+}
+
+std::string gltf(const MeshRequest& request, std::FILE* out) {
+    const RequestedShape shape(request);
+    return exportTo(out, [&](OutputBuffer& buffer) { return writeGltf(shape.source(), request.normalLines, buffer); });
+}
+
+std::string ply(const MeshRequest& request, std::FILE* out) {
+    const RequestedShape shape(request);
+    return exportTo(out, [&](OutputBuffer& buffer) { return writePly(shape.source(), buffer); });
+}
+
+std::string stats(const MeshRequest& request, std::FILE* out) {
+    const RequestedShape shape(request);
+    const MeshStats figures = computeStats(shape.source());
+    if (request.json) {
+        writeStatsJson(shape.source().label(), figures, out);
+    } else {
+        writeStatsText(shape.source().label(), figures, out);
+    }
+    return "";
+}
+
+const CommandTable kCommands = {
+    {"trace",
+     "prints the OpenGL calls one pass emits, one call a line: the function name, then each argument (enumerants "
+     "by name, numbers as printf(\"%a\") of the value as a double)",
+     {&kShapeWord, &kPassWord, &kSegmentsXWord, &kSegmentsYWord},
+     {},
+     CommandOutput::StandardOutput,
+     trace},
+    {"obj",
+     "writes a Wavefront OBJ of exactly the triangles draw() emits, in the viewer's model space: one v and vn "
+     "line per vertex sent, in order, one f line per triangle",
+     {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
+     {&kNormalsOption},
+     CommandOutput::TextFile,
+     obj},
+    {"stl",
+     "writes a binary STL of the same triangles (single precision), each facet's normal from its corners in the "
+     "order sent",
+     {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
+     {},
+     CommandOutput::BinaryFile,
+     stl},
+    {"gltf",
+     "writes a binary glTF 2.0 file (GLB) of the same triangles: positions and normals as float32, in order, not "
+     "indexed, a grey material; a vertex sent with the zero normal gets its triangle's unit normal, as glTF wants "
+     "unit normals",
+     {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
+     {&kGltfNormalsOption},
+     CommandOutput::BinaryFile,
+     gltf},
+    {"ply",
+     "writes a binary little-endian PLY file of the same triangles: one vertex (position and normal as floats) per "
+     "vertex sent, in order, one face per triangle",
+     {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
+     {},
+     CommandOutput::BinaryFile,
+     ply},
+    {"stats",
+     "prints counts, bounds, degenerate and sliver triangles, the largest seam gap, V - E + F after welding "
+     "coincident points, distances from the exact surface, and the vertex normals and facets that point inward",
+     {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
+     {&kJsonOption},
+     CommandOutput::StandardOutput,
+     stats},
+    {"render",
+     kRenderSummary,
+     {&kShapeWord, &kPictureSegmentsXWord, &kPictureSegmentsYWord},
+     {&kWireOption, &kSmoothOption, &kNoFillOption, &kNormalLinesOption, &kRotateOption, &kScaleOption, &kSizeOption,
+      &kColourByOption},
+     CommandOutput::BinaryFile,
+     renderPicture,
+     renderRequestProblem},
+    {"list",
+     "prints the primitives, one a line: the SHAPE word, its OBJ_TYPE number and the label of its button in the "
+     "viewer",
+     {},
+     {},
+     CommandOutput::StandardOutput,
+     listPrimitives},
+};
+
+}  // namespace
+
+const CommandTable& meshCommands() { return kCommands; }

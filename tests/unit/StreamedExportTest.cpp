@@ -1,0 +1,197 @@
+// The exports stream: each goes over the primitive as it draws, keeps nothing of the stream, and
+// writes exactly what the mesh captured whole gives.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "BufferedBytes.h"
+#include "CapturedMeshSource.h"
+#include "GltfWriter.h"
+#include "MeshTally.h"
+#include "ObjWriter.h"
+#include "PlyWriter.h"
+#include "PrimitiveNames.h"
+#include "RecordedCalls.h"
+#include "ShapeCounts.h"
+#include "ShapeSource.h"
+#include "StlWriter.h"
+#include "TraceWriter.h"
+
+using testsupport::nameOf;
+using testsupport::writtenBytes;
+
+namespace {
+
+struct Counts {
+    int x;
+    int y;
+};
+
+constexpr OBJ_TYPE kShapes[] = {SHAPE_CUBE, SHAPE_CYLINDER, SHAPE_CONE, SHAPE_SPHERE, SHAPE_TORUS};
+
+std::string caseName(OBJ_TYPE type, Counts counts) {
+    return nameOf(type) + " " + std::to_string(counts.x) + " " + std::to_string(counts.y);
+}
+
+// Each export over a source, by the name of its command: "" when written, else why not.
+struct Export {
+    const char* name;
+    std::string (*write)(const MeshSource& source, OutputBuffer& out);
+};
+
+const Export kExports[] = {
+    {"obj", [](const MeshSource& s, OutputBuffer& out) { return writeObj(s, false, out); }},
+    {"obj --normals", [](const MeshSource& s, OutputBuffer& out) { return writeObj(s, true, out); }},
+    {"stl", [](const MeshSource& s, OutputBuffer& out) { return writeStl(s, out); }},
+    {"gltf", [](const MeshSource& s, OutputBuffer& out) { return writeGltf(s, false, out); }},
+    {"gltf --normals", [](const MeshSource& s, OutputBuffer& out) { return writeGltf(s, true, out); }},
+    {"ply", [](const MeshSource& s, OutputBuffer& out) { return writePly(s, out); }},
+};
+
+// Sends one triangle more every time it is asked for its triangles, and one line more for its
+// lines: a primitive that would not draw the same twice.
+class ChangingSource : public MeshSource {
+public:
+    MeshLabel label() const override { return {"changing", SHAPE_CUBE, 1, 1}; }
+    void sendTriangles(glrecorder::GeometrySink& sink) const override {
+        glrecorder::SentVertex corner{};
+        corner.normal = glm::dvec3(0.0, 0.0, 1.0);
+        for (int i = 0; i <= m_trianglePasses; ++i) sink.triangle(corner, corner, corner);
+        ++m_trianglePasses;
+    }
+    void sendLines(glrecorder::GeometrySink& sink) const override {
+        glrecorder::SentVertex from{}, to{};
+        to.position = glm::dvec3(1.0);
+        for (int i = 0; i <= m_linePasses; ++i) sink.line(from, to);
+        ++m_linePasses;
+    }
+
+private:
+    mutable int m_trianglePasses = 0;
+    mutable int m_linePasses = 0;
+};
+
+}  // namespace
+
+TEST(StreamedExport, EveryFileEqualsTheOneOfTheMeshCapturedWhole) {
+    // note: 1000 x 2 and 2 x 1000 reach the largest count on either side; -1 and 0 draw nothing
+    const Counts counts[] = {{3, 3}, {7, 3}, {4, 8}, {1, 1}, {0, 0}, {-1, 5}, {60, 60}, {1000, 2}, {2, 1000}};
+    PrimitiveSet all;
+    for (const OBJ_TYPE type : kShapes) {
+        for (const Counts c : counts) {
+            SCOPED_TRACE(caseName(type, c));
+            const std::string name = nameOf(type);
+            const ModelMesh mesh = captureModelMesh(all.of(type), name, c.x, c.y);
+            const CapturedMeshSource captured(mesh);
+            const ShapeSource streamed(all.of(type), name.c_str(), c.x, c.y);
+            for (const Export& format : kExports) {
+                SCOPED_TRACE(format.name);
+                const testsupport::Written whole = writtenBytes(
+                    [&](OutputBuffer& out) { return format.write(captured, out).empty(); });
+                const testsupport::Written stream = writtenBytes(
+                    [&](OutputBuffer& out) { return format.write(streamed, out).empty(); });
+                EXPECT_TRUE(whole.ok);
+                EXPECT_TRUE(stream.ok);
+                EXPECT_TRUE(stream.bytes == whole.bytes)
+                    << stream.bytes.size() << " bytes streamed, " << whole.bytes.size() << " from the captured mesh";
+            }
+        }
+    }
+}
+
+TEST(StreamedExport, TraceEqualsTheRecordedCallsLineForLine) {
+    const Counts counts[] = {{3, 3}, {7, 3}, {1, 1}, {0, 0}, {-1, -1}, {60, 60}};
+    PrimitiveSet all;
+    for (const OBJ_TYPE type : kShapes) {
+        for (const Counts c : counts) {
+            for (const DrawingPass pass : {DrawingPass::Surface, DrawingPass::NormalLines}) {
+                SCOPED_TRACE(caseName(type, c) + (pass == DrawingPass::Surface ? " draw" : " normals"));
+                Shape& shape = all.of(type);
+                shape.setSegments(c.x, c.y);
+                const std::vector<std::string> recorded = testsupport::recordLines([&] {
+                    if (pass == DrawingPass::Surface) {
+                        shape.draw();
+                    } else {
+                        shape.drawNormal();
+                    }
+                });
+                std::string expected;
+                for (const std::string& line : recorded) expected += line + "\n";
+                const testsupport::Written streamed = writtenBytes(
+                    [&](OutputBuffer& out) { return writeTrace(shape, pass, c.x, c.y, out); });
+                EXPECT_TRUE(streamed.ok);
+                EXPECT_EQ(streamed.bytes, expected);
+            }
+        }
+    }
+}
+
+TEST(CountingPass, AgreesWithTheClosedFormCounts) {
+    const Counts counts[] = {{0, 0},   {-1, 7},   {7, -1},   {1, 1},        {1, 5},       {5, 1},
+                             {2, 2},   {3, 3},    {4, 8},    {8, 4},        {59, 61},     {60, 60},
+                             {33, 11}, {1000, 2}, {2, 1000}, {-1000, 1000}, {1000, -1000}};
+    PrimitiveSet all;
+    for (const OBJ_TYPE type : kShapes) {
+        for (const Counts c : counts) {
+            SCOPED_TRACE(caseName(type, c));
+            const MeshTally tally = tallyMesh(ShapeSource(all.of(type), nameOf(type).c_str(), c.x, c.y), true);
+            const ShapeCounts closed = closedFormCounts(type, c.x, c.y);
+            EXPECT_EQ(tally.triangles, closed.triangles);
+            EXPECT_EQ(tally.lines, closed.lines);
+        }
+    }
+}
+
+TEST(StreamedExport, ASourceThatChangesBetweenPassesFailsTheExportSayingWhat) {
+    for (const Export& format : kExports) {
+        SCOPED_TRACE(format.name);
+        const ChangingSource changing;  // one triangle when counted, two when first written
+        std::string error;
+        writtenBytes([&](OutputBuffer& out) {
+            error = format.write(changing, out);
+            return true;
+        });
+        EXPECT_EQ(error, "the primitive sent 1 triangles when counted and 2 when written");
+    }
+}
+
+TEST(OutputBuffer, BytesArriveInOrderAcrossTheBufferCapacity) {
+    std::string expected;
+    const testsupport::Written written = writtenBytes([&](OutputBuffer& out) {
+        // note: pieces of odd sizes, one of them larger than the buffer, through both ways in
+        for (std::size_t piece = 1; expected.size() < 3 * OutputBuffer::kCapacity; piece = piece * 7 % 100003 + 1) {
+            const std::string bytes(piece, static_cast<char>('a' + piece % 26));
+            if (piece % 2 == 0) {
+                out.append(bytes.data(), bytes.size());
+            } else if (piece <= OutputBuffer::kCapacity) {
+                char* at = out.room(piece);
+                bytes.copy(at, piece);
+                out.commit(at + piece);
+            }
+            if (piece % 2 == 0 || piece <= OutputBuffer::kCapacity) expected += bytes;
+        }
+        const std::string large(OutputBuffer::kCapacity + 5, 'z');
+        out.append(large.data(), large.size());
+        expected += large;
+        return out.bytesAccepted() == expected.size();
+    });
+    EXPECT_TRUE(written.ok);
+    EXPECT_TRUE(written.bytes == expected);
+}
+
+TEST(OutputBuffer, AFullDeviceFailsTheFlushWithItsError) {
+    std::FILE* full = std::fopen("/dev/full", "wb");
+    ASSERT_NE(full, nullptr);
+    {
+        OutputBuffer out(full);
+        const std::string bytes(3 * OutputBuffer::kCapacity, 'x');
+        out.append(bytes.data(), bytes.size());
+        EXPECT_TRUE(out.failed());  // the first full buffer could not be handed on
+        EXPECT_FALSE(out.flush());
+        EXPECT_EQ(out.error(), ENOSPC);
+    }
+    std::fclose(full);
+}
