@@ -20,8 +20,10 @@ import random
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
+GNU_TIME = "/usr/bin/time"  # Debian's time
 COMMANDS = ["trace", "obj", "stl", "gltf", "ply", "stats"]
 STANDARD_OUTPUT = {"trace", "stats"}  # the commands without -o
 EXTENSIONS = {"trace": "trace", "obj": "obj", "stl": "stl", "gltf": "glb", "ply": "ply", "stats": "txt"}
@@ -46,12 +48,12 @@ def output_path(directory, command, shape, n):
 
 
 def run_command(mesh, command, shape, n, path):
-    """Runs the command once, writing path; returns seconds, peak resident KiB and bytes written."""
+    """Runs the command once, writing path; returns seconds and bytes written."""
     words, stdout_path = command_line(mesh, command, shape, n, path)
     out = open(stdout_path, "wb") if stdout_path else subprocess.DEVNULL
     start = time.perf_counter()
     process = subprocess.Popen(words, stdout=out, stderr=subprocess.PIPE)
-    _, status, usage = os.wait4(process.pid, 0)
+    _, status = os.waitpid(process.pid, 0)
     seconds = time.perf_counter() - start
     process.returncode = os.waitstatus_to_exitcode(status)
     if stdout_path:
@@ -61,7 +63,21 @@ def run_command(mesh, command, shape, n, path):
     if process.returncode != 0:
         sys.exit(f"{' '.join(words)}: status {process.returncode}: {error}")
     size = os.path.getsize(path) if path != os.devnull else None
-    return seconds, usage.ru_maxrss, size
+    return seconds, size
+
+
+def peak_resident_kib(mesh, command, shape, n, path):
+    """The command's peak resident set, writing path, as GNU time reports it.
+
+    The timed runs cannot tell it: a child's peak counts what it held before its exec, and forked
+    from Python that is Python's own 12 MiB or so. GNU time is small and starts the command
+    itself. It costs a process start, so these runs are not timed.
+    """
+    words, stdout_path = command_line(mesh, command, shape, n, path)
+    with tempfile.NamedTemporaryFile(mode="r") as report:
+        with open(stdout_path or os.devnull, "wb") as out:
+            subprocess.run([GNU_TIME, "-f", "%M", "-o", report.name] + words, stdout=out, check=True)
+        return int(report.read().split()[-1])
 
 
 def run_limits(limits, command, shape, n, size, directory):
@@ -99,13 +115,19 @@ def main():
             print(f"repetition {repetition + 1}/{repetitions}, case {done + 1}/{len(cases)}: {command} {shape} {n}",
                   flush=True)
             path = output_path(directory, command, shape, n)
-            seconds, peak_kib, size = run_command(mesh, command, shape, n, path)
+            seconds, size = run_command(mesh, command, shape, n, path)
             os.remove(path)
-            null_seconds, null_peak_kib, _ = run_command(mesh, command, shape, n, os.devnull)
+            null_seconds, _ = run_command(mesh, command, shape, n, os.devnull)
             figures = run_limits(limits, command, shape, n, size, directory)
-            figures.update({"seconds": seconds, "null_seconds": null_seconds,
-                            "peak_kib": max(peak_kib, null_peak_kib), "bytes": size})
+            figures.update({"seconds": seconds, "null_seconds": null_seconds, "bytes": size})
             runs[f"{command}/{shape}/{n}"].append(figures)
+    peaks = {}
+    for done, (command, shape, n) in enumerate(cases):
+        print(f"peak memory, case {done + 1}/{len(cases)}: {command} {shape} {n}", flush=True)
+        path = output_path(directory, command, shape, n)
+        peaks[f"{command}/{shape}/{n}"] = peak_resident_kib(mesh, command, shape, n, path)
+        if os.path.exists(path):
+            os.remove(path)
 
     rows = []
     for key, figures in runs.items():
@@ -118,7 +140,7 @@ def main():
         rows.append({"command": command, "shape": shape, "n": int(n), "triangles": triangles[f"{shape}/{n}"],
                      "seconds": median("seconds"), "seconds_all": [f["seconds"] for f in figures],
                      "null_seconds": median("null_seconds"),
-                     "peak_kib": max(f["peak_kib"] for f in figures), "bytes": figures[0]["bytes"],
+                     "peak_kib": peaks[key], "bytes": figures[0]["bytes"],
                      "generation_s": median("generation_s"), "formatting_s": median("formatting_s"),
                      "write_s": median("write_s")})
     context = {"date": time.strftime("%Y-%m-%d %H:%M"), "shapes": shapes(mesh), "load_avg": os.getloadavg(), "machine": platform.machine(),

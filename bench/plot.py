@@ -2,14 +2,16 @@
 """Turns the benchmarks' JSON into bench/results.md (tables), bench/results.png (plot) and the
 results section of bench/README.md.
 
-Usage: python3 bench/plot.py RESULTS_DIR BENCH_DIR
-RESULTS_DIR holds tessellation.json, frames.json, frames-single-thread.json, lscpu.txt and the
+Usage: python3 bench/plot.py RESULTS_DIR BENCH_DIR [GAVERON_MESH]
+The shapes are those GAVERON_MESH lists (default: the gaveron-mesh of the build RESULTS_DIR is
+in, BUILD/bench/results). RESULTS_DIR holds tessellation.json, frames.json, frames-single-thread.json, lscpu.txt and the
 rounds of the frame as users start it (start-user-N.json) and with fixed thresholds
 (start-fixed-N.json) as bench/run.sh writes them."""
 import json
 import os
 import re
 import statistics
+import subprocess
 import sys
 
 import matplotlib
@@ -17,7 +19,7 @@ import matplotlib
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
 
-SHAPES = ["cube", "cylinder", "cone", "sphere", "torus"]
+SHAPES = []  # as `gaveron-mesh list` names them, in its order (main)
 COUNTS = [10, 60]
 TARGET = 1.05
 START_TARGET = 1.02  # the frame as users start it against the frame with fixed thresholds
@@ -266,8 +268,15 @@ def plot(rows, context, model, path):
     fig.savefig(path, dpi=90)
 
 
+def listed_shapes(mesh):
+    listed = subprocess.run([mesh, "list"], check=True, capture_output=True, text=True).stdout
+    return [line.split()[0] for line in listed.splitlines() if line.strip()]
+
+
 def main():
     results_dir, bench_dir = sys.argv[1], sys.argv[2]
+    default_mesh = os.path.join(results_dir, os.pardir, os.pardir, "gaveron-mesh", "gaveron-mesh")
+    SHAPES[:] = listed_shapes(sys.argv[3] if len(sys.argv) > 3 else default_mesh)
     tess = load(os.path.join(results_dir, "tessellation.json"))
     frames = load(os.path.join(results_dir, "frames.json"))
     single_path = os.path.join(results_dir, "frames-single-thread.json")

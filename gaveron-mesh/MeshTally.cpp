@@ -35,12 +35,35 @@ private:
     MeshTally& m_tally;
 };
 
+class CountSink : public glrecorder::GeometrySink {
+public:
+    explicit CountSink(MeshTally& tally) : m_tally(tally) {}
+
+    void triangle(const glrecorder::SentVertex&, const glrecorder::SentVertex&,
+                  const glrecorder::SentVertex&) override {
+        ++m_tally.triangles;
+    }
+    void line(const glrecorder::SentVertex&, const glrecorder::SentVertex&) override { ++m_tally.lines; }
+    bool placesVertices() const override { return false; }
+
+private:
+    MeshTally& m_tally;
+};
+
 }  // namespace
 
 std::string passesDiffer(const char* what, std::uint64_t counted, std::uint64_t written) {
     if (counted == written) return "";
     return "the primitive sent " + std::to_string(counted) + " " + what + " when counted and " +
            std::to_string(written) + " when written";
+}
+
+MeshTally countMesh(const MeshSource& source, bool withLines) {
+    MeshTally tally;
+    CountSink sink(tally);
+    source.sendTriangles(sink);
+    if (withLines) source.sendLines(sink);
+    return tally;
 }
 
 MeshTally tallyMesh(const MeshSource& source, bool withLines) {

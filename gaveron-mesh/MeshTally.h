@@ -27,6 +27,10 @@ struct MeshTally {
 // Goes over the triangles, and the normal lines too when withLines.
 MeshTally tallyMesh(const MeshSource& source, bool withLines);
 
+// The same counts without the bounds, for the formats whose header states none: the vertices
+// are not placed, which makes this pass cheaper than a writing one.
+MeshTally countMesh(const MeshSource& source, bool withLines);
+
 // "" when a writing pass sent what the counting pass counted, else what differed: "the primitive
 // sent 5 triangles when counted and 6 when written". what is "triangles" or "lines".
 std::string passesDiffer(const char* what, std::uint64_t counted, std::uint64_t written);

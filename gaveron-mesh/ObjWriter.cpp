@@ -93,7 +93,7 @@ void putText(OutputBuffer& out, const std::string& text) { out.append(text.data(
 }  // namespace
 
 std::string writeObj(const MeshSource& source, bool withNormalLines, OutputBuffer& out) {
-    const MeshTally tally = tallyMesh(source, withNormalLines);
+    const MeshTally tally = countMesh(source, withNormalLines);
     const MeshLabel label = source.label();
     const std::string shape = label.shape;
     putText(out, "# gaveron-mesh obj " + shape + " " + std::to_string(label.segmentsX) + " " +

@@ -74,7 +74,7 @@ void putFaces(OutputBuffer& out, std::uint32_t triangles) {
 }  // namespace
 
 std::string writePly(const MeshSource& source, OutputBuffer& out) {
-    const std::uint64_t triangles = tallyMesh(source, false).triangles;
+    const std::uint64_t triangles = countMesh(source, false).triangles;
     if (3 * triangles > std::numeric_limits<std::uint32_t>::max())
         return "more vertices than PLY's 32-bit indices number";
     const std::string header = plyHeader(source.label(), triangles);

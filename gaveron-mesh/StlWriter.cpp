@@ -39,7 +39,7 @@ private:
 }  // namespace
 
 std::string writeStl(const MeshSource& source, OutputBuffer& out) {
-    const std::uint64_t triangles = tallyMesh(source, false).triangles;
+    const std::uint64_t triangles = countMesh(source, false).triangles;
     if (triangles > std::numeric_limits<std::uint32_t>::max()) return "more triangles than binary STL can count";
     // must not begin with "solid", which readers take for the text form
     char header[kHeaderSize + 4] = {};

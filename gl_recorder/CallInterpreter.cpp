@@ -43,7 +43,7 @@ bool perspectiveMatrix(const Call& call, glm::dmat4& matrix) {
 
 }  // namespace
 
-CallInterpreter::CallInterpreter(GeometrySink& sink) : sink(sink) {}
+CallInterpreter::CallInterpreter(GeometrySink& sink) : sink(sink), placing(sink.placesVertices()) {}
 
 void CallInterpreter::onCall(const Call& call) {
     switch (call.function) {
@@ -102,9 +102,11 @@ void CallInterpreter::vertex(const Call& call) {
     const Placement& top = stack[depth];
     SentVertex& sent = corners[earlierCount];
     sent.sentPosition = glm::dvec4(firstThree(call), call.argumentCount == 4 ? call.arguments[3] : 1.0);
-    sent.position = top.position(sent.sentPosition);
     sent.sentNormal = currentNormal;
-    sent.normal = top.normal(currentNormal);
+    if (placing) {
+        sent.position = top.position(sent.sentPosition);
+        sent.normal = top.normal(currentNormal);
+    }
     sent.call = call.function;
     sent.normalSentBefore = normalSinceVertex;
     normalSinceVertex = false;

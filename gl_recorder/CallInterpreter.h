@@ -36,6 +36,7 @@ private:
     void applyToModelview(const Call& call);
 
     GeometrySink& sink;
+    const bool placing;  // sink.placesVertices()
     Placement stack[kStackLevels];
     int depth = 0;
     bool modelviewSelected = true;  // GL starts in GL_MODELVIEW

@@ -58,6 +58,10 @@ public:
     // A call inside a block other than a normal or a vertex; it is not applied.
     virtual void strayCall(const Call& /*call*/) {}
     virtual void fault(StreamFault /*fault*/, const Call& /*call*/) {}
+    // false for a sink that reads only how many vertices, triangles and lines come: the
+    // interpreter then leaves position and normal at zero and spares the matrix arithmetic,
+    // most of its work a vertex. Asked once, when the interpreter is made.
+    virtual bool placesVertices() const { return true; }
 
 protected:
     ~GeometrySink() = default;

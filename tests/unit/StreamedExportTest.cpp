@@ -137,10 +137,15 @@ TEST(CountingPass, AgreesWithTheClosedFormCounts) {
     for (const OBJ_TYPE type : kShapes) {
         for (const Counts c : counts) {
             SCOPED_TRACE(caseName(type, c));
-            const MeshTally tally = tallyMesh(ShapeSource(all.of(type), nameOf(type).c_str(), c.x, c.y), true);
+            const ShapeSource source(all.of(type), nameOf(type).c_str(), c.x, c.y);
+            const MeshTally tally = tallyMesh(source, true);
             const ShapeCounts closed = closedFormCounts(type, c.x, c.y);
             EXPECT_EQ(tally.triangles, closed.triangles);
             EXPECT_EQ(tally.lines, closed.lines);
+            // the pass that counts without placing the vertices
+            const MeshTally counted = countMesh(source, true);
+            EXPECT_EQ(counted.triangles, closed.triangles);
+            EXPECT_EQ(counted.lines, closed.lines);
         }
     }
 }
