@@ -34,4 +34,12 @@ TEST(HeapBehaviour, AFramesPassingBuffersStayInTheHeap) {
     for (int i = 0; i < 21; ++i) blocks.push_back(std::malloc(192 * kKiB));
     EXPECT_EQ(mallinfo2().arena, during.arena);
     for (void* block : blocks) std::free(block);
+
+    // the cube at 60 x 60, every pass, rasterized on the calling thread: some 40 MiB more
+    blocks.clear();
+    for (int i = 0; i < 40; ++i) blocks.push_back(std::malloc(1024 * kKiB));
+    const struct mallinfo2 largest = mallinfo2();
+    for (void* block : blocks) std::free(block);
+    EXPECT_EQ(largest.hblks, before.hblks);
+    EXPECT_EQ(mallinfo2().arena, largest.arena) << "the heap was trimmed after the largest frame";
 }
