@@ -22,10 +22,10 @@ function readJson(file) {
 
 const wanted = new Map();
 for (const line of fs.readFileSync(list, "utf8").split("\n")) {
-    const [spec, integrity] = line.trim().split(/\s+/);
-    if (!spec || spec.startsWith("#")) continue;
-    const at = spec.lastIndexOf("@");  // a scoped name starts with "@" too
-    wanted.set(spec.slice(0, at), {version: spec.slice(at + 1), integrity});
+    const [pinned, integrity] = line.trim().split(/\s+/);
+    if (!pinned || pinned.startsWith("#")) continue;
+    const at = pinned.lastIndexOf("@");  // a scoped name starts with "@" too
+    wanted.set(pinned.slice(0, at), {version: pinned.slice(at + 1), integrity});
 }
 
 // npm keeps what it installed, with each tarball's integrity, in the tree's hidden lockfile

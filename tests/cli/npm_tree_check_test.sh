@@ -12,8 +12,8 @@ tree() {
   mkdir -p "$scratch/tree"
   entries=""
   for package in "$@"; do
-    spec=${package%%=*} integrity=${package#*=}
-    name=${spec%@*} version=${spec##*@}
+    pinned=${package%%=*} integrity=${package#*=}
+    name=${pinned%@*} version=${pinned##*@}
     mkdir -p "$scratch/tree/$name"
     echo "{\"name\": \"$name\", \"version\": \"$version\"}" >"$scratch/tree/$name/package.json"
     entries="$entries${entries:+,} \"node_modules/$name\": {\"version\": \"$version\", \"integrity\": \"$integrity\"}"
