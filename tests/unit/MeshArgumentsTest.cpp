@@ -216,16 +216,16 @@ TEST(MeshArguments, UsageAndHelpAreMadeFromTheTable) {
     const std::string full = fullHelp(meshCommands());
     for (const Synopsis& expected : cases) {
         SCOPED_TRACE(expected.command);
-        const CommandSpec& spec = command(expected.command);
-        EXPECT_EQ(synopsisOf(spec), expected.synopsis);
+        const CommandSpec& entry = command(expected.command);
+        EXPECT_EQ(synopsisOf(entry), expected.synopsis);
         const std::string usage = std::string("usage: gaveron-mesh ") + expected.synopsis;
-        EXPECT_EQ(usageLine(meshCommands(), &spec), usage);
-        const std::string help = commandHelp(spec);
+        EXPECT_EQ(usageLine(meshCommands(), &entry), usage);
+        const std::string help = commandHelp(entry);
         EXPECT_EQ(help.rfind(usage + "\n", 0), 0u) << help;
         // every word and option of the command is described in its help, and so is the command
-        for (const WordSpec* word : spec.words)
+        for (const WordSpec* word : entry.words)
             EXPECT_NE(help.find(std::string("\n  ") + word->name), std::string::npos);
-        for (const OptionSpec* option : optionsOf(spec)) {
+        for (const OptionSpec* option : optionsOf(entry)) {
             EXPECT_NE(help.find(option->name), std::string::npos) << option->name;
         }
         EXPECT_NE(full.find(std::string("gaveron-mesh ") + expected.synopsis + "\n"), std::string::npos);
