@@ -283,7 +283,15 @@ def test_the_longest_name_the_file_system_takes_is_taken():
         shutil.rmtree(where)
 
 
-def test_a_read_only_file_system_is_refused_and_keeps_its_file():
+# the shell line that puts the old file into the file system at "$1"
+WRITE_OLD_OBJ = r"""printf 'old content\n' > "$1/old.obj" """.strip()
+
+
+def write_into_a_small_file_system(mount, words, reason):
+    """gaveron-mesh WORDS -o into a small file system, in a private mount namespace, for each kind
+    of temporary file, to a new name and with --force over old.obj: it fails saying reason, and
+    old.obj is all the file system holds, as it was. mount: the shell line that makes the file
+    system at "$1" with old.obj in it."""
     results = scratch()
     place = scratch()
     for index, env in enumerate(TEMPORARIES):
@@ -291,25 +299,30 @@ def test_a_read_only_file_system_is_refused_and_keeps_its_file():
             out = os.path.join(results, f"{index}{len(force)}")
             os.mkdir(out)
             target = "old.obj" if force else "new.obj"
-            in_private_mount(
-                """
+            script = """
                 set -e
-                mount -t tmpfs -o size=1m tmpfs "$1"
-                printf 'old content\\n' > "$1/old.obj"
-                mount -o remount,ro "$1"
+                MOUNT
                 place=$1 out=$2 mesh=$3 target=$1/$4 force=$5; shift 5
                 set +e
-                env "$@" "$mesh" obj cube -o "$target" $force 2>"$out/err"; echo $? >"$out/status"
+                env "$@" "$mesh" WORDS -o "$target" $force 2>"$out/err"; echo $? >"$out/status"
                 ls -A "$place" >"$out/listing"; cat "$place/old.obj" >"$out/old"
-                """, place, out, MESH, target, " ".join(force), *[f"{k}={v}" for k, v in env.items()])
+                """.replace("MOUNT", mount).replace("WORDS", words)
+            in_private_mount(script, place, out, MESH, target, " ".join(force),
+                             *[f"{k}={v}" for k, v in env.items()])
             status = int(read(os.path.join(out, "status")))
             said = read(os.path.join(out, "err")).decode().strip()
             path = os.path.join(place, target)
-            assert (status, said) == (1, f"gaveron-mesh: cannot write '{path}': Read-only file system"), (env, force)
+            assert (status, said) == (1, f"gaveron-mesh: cannot write '{path}': {reason}"), (env, force)
             assert read(os.path.join(out, "listing")) == b"old.obj\n"
             assert read(os.path.join(out, "old")) == OLD
     shutil.rmtree(results)
     shutil.rmtree(place)
+
+
+def test_a_read_only_file_system_is_refused_and_keeps_its_file():
+    write_into_a_small_file_system(
+        'mount -t tmpfs -o size=1m tmpfs "$1"; ' + WRITE_OLD_OBJ + '; mount -o remount,ro "$1"',
+        "obj cube", "Read-only file system")
 
 
 def test_a_directory_without_write_permission_is_refused_to_an_ordinary_user():
@@ -330,32 +343,9 @@ def test_a_directory_without_write_permission_is_refused_to_an_ordinary_user():
 
 
 def test_a_full_file_system_keeps_its_old_file_and_gets_no_new_one():
-    results = scratch()
-    place = scratch()
-    for index, env in enumerate(TEMPORARIES):
-        for force in ((), ("--force",)):
-            out = os.path.join(results, f"{index}{len(force)}")
-            os.mkdir(out)
-            target = "old.obj" if force else "new.obj"
-            # 64 KiB hold the old file but not the sphere's 1 MB of OBJ
-            in_private_mount(
-                """
-                set -e
-                mount -t tmpfs -o size=64k tmpfs "$1"
-                printf 'old content\\n' > "$1/old.obj"
-                place=$1 out=$2 mesh=$3 target=$1/$4 force=$5; shift 5
-                set +e
-                env "$@" "$mesh" obj sphere 60 60 -o "$target" $force 2>"$out/err"; echo $? >"$out/status"
-                ls -A "$place" >"$out/listing"; cat "$place/old.obj" >"$out/old"
-                """, place, out, MESH, target, " ".join(force), *[f"{k}={v}" for k, v in env.items()])
-            status = int(read(os.path.join(out, "status")))
-            said = read(os.path.join(out, "err")).decode().strip()
-            path = os.path.join(place, target)
-            assert (status, said) == (1, f"gaveron-mesh: cannot write '{path}': No space left on device"), (env, force)
-            assert read(os.path.join(out, "listing")) == b"old.obj\n"
-            assert read(os.path.join(out, "old")) == OLD
-    shutil.rmtree(results)
-    shutil.rmtree(place)
+    # 64 KiB hold the old file but not the sphere's 1 MB of OBJ
+    write_into_a_small_file_system('mount -t tmpfs -o size=64k tmpfs "$1"; ' + WRITE_OLD_OBJ, "obj sphere 60 60",
+                                   "No space left on device")
 
 
 def test_a_refusal_comes_before_any_geometry_is_made():
