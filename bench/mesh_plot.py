@@ -5,13 +5,13 @@
 Usage: python3 bench/mesh_plot.py RESULTS_JSON BENCH_DIR"""
 import json
 import os
-import re
 import sys
 
 import matplotlib
 
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
+from readme_section import replace_section  # noqa: E402
 
 COMMANDS = ["trace", "obj", "stl", "gltf", "ply", "stats"]
 BINARY = {"stl", "gltf", "ply"}
@@ -140,15 +140,7 @@ def main():
     with open(os.path.join(bench_dir, "mesh-results.md"), "w") as f:
         f.write(table)
     plot(rows, shapes, data["context"]["counts"], os.path.join(bench_dir, "mesh-results.png"))
-    readme = os.path.join(bench_dir, "README.md")
-    with open(readme) as f:
-        text = f.read()
-    begin, end = "<!-- mesh-results:begin -->", "<!-- mesh-results:end -->"
-    if begin in text and end in text:
-        text = re.sub(re.escape(begin) + ".*?" + re.escape(end), lambda _: begin + "\n" + table + end, text,
-                      flags=re.S)
-        with open(readme, "w") as f:
-            f.write(text)
+    replace_section(os.path.join(bench_dir, "README.md"), "mesh-results", table)
     print(table)
 
 

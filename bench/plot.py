@@ -18,6 +18,7 @@ import matplotlib
 
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
+from readme_section import replace_section  # noqa: E402
 
 SHAPES = []  # as `gaveron-mesh list` names them, in its order (main)
 COUNTS = [10, 60]
@@ -290,16 +291,7 @@ def main():
     with open(os.path.join(bench_dir, "results.md"), "w") as f:
         f.write(table)
     plot(rows, context, model, os.path.join(bench_dir, "results.png"))
-    readme = os.path.join(bench_dir, "README.md")
-    if os.path.exists(readme):
-        with open(readme) as f:
-            text = f.read()
-        begin, end = "<!-- results:begin -->", "<!-- results:end -->"
-        if begin in text and end in text:
-            text = re.sub(re.escape(begin) + ".*?" + re.escape(end), lambda _: begin + "\n" + table + end, text,
-                          flags=re.S)
-            with open(readme, "w") as f:
-                f.write(text)
+    replace_section(os.path.join(bench_dir, "README.md"), "results", table)
     print(table)
     missed = [r for r in rows if r["n"] == 60 and not meets(r)]
     print("1.05 target at 60 × 60:", "met by every primitive" if not missed else
