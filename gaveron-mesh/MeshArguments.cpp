@@ -1,6 +1,8 @@
 #include "MeshArguments.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <iterator>
 
 #include "ShownText.h"
@@ -93,6 +95,11 @@ const OptionSpec kJsonOption = {"--json", nullptr, nullptr,
                                 "print the figures as one JSON object"};
 
 std::optional<int> parseSegmentCount(const std::string& word) {
+    return parseWholeNumber(word, kMinSegmentCount, kMaxSegmentCount);
+}
+
+std::optional<int> parseWholeNumber(const std::string& word, int low, int high) {
+    const long largest = std::max(std::labs(low), std::labs(high));
     std::size_t position = 0;
     bool negative = false;
     if (position < word.size() && (word[position] == '-' || word[position] == '+')) {
@@ -105,9 +112,9 @@ std::optional<int> parseSegmentCount(const std::string& word) {
         const unsigned char digit = static_cast<unsigned char>(word[position]);
         if (!std::isdigit(digit)) return std::nullopt;
         magnitude = magnitude * 10 + (digit - '0');
-        if (magnitude > kMaxSegmentCount - kMinSegmentCount) return std::nullopt;  // stops before it can overflow
+        if (magnitude > largest) return std::nullopt;  // out of range already, and stops before it can overflow
     }
     const long value = negative ? -magnitude : magnitude;
-    if (value < kMinSegmentCount || value > kMaxSegmentCount) return std::nullopt;
+    if (value < low || value > high) return std::nullopt;
     return static_cast<int>(value);
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "MeshArguments.h"
 #include "PictureColours.h"
 #include "SettingRanges.h"
 #include "ShownText.h"
@@ -17,17 +18,6 @@ bool allDigits(const std::string& text) {
         if (!std::isdigit(static_cast<unsigned char>(c))) return false;
     }
     return true;
-}
-
-// An optional sign and decimal digits, from low to high.
-std::optional<int> parseWhole(const std::string& word, int low, int high) {
-    const bool signed_ = !word.empty() && (word[0] == '-' || word[0] == '+');
-    const std::string digits = signed_ ? word.substr(1) : word;
-    if (!allDigits(digits)) return std::nullopt;
-    const int magnitude = std::atoi(digits.c_str());
-    const int value = word[0] == '-' ? -magnitude : magnitude;
-    if (value < low || value > high) return std::nullopt;
-    return value;
 }
 
 // Decimal digits with at most one point, from kScaleMin to kScaleMax, as the slider's double
@@ -56,8 +46,8 @@ std::optional<std::pair<int, int>> parseSize(const std::string& word) {
     const std::string width = word.substr(0, x);
     const std::string height = word.substr(x + 1);
     if (!allDigits(width) || !allDigits(height)) return std::nullopt;
-    const std::optional<int> w = parseWhole(width, 1, kMaxPictureSide);
-    const std::optional<int> h = parseWhole(height, 1, kMaxPictureSide);
+    const std::optional<int> w = parseWholeNumber(width, 1, kMaxPictureSide);
+    const std::optional<int> h = parseWholeNumber(height, 1, kMaxPictureSide);
     if (!w || !h) return std::nullopt;
     return std::make_pair(*w, *h);
 }
@@ -74,7 +64,7 @@ const char* const kAxisNames[] = {"X", "Y", "Z"};
 
 template <int MeshRequest::*count>
 std::string parsePictureCount(const std::string& word, MeshRequest& request) {
-    const std::optional<int> value = parseWhole(word, kSegmentsMin, kSegmentsMax);
+    const std::optional<int> value = parseWholeNumber(word, kSegmentsMin, kSegmentsMax);
     if (!value) {
         const char* name = count == &MeshRequest::segmentsX ? kPictureSegmentsXWord.name : kPictureSegmentsYWord.name;
         return std::string("bad ") + name + " " + shownWord(word) + " (expected an integer from " +
@@ -92,7 +82,7 @@ std::string setFlag(const std::vector<std::string>& /*values*/, MeshRequest& req
 
 std::string parseRotation(const std::vector<std::string>& values, MeshRequest& request) {
     for (int axis = 0; axis < 3; ++axis) {
-        const std::optional<int> degrees = parseWhole(values[axis], kRotationMin, kRotationMax);
+        const std::optional<int> degrees = parseWholeNumber(values[axis], kRotationMin, kRotationMax);
         if (!degrees) {
             return std::string("bad Rotate") + kAxisNames[axis] + " " + shownWord(values[axis]) +
                    " (expected whole degrees from " + range(kRotationMin, kRotationMax) + ", as the viewer's sliders)";
