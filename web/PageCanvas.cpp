@@ -1,0 +1,32 @@
+#include "PageCanvas.h"
+
+#include <cstdio>
+
+#include "CanvasFrame.h"
+
+PageCanvas::PageCanvas()
+    : segmentsX(Shape::m_segmentsX), segmentsY(Shape::m_segmentsY), currentShape(&shapes.of(currentType)) {}
+
+void PageCanvas::setShape(OBJ_TYPE type) {
+    currentType = type;
+    currentShape = &shapes.of(type);
+    printf("set shape to: %d\n", static_cast<int>(type));
+}
+
+void PageCanvas::setSegments() { currentShape->setSegments(segmentsX, segmentsY); }
+
+void PageCanvas::draw(int width, int height) {
+    // a new context, or one whose size changed, is set up again, as the toolkit has it
+    if (width != contextWidth || height != contextHeight) {
+        printf("establishing GL context\n");
+        frame::setUpContext(width, height, frame::kCameraEye);
+        contextWidth = width;
+        contextHeight = height;
+    }
+    frame::draw(settings, *currentShape);
+}
+
+PageCanvas& pageCanvas() {
+    static PageCanvas canvas;
+    return canvas;
+}

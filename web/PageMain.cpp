@@ -1,0 +1,75 @@
+// The page's program: makes the WebGL2 context on the page's canvas, puts the fixed-function
+// back end behind the recorder, and draws the canvas's frame on every animation frame of the
+// browser, re-tessellated each time as the viewer's is.
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "FixedFunctionBackend.h"
+#include "GlRecorder.h"
+#include "PageCanvas.h"
+#include "StreamDigest.h"
+#include "WebGl2Drawer.h"
+
+namespace {
+
+// The canvas's first size in the viewer's window: 800 by 600, less the panel and the margins.
+constexpr int kCanvasWidth = 640;
+constexpr int kCanvasHeight = 580;
+constexpr const char* kCanvasSelector = "#canvas";
+
+WebGl2Drawer drawer;
+FixedFunctionBackend backend(drawer);  // large: its buffers hold whole blocks
+
+void drawFrame() {
+    int width = 0;
+    int height = 0;
+    emscripten_get_canvas_element_size(kCanvasSelector, &width, &height);
+    const glrecorder::RecordingScope drawing(glrecorder::Mode::Discard, &backend);
+    pageCanvas().draw(width, height);
+}
+
+}  // namespace
+
+extern "C" {
+
+// Shows only the first k filled triangles of each frame; a negative k shows them all.
+EMSCRIPTEN_KEEPALIVE void gaveron_show_triangles(double k) { backend.limitFilledTriangles(static_cast<long>(k)); }
+
+// The digests of one stream (StreamDigest.h) as "CALLHASH CALLS TEXTHASH", for the checks that
+// compare the page's calls with the desktop's. The canvas's own counts are put back after.
+EMSCRIPTEN_KEEPALIVE const char* gaveron_stream_digest(int type, int normals, int segmentsX, int segmentsY) {
+    static char text[64];
+    PageCanvas& canvas = pageCanvas();
+    Shape& shape = canvas.primitives().of(static_cast<OBJ_TYPE>(type));
+    const StreamDigest digest = digestStream(shape, normals ? StreamPass::Normals : StreamPass::Surface, segmentsX,
+                                             segmentsY, true);
+    shape.setSegments(canvas.segmentsX, canvas.segmentsY);
+    std::snprintf(text, sizeof text, "%016" PRIx64 " %ld %016" PRIx64, digest.callHash, digest.calls, digest.textHash);
+    return text;
+}
+
+}  // extern "C"
+
+int main() {
+    emscripten_set_canvas_element_size(kCanvasSelector, kCanvasWidth, kCanvasHeight);
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = true;
+    attributes.depth = true;
+    attributes.stencil = false;
+    attributes.antialias = false;             // the viewer's context has no multisampling
+    attributes.preserveDrawingBuffer = true;  // so the picture can be read back between frames
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvasSelector, &attributes);
+    if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+        std::fprintf(stderr, "this browser gives no WebGL2 context\n");
+        return 1;
+    }
+    if (!drawer.start()) return 1;
+    emscripten_set_main_loop(drawFrame, 0, false);
+    return 0;
+}
