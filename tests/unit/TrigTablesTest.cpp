@@ -78,8 +78,8 @@ TEST(TrigTables, TheTableHoldsExactlyTheAnglesWhereRoundingDiffers) {
             }
         }
         const trig::ExceptionTable table = function.table();
-        std::vector<std::uint32_t> listed;
-        for (int i = 0; i < table.count; ++i) listed.push_back(table.entries[i].angle);
+        std::vector<std::uint32_t> listed(table.count);
+        for (int i = 0; i < table.count; ++i) listed[i] = table.entries[i].angle;
         EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end()));  // the lookup searches by bisection
         EXPECT_EQ(listed, expected);
         // note: glibc's single-precision results are not all correctly rounded, so some must be listed
