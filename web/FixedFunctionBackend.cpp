@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "CallText.h"
+#include "PictureColours.h"
 
 namespace {
 
@@ -185,11 +186,24 @@ void FixedFunctionBackend::drawTriangles() {
         const float winding = windingOnScreen(toClip, t[0], t[1], t[2]);
         const bool front = counterClockwise ? winding >= 0.0f : winding <= 0.0f;
         switch (front ? frontMode : backMode) {
-            case FaceMode::Fill:
+            case FaceMode::Fill: {
                 if (triangleLimit >= 0 && trianglesDrawn >= triangleLimit) break;
+                const glm::vec3 colour = fillColouring == Colouring::Order
+                                             ? orderColour(static_cast<std::size_t>(trianglesDrawn),
+                                                           static_cast<std::size_t>(colouredCount))
+                                         : front ? kFrontFaceColour.rgb
+                                                 : kBackFaceColour.rgb;
                 ++trianglesDrawn;
-                for (int k = 0; k < 3; ++k) filled[filledCount++] = t[k];
+                for (int k = 0; k < 3; ++k) {
+                    ShadedVertex& v = filled[filledCount++];
+                    v = t[k];
+                    if (fillColouring == Colouring::Lit) continue;
+                    v.colour[0] = colour.r;
+                    v.colour[1] = colour.g;
+                    v.colour[2] = colour.b;
+                }
                 break;
+            }
             case FaceMode::Line:
                 for (int k = 0; k < 3; ++k) {
                     const ShadedVertex& from = t[k];
@@ -204,8 +218,10 @@ void FixedFunctionBackend::drawTriangles() {
         }
     }
     const ShadingState state = shadingState();
+    ShadingState fillState = state;
+    if (fillColouring != Colouring::Lit) fillState.lighting = false;  // the colours as they are
     drawer.polygonOffset(offsetFill, offsetFactor, offsetUnits);
-    drawer.draw(DrawnPrimitive::Triangles, filled, filledCount, state);
+    drawer.draw(DrawnPrimitive::Triangles, filled, filledCount, fillState);
     drawer.polygonOffset(false, offsetFactor, offsetUnits);  // GL_POLYGON_OFFSET_LINE and _POINT stay off
     drawer.draw(DrawnPrimitive::Lines, outlines, outlineCount, state);
     drawer.draw(DrawnPrimitive::Points, marks, markCount, state);

@@ -23,6 +23,14 @@ public:
     // of them; a negative limit shows all.
     void limitFilledTriangles(long limit) { triangleLimit = limit; }
 
+    // How filled triangles are coloured until told otherwise: lit as GL lights them, or flat and
+    // unlit, in the colour of their place among count triangles (Order) or of their facing.
+    enum class Colouring { Lit, Order, Facing };
+    void colourFilledTriangles(Colouring colouring, long count) {
+        fillColouring = colouring;
+        colouredCount = count;
+    }
+
 private:
     enum class FaceMode { Point, Line, Fill };
 
@@ -62,6 +70,8 @@ private:
     unsigned blockMode = 0;
     bool inBlock = false;
     long triangleLimit = -1;
+    Colouring fillColouring = Colouring::Lit;
+    long colouredCount = 0;
     long trianglesDrawn = 0;  // filled triangles since the last glClear
 
     int pendingCount = 0;

@@ -1,5 +1,7 @@
 #include "PageCanvas.h"
 
+#include <GL/gl.h>
+
 #include <cstdio>
 
 #include "CanvasFrame.h"
@@ -15,7 +17,7 @@ void PageCanvas::setShape(OBJ_TYPE type) {
 
 void PageCanvas::setSegments() { currentShape->setSegments(segmentsX, segmentsY); }
 
-void PageCanvas::draw(int width, int height) {
+void PageCanvas::draw(int width, int height, FillColouring* colouring) {
     // a new context, or one whose size changed, is set up again, as the toolkit has it
     if (width != contextWidth || height != contextHeight) {
         printf("establishing GL context\n");
@@ -23,7 +25,21 @@ void PageCanvas::draw(int width, int height) {
         contextWidth = width;
         contextHeight = height;
     }
-    frame::draw(settings, *currentShape);
+    if (!colouring) {
+        frame::draw(settings, *currentShape);
+        return;
+    }
+    // the surface filled on both faces, whatever the panel's Fill, then the wireframe over it
+    frame::beginFrame(settings);
+    frame::drawAxis();
+    glPushMatrix();
+    if (settings.normals) frame::drawNormalPass(*currentShape);
+    colouring->beforeFill(*currentShape);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    frame::drawFilledPass(*currentShape);
+    colouring->afterFill();
+    if (settings.wireframe) frame::drawWireframePass(*currentShape);
+    glPopMatrix();
 }
 
 PageCanvas& pageCanvas() {

@@ -5,6 +5,17 @@
 #include "FrameSettings.h"
 #include "PrimitiveCatalog.h"
 
+// What a colouring of the surface does around the filled pass: sets the back end up for the
+// primitive before, and puts it back after.
+class FillColouring {
+public:
+    virtual void beforeFill(Shape& shape) = 0;
+    virtual void afterFill() = 0;
+
+protected:
+    ~FillColouring() = default;
+};
+
 class PageCanvas {
     // First, so that the counts below start from the values it gives the shared ones.
     PrimitiveSet shapes;
@@ -23,8 +34,9 @@ public:
     void setSegments();
     OBJ_TYPE shapeType() const { return currentType; }
 
-    // One frame into a drawing buffer of this size, in the GL the executable links.
-    void draw(int width, int height);
+    // One frame into a drawing buffer of this size, in the GL the executable links; with a
+    // colouring, its surface coloured as `gaveron-mesh render --color-by` colours it.
+    void draw(int width, int height, FillColouring* colouring);
 
     // The primitives, for the checks that record a stream of one of them.
     PrimitiveSet& primitives() { return shapes; }

@@ -4,6 +4,8 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <GL/gl.h>
+
 #include <cinttypes>
 #include <cstdio>
 
@@ -23,12 +25,61 @@ constexpr const char* kCanvasSelector = "#canvas";
 WebGl2Drawer drawer;
 FixedFunctionBackend backend(drawer);  // large: its buffers hold whole blocks
 
+// Counts the triangles a primitive's draw() sends, as they go by.
+class TriangleCounter final : public glrecorder::CallObserver {
+public:
+    void onCall(const glrecorder::Call& call) override {
+        if (call.function == glrecorder::GlFunction::glBegin) inTriangles = call.arguments[0] == GL_TRIANGLES;
+        if (call.function == glrecorder::GlFunction::glEnd) inTriangles = false;
+        if (inTriangles && (call.function == glrecorder::GlFunction::glVertex3f ||
+                            call.function == glrecorder::GlFunction::glVertex3d ||
+                            call.function == glrecorder::GlFunction::glVertex4fv)) {
+            ++vertices;
+        }
+    }
+    long vertices = 0;
+
+private:
+    bool inTriangles = false;
+};
+
+long filledTriangles(Shape& shape) {
+    TriangleCounter counter;
+    {
+        const glrecorder::RecordingScope counting(glrecorder::Mode::Discard, &counter);
+        shape.draw();
+    }
+    return counter.vertices / 3;
+}
+
+// The step-through's colourings, named as `gaveron-mesh render --color-by` names them.
+struct NamedColouring {
+    FixedFunctionBackend::Colouring colouring;
+    const char* name;
+};
+constexpr NamedColouring kColourings[] = {
+    {FixedFunctionBackend::Colouring::Lit, "lit"},
+    {FixedFunctionBackend::Colouring::Order, "order"},
+    {FixedFunctionBackend::Colouring::Facing, "facing"},
+};
+
+class PageColouring final : public FillColouring {
+public:
+    void beforeFill(Shape& shape) override { backend.colourFilledTriangles(colouring, filledTriangles(shape)); }
+    void afterFill() override { backend.colourFilledTriangles(FixedFunctionBackend::Colouring::Lit, 0); }
+
+    FixedFunctionBackend::Colouring colouring = FixedFunctionBackend::Colouring::Lit;
+};
+
+PageColouring colouring;
+
 void drawFrame() {
     int width = 0;
     int height = 0;
     emscripten_get_canvas_element_size(kCanvasSelector, &width, &height);
     const glrecorder::RecordingScope drawing(glrecorder::Mode::Discard, &backend);
-    pageCanvas().draw(width, height);
+    const bool coloured = colouring.colouring != FixedFunctionBackend::Colouring::Lit;
+    pageCanvas().draw(width, height, coloured ? &colouring : nullptr);
 }
 
 }  // namespace
@@ -37,6 +88,28 @@ extern "C" {
 
 // Shows only the first k filled triangles of each frame; a negative k shows them all.
 EMSCRIPTEN_KEEPALIVE void gaveron_show_triangles(double k) { backend.limitFilledTriangles(static_cast<long>(k)); }
+
+// How many triangles the selected primitive's surface has at the current counts.
+EMSCRIPTEN_KEEPALIVE double gaveron_surface_triangles() {
+    PageCanvas& canvas = pageCanvas();
+    return static_cast<double>(filledTriangles(canvas.primitives().of(canvas.shapeType())));
+}
+
+// The colourings' names, one a line, the first the lit surface.
+EMSCRIPTEN_KEEPALIVE const char* gaveron_colourings() {
+    static char text[64];
+    char* at = text;
+    for (const NamedColouring& named : kColourings)
+        at += std::snprintf(at, text + sizeof text - at, "%s\n", named.name);
+    return text;
+}
+
+// Colours the surface as the colouring of that place in gaveron_colourings does; 0 refused.
+EMSCRIPTEN_KEEPALIVE int gaveron_colour_by(int index) {
+    if (index < 0 || index >= static_cast<int>(sizeof kColourings / sizeof kColourings[0])) return 0;
+    colouring.colouring = kColourings[index].colouring;
+    return 1;
+}
 
 // The digests of one stream (StreamDigest.h) as "CALLHASH CALLS TEXTHASH", for the checks that
 // compare the page's calls with the desktop's. The canvas's own counts are put back after.

@@ -48,8 +48,7 @@ const std::vector<PanelControl>& controls() {
                                 [](double v) { toggle(settings().normals, v); }),
         };
         for (const PrimitiveKind& kind : kPrimitiveKinds) {
-            list.push_back(
-                PanelControl::radio(kShapeSection, kind.label, kind.type, kind.type == pageCanvas().shapeType()));
+            list.push_back(PanelControl::radio(kShapeSection, kind, kind.type == pageCanvas().shapeType()));
         }
         list.push_back(PanelControl::slider(kShapeSection, kSegmentsXSlider, pageCanvas().segmentsX,
                                             [](double v) { segments(pageCanvas().segmentsX, v); }));

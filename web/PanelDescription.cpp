@@ -50,7 +50,9 @@ std::string describePanel(const std::vector<PanelControl>& controls) {
         }
         out += "{\"id\": " + std::to_string(id) + ", \"kind\": \"" + kindName(c.kind) +
                "\", \"label\": " + quoted(c.label) + ", \"first\": " + number(c.first);
-        if (c.kind == PanelControl::Kind::Radio) out += ", \"shape\": " + std::to_string(static_cast<int>(c.shape));
+        if (c.kind == PanelControl::Kind::Radio) {
+            out += ", \"shape\": " + std::to_string(static_cast<int>(c.shape)) + ", \"name\": " + quoted(c.name);
+        }
         if (c.kind == PanelControl::Kind::Slider) {
             out += ", \"min\": " + number(c.minimum) + ", \"max\": " + number(c.maximum) +
                    ", \"step\": " + number(c.step);

@@ -1,9 +1,11 @@
-// The page's panel and log, built from the program's own description of its panel once the
-// runtime is ready. Each control calls the program, which prints the viewer's trace line.
+// The page's panel, log, link and step-through, built from the program's own description of its
+// panel once the runtime is ready. Each control calls the program, which prints the viewer's
+// trace line; the address's fragment follows the panel, and a link sets the panel when opened.
 (function () {
   "use strict";
   var log = document.getElementById("log");
   var panel = document.getElementById("panel");
+  var controls = [];  // {spec, key, read(), write(value)} in the panel's order
 
   Module.logLine = function (line, isError) {
     var entry = document.createElement("div");
@@ -13,42 +15,57 @@
     log.scrollTop = log.scrollHeight;
   };
 
-  function control(id, value) {
-    Module._gaveron_control(id, value);
+  // a line of the page's own, in the log and on the console
+  function note(line) {
+    console.log(line);
+    Module.logLine(line, false);
   }
 
-  // a slider's shown value as the viewer shows it: whole numbers for whole steps
+  // ---- the panel ----
+
   function shown(spec, value) {
     return spec.step ? String(Math.trunc(value)) : Number(value).toFixed(3);
   }
 
-  function addCheck(fieldset, spec) {
+  function moved(entry, value) {
+    Module._gaveron_control(entry.spec.id, value);
+    updateLink();
+    updateStepThrough();
+  }
+
+  function labelled(fieldset, input, text) {
     var label = document.createElement("label");
+    label.appendChild(input);
+    label.appendChild(document.createTextNode(" " + text));
+    fieldset.appendChild(label);
+  }
+
+  function addCheck(fieldset, spec, entry) {
     var input = document.createElement("input");
     input.type = "checkbox";
     input.id = "control-" + spec.id;
     input.checked = spec.first !== 0;
-    input.addEventListener("change", function () { control(spec.id, input.checked ? 1 : 0); });
-    label.appendChild(input);
-    label.appendChild(document.createTextNode(" " + spec.label));
-    fieldset.appendChild(label);
+    input.addEventListener("change", function () { moved(entry, input.checked ? 1 : 0); });
+    labelled(fieldset, input, spec.label);
+    entry.key = spec.label.toLowerCase().replace(/\s+/g, "-");
+    entry.read = function () { return input.checked ? "1" : "0"; };
+    entry.parse = function (text) { return text === "0" || text === "1" ? Number(text) : null; };
+    entry.write = function (value) { input.checked = value !== 0; moved(entry, value); };
   }
 
-  function addRadio(fieldset, spec) {
-    var label = document.createElement("label");
+  function addRadio(fieldset, spec, entry) {
     var input = document.createElement("input");
     input.type = "radio";
     input.name = "shape";
     input.id = "control-" + spec.id;
-    input.value = String(spec.shape);
     input.checked = spec.first !== 0;
-    input.addEventListener("change", function () { if (input.checked) control(spec.id, 1); });
-    label.appendChild(input);
-    label.appendChild(document.createTextNode(" " + spec.label));
-    fieldset.appendChild(label);
+    input.addEventListener("change", function () { if (input.checked) moved(entry, 1); });
+    labelled(fieldset, input, spec.label);
+    entry.key = "shape";  // one setting for the five buttons
+    entry.input = input;
   }
 
-  function addSlider(fieldset, spec) {
+  function addSlider(fieldset, spec, entry) {
     var id = "control-" + spec.id;
     var caption = document.createElement("label");
     caption.className = "caption";
@@ -68,34 +85,41 @@
     output.htmlFor = id;
     output.textContent = shown(spec, spec.first);
     var last = Number(input.value);
-    function moved() {
+    function changed() {
       var value = Number(input.value);
       output.textContent = shown(spec, value);
       if (value === last) return;
       last = value;
-      control(spec.id, value);
+      moved(entry, value);
     }
-    input.addEventListener("input", moved);
+    input.addEventListener("input", changed);
     if (!spec.step) {
       input.addEventListener("keydown", function (event) {
         var direction = { ArrowRight: 1, ArrowUp: 1, ArrowLeft: -1, ArrowDown: -1 }[event.key];
         if (!direction) return;
         event.preventDefault();
-        var next = Math.min(spec.max, Math.max(spec.min, last + direction * (spec.max - spec.min) / 100));
-        input.value = String(next);
-        moved();
+        input.value = String(Math.min(spec.max, Math.max(spec.min, last + direction * (spec.max - spec.min) / 100)));
+        changed();
       });
     }
     row.appendChild(input);
     row.appendChild(output);
     fieldset.appendChild(caption);
     fieldset.appendChild(row);
+    entry.key = spec.label.toLowerCase();
+    entry.read = function () { return String(last); };
+    entry.parse = function (text) {
+      if (!/^-?[0-9]+(\.[0-9]+)?$/.test(text)) return null;
+      var value = Number(text);
+      if (value < spec.min || value > spec.max || (spec.step && value !== Math.trunc(value))) return null;
+      return value;
+    };
+    entry.write = function (value) { input.value = String(value); changed(); };
   }
 
   var builders = { check: addCheck, radio: addRadio, slider: addSlider };
 
-  function buildPanel() {
-    var description = JSON.parse(UTF8ToString(Module._gaveron_panel_description()));
+  function buildPanel(description) {
     description.sections.forEach(function (section) {
       var fieldset = document.createElement("fieldset");
       var legend = document.createElement("legend");
@@ -104,11 +128,160 @@
       section.controls.forEach(function (spec) {
         var build = builders[spec.kind];
         if (!build) throw new Error("the panel has a control of an unknown kind: " + spec.kind);
-        build(fieldset, spec);
+        var entry = { spec: spec };
+        build(fieldset, spec, entry);
+        controls.push(entry);
       });
       panel.appendChild(fieldset);
     });
-    return description;
+  }
+
+  // ---- the link: every setting in the address's fragment ----
+
+  // The settings: one per check button and slider, and "shape" for the radio buttons, which
+  // read, parse and write as one.
+  function settings() {
+    var list = [];
+    var radios = controls.filter(function (entry) { return entry.spec.kind === "radio"; });
+    var shape = {
+      key: "shape",
+      label: "Shape",
+      first: radios.filter(function (entry) { return entry.spec.first !== 0; })[0].spec.name,
+      read: function () { return radios.filter(function (entry) { return entry.input.checked; })[0].spec.name; },
+      parse: function (text) {
+        return radios.some(function (entry) { return entry.spec.name === text; }) ? text : null;
+      },
+      write: function (name) {
+        radios.forEach(function (entry) {
+          if (entry.spec.name === name) { entry.input.checked = true; moved(entry, 1); }
+        });
+      },
+      same: function (a, b) { return a === b; },
+    };
+    controls.forEach(function (entry) {
+      if (entry.spec.kind === "radio") {
+        if (entry === radios[0]) list.push(shape);
+        return;
+      }
+      list.push({ key: entry.key, label: entry.spec.label, first: entry.spec.first, read: entry.read,
+                  parse: entry.parse, write: entry.write,
+                  same: function (a, b) { return Number(a) === Number(b); } });
+    });
+    return list;
+  }
+
+  var linkSettings = [];
+  var applying = false;
+
+  function updateLink() {
+    if (applying) return;
+    var words = linkSettings.map(function (setting) {
+      return setting.key + "=" + encodeURIComponent(setting.read());
+    });
+    history.replaceState(null, "", "#" + words.join("&"));
+  }
+
+  // Sets the panel from the fragment; a setting missing keeps its value, a value out of range or
+  // unreadable falls back to the control's first value, with a line in the log.
+  function applyLink() {
+    var fragment = location.hash.replace(/^#/, "");
+    if (!fragment) return;
+    var given = {};
+    fragment.split("&").forEach(function (word) {
+      if (!word) return;
+      var equals = word.indexOf("=");
+      var key = equals < 0 ? word : word.slice(0, equals);
+      var text = equals < 0 ? "" : word.slice(equals + 1);
+      var decoded = null;
+      try { decoded = decodeURIComponent(text); } catch (error) { decoded = null; }
+      given[key] = { raw: text, text: decoded };
+    });
+    applying = true;
+    Object.keys(given).forEach(function (key) {
+      if (!linkSettings.some(function (setting) { return setting.key === key; })) {
+        note("link: no setting '" + key + "'; left out");
+      }
+    });
+    linkSettings.forEach(function (setting) {
+      if (!(setting.key in given)) return;
+      var text = given[setting.key].text;
+      var value = text === null ? null : setting.parse(text);
+      if (value === null) {
+        note("link: " + setting.label + " cannot be '" + (text === null ? given[setting.key].raw : text) +
+             "'; it keeps its first value, " + setting.first);
+        value = setting.first;
+      }
+      if (!setting.same(value, setting.read())) setting.write(value);
+    });
+    applying = false;
+    updateLink();
+  }
+
+  // ---- step through the emission ----
+
+  var step = {};
+
+  function buildStepThrough() {
+    var fieldset = document.createElement("fieldset");
+    fieldset.id = "step-through";
+    var legend = document.createElement("legend");
+    legend.textContent = "Step through";
+    fieldset.appendChild(legend);
+    var names = UTF8ToString(Module._gaveron_colourings()).split("\n").filter(Boolean);
+    var select = document.createElement("select");
+    select.id = "colouring";
+    names.forEach(function (name, index) {
+      var option = document.createElement("option");
+      option.value = String(index);
+      option.textContent = name;
+      select.appendChild(option);
+    });
+    select.addEventListener("change", function () { Module._gaveron_colour_by(Number(select.value)); });
+    var colourLabel = document.createElement("label");
+    colourLabel.textContent = "Colouring ";
+    colourLabel.appendChild(select);
+    fieldset.appendChild(colourLabel);
+    var caption = document.createElement("label");
+    caption.className = "caption";
+    caption.htmlFor = "triangles";
+    caption.textContent = "Triangles";
+    var input = document.createElement("input");
+    input.type = "range";
+    input.id = "triangles";
+    input.min = "0";
+    input.step = "1";
+    var output = document.createElement("output");
+    output.htmlFor = "triangles";
+    output.id = "triangles-shown";
+    input.addEventListener("input", function () { showTriangles(); });
+    var row = document.createElement("div");
+    row.className = "slider";
+    row.appendChild(input);
+    fieldset.appendChild(caption);
+    fieldset.appendChild(row);
+    fieldset.appendChild(output);
+    panel.appendChild(fieldset);
+    step.input = input;
+    step.output = output;
+    step.all = true;
+    updateStepThrough();
+  }
+
+  function showTriangles() {
+    var count = Number(step.input.max);
+    var shown = Number(step.input.value);
+    step.all = shown === count;
+    Module._gaveron_show_triangles(step.all ? -1 : shown);
+    step.output.textContent = shown + " of " + count;
+  }
+
+  // the surface's count follows the shape and the segment counts; all of it stays all
+  function updateStepThrough() {
+    if (!step.input) return;
+    var count = Module._gaveron_surface_triangles();
+    step.input.max = String(count);
+    if (step.all || Number(step.input.value) > count) step.input.value = String(count);
+    showTriangles();
   }
 
   Module.canvas.addEventListener("keyup", function (event) {
@@ -119,7 +292,19 @@
   var previous = Module.onRuntimeInitialized;
   Module.onRuntimeInitialized = function () {
     if (previous) previous();
-    Module.panelDescription = buildPanel();
-    document.body.setAttribute("data-ready", "1");
+    Module.panelDescription = JSON.parse(UTF8ToString(Module._gaveron_panel_description()));
+    buildPanel(Module.panelDescription);
+    buildStepThrough();
+    linkSettings = settings();
+    // the link is followed once the first frame is drawn, as a person moves the viewer's
+    // controls once its window shows
+    requestAnimationFrame(function () {
+      requestAnimationFrame(function () {
+        applyLink();
+        updateLink();
+        window.addEventListener("hashchange", applyLink);
+        document.body.setAttribute("data-ready", "1");
+      });
+    });
   };
 })();

@@ -104,6 +104,8 @@ class PageSession:
 
     def open(self, fragment="", timeout=30):
         """Loads the page (with #fragment when given) and waits until its panel is built."""
+        # a new load each time: a change of the fragment alone would only tell the open page
+        self.driver.get("about:blank")
         self.driver.get(self.address + ("#" + fragment if fragment else ""))
         self.wait_for(lambda: self.driver.execute_script("return document.body.dataset.ready === '1'"), timeout,
                       "the page did not build its panel")
