@@ -127,8 +127,10 @@ void FixedFunctionBackend::onCall(const Call& call) {
             polygonMode(enumerant(a[0]), enumerant(a[1]));
             return;
         case GlFunction::glFlush:
-        case GlFunction::glFinish:
             return;  // the browser shows the frame when the page's frame callback returns
+        case GlFunction::glFinish:
+            drawer.finish();
+            return;
         case GlFunction::gluPerspective:
             matrices.perspective(a[0], a[1], a[2], a[3]);
             return;

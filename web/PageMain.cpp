@@ -73,7 +73,10 @@ public:
 
 PageColouring colouring;
 
+double firstFrameAt = -1.0;  // ms since the page began to load
+
 void drawFrame() {
+    if (firstFrameAt < 0.0) firstFrameAt = emscripten_performance_now();
     int width = 0;
     int height = 0;
     emscripten_get_canvas_element_size(kCanvasSelector, &width, &height);
@@ -88,6 +91,19 @@ extern "C" {
 
 // Shows only the first k filled triangles of each frame; a negative k shows them all.
 EMSCRIPTEN_KEEPALIVE void gaveron_show_triangles(double k) { backend.limitFilledTriangles(static_cast<long>(k)); }
+
+// When the first frame began, in ms since the page began to load; -1 before it.
+EMSCRIPTEN_KEEPALIVE double gaveron_first_frame_ms() { return firstFrameAt; }
+
+// Draws count frames one after the other, each waited for, and returns the mean ms a frame.
+EMSCRIPTEN_KEEPALIVE double gaveron_time_frames(int count) {
+    const double start = emscripten_performance_now();
+    for (int i = 0; i < count; ++i) {
+        drawFrame();
+        drawer.finish();
+    }
+    return count > 0 ? (emscripten_performance_now() - start) / count : 0.0;
+}
 
 // How many triangles the selected primitive's surface has at the current counts.
 EMSCRIPTEN_KEEPALIVE double gaveron_surface_triangles() {

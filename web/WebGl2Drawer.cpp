@@ -171,6 +171,11 @@ void WebGl2Drawer::polygonOffset(bool on, float factor, float units) {
     emscripten_glPolygonOffset(factor, units);
 }
 
+void WebGl2Drawer::finish() {
+    unsigned char pixel[4];
+    emscripten_glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);  // returns when the drawing is done
+}
+
 void WebGl2Drawer::draw(DrawnPrimitive primitive, const ShadedVertex* vertices, int count, const ShadingState& state) {
     if (count == 0) return;
     emscripten_glUniformMatrix4fv(uniforms[kModelview], 1, GL_FALSE, state.modelview);

@@ -41,6 +41,9 @@ public:
     void depthTest(bool on);
     void polygonOffset(bool on, float factor, float units);
 
+    // Waits until everything drawn so far is on the canvas (WebGL's finish may return before).
+    void finish();
+
     void draw(DrawnPrimitive primitive, const ShadedVertex* vertices, int count, const ShadingState& state);
 
 private:
