@@ -5,26 +5,17 @@
 //   UsedAngles.inc       every angle the primitives evaluate, for the checks that run in wasm
 // Usage: gaveron-angle-exceptions OUTPUT_DIRECTORY
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "FloatBits.h"
 #include "GlibcTrig.h"
 #include "UsedAngles.h"
 
 namespace {
 
-std::uint32_t bitsOf(float value) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-float floatOf(std::uint32_t bits) {
-    float value = 0.0f;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
+using trig::bitsOf;
+using trig::floatOf;
 
 struct Exception {
     std::uint32_t angle;

@@ -1,26 +1,15 @@
 #include "GlibcTrig.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
+
+#include "FloatBits.h"
 
 namespace trig {
 namespace {
 
 // kCosineExceptions and kSineExceptions, written by the native build from glibc.
 #include "AngleExceptions.inc"
-
-std::uint32_t bitsOf(float value) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-float floatOf(std::uint32_t bits) {
-    float value = 0.0f;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 template <std::size_t N>
 const AngleException* exceptionAt(const AngleException (&table)[N], float angle) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "FloatBits.h"
 #include "GlRecorder.h"
 #include "PrimitiveCatalog.h"
 #include "SettingRanges.h"
@@ -32,10 +33,7 @@ Function libcFunction(const char* name) {
 std::vector<std::uint32_t>* caught = nullptr;  // set while the primitives are drawn
 
 void note(float angle) {
-    if (!caught) return;
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &angle, sizeof bits);
-    caught->push_back(bits);
+    if (caught) caught->push_back(trig::bitsOf(angle));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
   "use strict";
   var log = document.getElementById("log");
   var panel = document.getElementById("panel");
+  var extras = document.getElementById("extras");
   var controls = [];  // {spec, key, read(), write(value)} in the panel's order
 
   Module.logLine = function (line, isError) {
@@ -260,7 +261,7 @@
     fieldset.appendChild(caption);
     fieldset.appendChild(row);
     fieldset.appendChild(output);
-    panel.appendChild(fieldset);
+    extras.appendChild(fieldset);
     step.input = input;
     step.output = output;
     step.all = true;

@@ -6,25 +6,16 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
+#include "FloatBits.h"
 #include "GlibcTrig.h"
 #include "UsedAngles.h"
 
 namespace {
 
-std::uint32_t bitsOf(float value) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-float floatOf(std::uint32_t bits) {
-    float value = 0.0f;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
+using trig::bitsOf;
+using trig::floatOf;
 
 const std::vector<std::uint32_t>& usedAngles() {
     static const std::vector<std::uint32_t> angles = trig::anglesThePrimitivesUse();
