@@ -10,25 +10,36 @@
 
 namespace {
 
-const int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// The signals whose default action ends the program (with or without a core dump) and that a
+// handler can catch, the faults included: a crash mid-write must not leave the name either.
+// SIGKILL cannot be caught; the real-time signals, which end it too, are added at run time, as
+// their numbers are known only then. The others stop the program or are ignored by default.
+const int kEndingSignals[] = {
+    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2,
+    SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGPOLL, SIGSTKFLT, SIGPWR,  SIGSYS,
+};
 constexpr char kTemporaryPattern[] = "/.gaveron-mesh-XXXXXX";
 
 // Written only while the signals are blocked; the handler reads them.
 char gTemporaryPath[PATH_MAX];
 volatile sig_atomic_t gTemporaryRegistered = 0;
+// What each signal did before the handler took it over (the default, or a sanitizer's handler).
+struct sigaction gPreviousAction[NSIG];
 
 sigset_t cleanedSignals() {
     sigset_t set;
     sigemptyset(&set);
-    for (const int signal : kCleanedSignals) sigaddset(&set, signal);
+    for (const int signal : kEndingSignals) sigaddset(&set, signal);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&set, signal);
     return set;
 }
 
-// Only async-signal-safe calls: unlink the preformatted path, then end the program by the same
-// signal. SA_RESETHAND has restored the default action, and the signal stays blocked until the
-// handler returns, so it is delivered then.
+// Only async-signal-safe calls: unlink the preformatted path, give the signal back what it did
+// before, and raise it again. It stays blocked until the handler returns, so it is delivered
+// then and ends the program as it would have (a fault that is not raised recurs at once).
 extern "C" void removeTemporaryThenDie(int signal) {
     if (gTemporaryRegistered) unlink(gTemporaryPath);
+    sigaction(signal, &gPreviousAction[signal], nullptr);
     raise(signal);
 }
 
@@ -40,10 +51,10 @@ void installHandlers() {
     struct sigaction action {};
     action.sa_handler = removeTemporaryThenDie;
     action.sa_mask = cleanedSignals();
-    action.sa_flags = SA_RESETHAND;
-    for (const int signal : kCleanedSignals) {
-        struct sigaction previous {};
-        if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (!sigismember(&action.sa_mask, signal)) continue;
+        struct sigaction& previous = gPreviousAction[signal];
+        if (sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) continue;
         sigaction(signal, &action, nullptr);
     }
 }
