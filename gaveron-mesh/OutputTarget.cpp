@@ -155,7 +155,8 @@ Route routeOf(const std::string& path) {
         if (length <= 0 || static_cast<std::size_t>(length) >= sizeof text) break;
         // a descriptor's link reads "pipe:[...]" and the like for what has no path: it ends here
         const std::string target(text, static_cast<std::size_t>(length));
-        step = target[0] == '/' ? target : directory + "/" + target;
+        step = target[0] == '/' ? std::string() : directory + '/';  // relative to the link's place
+        step += target;
     }
     return route;
 }
@@ -227,7 +228,8 @@ Plan planFor(const OutputRequest& request) {
     const std::string& path = request.path;
     if (path.empty() || path == "-") {
         Plan plan = standardStream(STDOUT_FILENO, "standard output");
-        if (plan.error.empty() && request.binary && path.empty() && isatty(STDOUT_FILENO)) plan.error = kBinaryToTerminal;
+        if (plan.error.empty() && request.binary && path.empty() && isatty(STDOUT_FILENO))
+            plan.error = kBinaryToTerminal;
         return plan;
     }
     Plan plan;

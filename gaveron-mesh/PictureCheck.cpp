@@ -46,7 +46,7 @@ std::string pictureProblem(const std::vector<unsigned char>& bytes, int width, i
                size(askedWidth, askedHeight) + " asked for";
     }
     if (bytes.size() < headerEnd + sizeof kEnd || !startsAt(bytes, bytes.size() - sizeof kEnd, kEnd, sizeof kEnd)) {
-        return "the renderer's PNG stops before its end (IEND)";
+        return "the renderer's PNG does not end with its end chunk (IEND)";
     }
     return "";
 }

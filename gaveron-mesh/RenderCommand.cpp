@@ -44,7 +44,7 @@ std::string renderPicture(const MeshRequest& request, std::FILE* out) {
                                                                                  : std::vector<unsigned char>();
     const RendererRun run = runRenderer(requestArguments(picture), input);
     if (!run.ok) return run.error.empty() ? "the renderer made no picture" : run.error;
-    const std::string problem = pictureProblem(run.output, picture.width, picture.height);
+    std::string problem = pictureProblem(run.output, picture.width, picture.height);
     if (!problem.empty()) return problem;
     std::fwrite(run.output.data(), 1, run.output.size(), out);  // a failed write is found at commit
 

@@ -2,15 +2,16 @@
 """Where gaveron-mesh's output can go, and what must hold afterwards.
 
 Each case names a target (a new name, an existing file with and without --force, links, a
-directory, devices, a pipe, a socket, a terminal, standard output, the longest name, a
-read-only place, a full file system) and checks the exit status, the message, the old content
-and that nothing is left beside it. Writing through the unnamed temporary file and through the
+directory, devices, a pipe, a socket, a terminal, standard output, the standard streams by their
+paths, what /dev and /proc hold, the longest name, a read-only place, a full file system) and
+checks the exit status, the message, the old content and that nothing is left beside it. Writing through the unnamed temporary file and through the
 named one (forced by the testing hook GAVERON_MESH_NAMED_TEMPORARY) must behave the same.
 
     pytest-3 -c tests/pytest.ini tests/cli/test_mesh_output_targets.py --gaveron-mesh=PATH
 
 Cases that need a private mount namespace (a read-only or a full file system) or device nodes
-run as root and are skipped, with the reason, elsewhere.
+run as root and are skipped, with the reason, elsewhere. Cases that could replace something in
+/dev run, as root, over a fresh /dev in a private mount namespace, never on the system's.
 """
 
 import fcntl
@@ -472,6 +473,21 @@ def test_a_path_that_is_a_standard_stream_is_written_as_that_stream_and_nothing_
     # our links are links still, to where they led
     assert {name: os.readlink(os.path.join(links, name)) for name in os.listdir(links)} == before
     shutil.rmtree(out)
+
+
+def test_the_file_standard_output_is_open_on_is_that_stream_when_named():
+    # note: named directly, with no link on the way; the stream appends where it stands, as
+    # ">>" asked, and --force replaces nothing
+    expected = obj_bytes()
+    for force in ((), ("--force",)):
+        where = scratch()
+        target = os.path.join(where, "out.obj")
+        write_old(target)
+        with open(target, "ab") as stream:
+            done = run("obj", "cube", "3", "3", "-o", target, *force, stdout=stream)
+        assert (done.returncode, message(done)) == (0, ""), force
+        assert read(target) == OLD + expected and listing(where) == ["out.obj"]
+        shutil.rmtree(where)
 
 
 # what is never made or replaced in /dev or /proc, or through a link that leads there; stdin and
