@@ -23,8 +23,6 @@ constexpr char kTemporaryPattern[] = "/.gaveron-mesh-XXXXXX";
 // Written only while the signals are blocked; the handler reads them.
 char gTemporaryPath[PATH_MAX];
 volatile sig_atomic_t gTemporaryRegistered = 0;
-// What each signal did before the handler took it over (the default, or a sanitizer's handler).
-struct sigaction gPreviousAction[NSIG];
 
 sigset_t cleanedSignals() {
     sigset_t set;
@@ -34,16 +32,17 @@ sigset_t cleanedSignals() {
     return set;
 }
 
-// Only async-signal-safe calls: unlink the preformatted path, give the signal back what it did
-// before, and raise it again. It stays blocked until the handler returns, so it is delivered
-// then and ends the program as it would have (a fault that is not raised recurs at once).
+// Only async-signal-safe calls: unlink the preformatted path, then end the program by the same
+// signal. SA_RESETHAND has restored the default action, and the signal stays blocked until the
+// handler returns, so it is delivered then.
 extern "C" void removeTemporaryThenDie(int signal) {
     if (gTemporaryRegistered) unlink(gTemporaryPath);
-    sigaction(signal, &gPreviousAction[signal], nullptr);
     raise(signal);
 }
 
-// A signal the program was started with ignored (nohup, a background job of a shell) stays ignored.
+// Only signals left to their default action are taken: one the program was started with ignored
+// (nohup, a background job of a shell) stays ignored, and one that something else handles (a
+// sanitizer's fault handlers) stays with it.
 void installHandlers() {
     static bool installed = false;
     if (installed) return;
@@ -51,10 +50,13 @@ void installHandlers() {
     struct sigaction action {};
     action.sa_handler = removeTemporaryThenDie;
     action.sa_mask = cleanedSignals();
+    action.sa_flags = SA_RESETHAND;
     for (int signal = 1; signal < NSIG; ++signal) {
         if (!sigismember(&action.sa_mask, signal)) continue;
-        struct sigaction& previous = gPreviousAction[signal];
-        if (sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) continue;
+        struct sigaction previous {};
+        if (sigaction(signal, nullptr, &previous) != 0 || (previous.sa_flags & SA_SIGINFO) != 0 ||
+            previous.sa_handler != SIG_DFL)
+            continue;
         sigaction(signal, &action, nullptr);
     }
 }

@@ -45,6 +45,9 @@ CATCHABLE = tuple(getattr(signal, name) for name in (
     "SIGHUP", "SIGINT", "SIGQUIT", "SIGILL", "SIGTRAP", "SIGABRT", "SIGBUS", "SIGFPE", "SIGUSR1", "SIGSEGV", "SIGUSR2",
     "SIGPIPE", "SIGALRM", "SIGTERM", "SIGSTKFLT", "SIGXCPU", "SIGXFSZ", "SIGVTALRM", "SIGPROF", "SIGPOLL", "SIGPWR",
     "SIGSYS")) + (signal.SIGRTMIN, signal.SIGRTMIN + 1, signal.SIGRTMAX)
+# AddressSanitizer, in a sanitizer build, handles the faults itself and ends with status 1; the
+# tool leaves a signal that something else handles to it, so the faults are left to the default
+NO_SANITIZER_FAULTS = {"ASAN_OPTIONS": "handle_segv=0:handle_sigbus=0:handle_sigfpe=0"}
 
 
 @pytest.fixture(autouse=True)
@@ -617,7 +620,7 @@ def test_a_signal_mid_write_leaves_the_old_file_and_no_new_name(env, number):
     write_old(target)
     process = subprocess.Popen([MESH, "obj", "sphere", "500", "500", "-o", target, "--force"],
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                               env=dict(os.environ, **env), preexec_fn=default_signals)
+                               env=dict(os.environ, **env, **NO_SANITIZER_FAULTS), preexec_fn=default_signals)
     deadline = time.monotonic() + 240
     while written_so_far(process.pid, where) < (1 << 20) and process.poll() is None:
         assert time.monotonic() < deadline, "no output after 240 s"
