@@ -1,7 +1,6 @@
 #include "OutputTarget.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,14 +10,13 @@
 #include <unistd.h>
 
 #include "InterruptCleanup.h"
+#include "PathRoute.h"
 #include "ShownText.h"
 
 namespace {
 
 constexpr std::size_t kStreamBuffer = 1 << 16;
 constexpr int kNameAttempts = 100;
-// As many links as the kernel follows in one path.
-constexpr int kMostLinksFollowed = 40;
 
 // Descriptors 0 to 2 that were closed when the program started (now held on /dev/null).
 bool gStandardWasClosed[STDERR_FILENO + 1] = {};
@@ -32,17 +30,6 @@ const char* const kBinaryToTerminal =
 
 std::string inSystemDirectory(const std::string& path) {
     return shownWord(path) + " leads into /dev or /proc, where no file is made or replaced";
-}
-
-struct Place {
-    std::string directory;  // "." for a bare name
-    std::string name;       // empty when the path ends in '/'
-};
-
-Place placeOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return {".", path};
-    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
 mode_t newFileMode() {
@@ -112,60 +99,11 @@ ssize_t writeToSink(void* cookie, const char* data, std::size_t size) {
     return -1;
 }
 
-// The directories whose entries are the system's (devices, the standard streams' links) or the
-// kernel's: a file made or renamed there would stand in for one of them.
-bool isSystemDirectory(const std::string& resolved) {
-    for (const std::string top : {"/dev", "/proc"}) {
-        if (resolved.compare(0, top.size(), top) == 0 && (resolved.size() == top.size() || resolved[top.size()] == '/'))
-            return true;
-    }
-    return false;
-}
-
-// The descriptor that name in the resolved directory stands for, when the directory is this
-// process's own /proc/PID/fd (which /proc/self/fd, /proc/thread-self/fd and /dev/fd lead to);
-// -1 otherwise.
-int descriptorNamed(const std::string& resolved, const std::string& name) {
-    const std::string self = "/proc/" + std::to_string(getpid());
-    if (resolved != self + "/fd" && resolved != self + "/task/" + std::to_string(getpid()) + "/fd") return -1;
-    if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string::npos) return -1;
-    return std::stoi(name);
-}
-
-// What a path passes through on the way to what it names, link by link.
-struct Route {
-    bool throughSystem = false;  // the path, or a link on the way, is in /dev or /proc
-    int descriptor = -1;         // the first of this process's descriptors it names, or -1
-};
-
-Route routeOf(const std::string& path) {
-    Route route;
-    std::string step = path;
-    for (int link = 0; link <= kMostLinksFollowed; ++link) {
-        const Place place = placeOf(step);
-        char resolved[PATH_MAX];
-        if (!realpath(place.directory.c_str(), resolved)) break;  // opening it says why
-        const std::string directory = resolved;
-        route.throughSystem = route.throughSystem || isSystemDirectory(directory);
-        if (route.descriptor < 0) route.descriptor = descriptorNamed(directory, place.name);
-        struct stat status {};
-        if (lstat(step.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) break;
-        char text[PATH_MAX];
-        const ssize_t length = readlink(step.c_str(), text, sizeof text);
-        if (length <= 0 || static_cast<std::size_t>(length) >= sizeof text) break;
-        // a descriptor's link reads "pipe:[...]" and the like for what has no path: it ends here
-        const std::string target(text, static_cast<std::size_t>(length));
-        step = target[0] == '/' ? std::string() : directory + '/';  // relative to the link's place
-        step += target;
-    }
-    return route;
-}
-
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // The standard stream (STDOUT_FILENO or STDERR_FILENO) that the path leads to: the descriptor it
 // names, or the file either is open on; -1 for neither.
-int standardStreamAt(const Route& route, const struct stat* target) {
+int standardStreamAt(const PathRoute& route, const struct stat* target) {
     if (route.descriptor == STDOUT_FILENO || route.descriptor == STDERR_FILENO) return route.descriptor;
     if (!target) return -1;
     for (const int descriptor : {STDOUT_FILENO, STDERR_FILENO}) {
@@ -233,7 +171,7 @@ Plan planFor(const OutputRequest& request) {
         return plan;
     }
     Plan plan;
-    const Route route = routeOf(path);
+    const PathRoute route = routeOf(path);
     struct stat link {};
     if (lstat(path.c_str(), &link) != 0) {
         if (errno != ENOENT) {
