@@ -463,6 +463,12 @@ class Gaveron:
         """The lines the viewer has written on standard error so far."""
         return self.stderr.decode("utf-8", "replace").splitlines()
 
+    def final_stderr_lines(self, timeout=10):
+        """Every line the viewer wrote on standard error, once it has ended and they are all read."""
+        for reader in self._readers:
+            reader.join(timeout=timeout)
+        return self.stderr_lines()
+
     def _x(self, *args, check=True, timeout=20):
         """Run an X tool on this display and return its stdout text."""
         return self.server.run(*args, check=check, timeout=timeout)
@@ -645,13 +651,22 @@ class Gaveron:
         """The window's title as the X server has it."""
         return self._x("xdotool", "getwindowname", self.window).strip()
 
-    def resize(self, width, height, timeout=20):
-        """Resize the window and wait until the X server reports the new size."""
+    def window_property(self, name):
+        """The window's X property name as xprop prints it ("WM_CLASS(STRING) = ...")."""
+        return self._x("xprop", "-id", self.window, name).strip()
+
+    def resize(self, width, height, timeout=20, expect=None):
+        """Resize the window and wait until the X server reports the new size.
+
+        expect: the size the window should take instead, (width, height), where a window manager
+        holds it to its size range.
+        """
         self._x("xdotool", "windowsize", self.window, str(width), str(height))
+        expect = expect or (width, height)
         deadline = time.monotonic() + timeout
-        while self.size() != (width, height):
+        while self.size() != expect:
             if time.monotonic() > deadline:
-                raise HarnessError("window did not become %dx%d, is %s" % (width, height, self.size()))
+                raise HarnessError("window did not become %dx%d, is %s" % (expect + (self.size(),)))
             time.sleep(0.05)
 
     # ----- pictures -------------------------------------------------------------------
