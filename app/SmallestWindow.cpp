@@ -55,5 +55,6 @@ int smallestExtent(int content, int offset, int first) {
 
 WindowSize smallestWindowHoldingPanel(Fl_Pack& panel, WindowSize first) {
     const int width = innerWidthNeeded(panel) + Fl::box_dw(panel.box());
-    return {smallestExtent(width, panel.x(), first.width), smallestExtent(packedHeight(panel), panel.y(), first.height)};
+    return {smallestExtent(width, panel.x(), first.width),
+            smallestExtent(packedHeight(panel), panel.y(), first.height)};
 }

@@ -8,6 +8,6 @@ struct WindowSize {
 };
 
 // For a window of the given first size whose control panel is the vertical pack `panel` of
-// vertical packs, placed by the window's proportional layout. The labels are measured in their fonts, so the display must be
-// open.
+// vertical packs, placed by the window's proportional layout. The labels are measured in their
+// fonts, so the display must be open.
 WindowSize smallestWindowHoldingPanel(Fl_Pack& panel, WindowSize first);

@@ -182,7 +182,19 @@ def _end_with_parent():
 PR_SET_PDEATHSIG = 1
 
 
-class XServer:
+class _Running:
+    """What start() begins, a `with` block holds: stop() ends it when the block ends."""
+
+    def __enter__(self):
+        self.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+        return False
+
+
+class XServer(_Running):
     """One Xvfb of its own, on a display number it picks itself, and a window manager if asked.
 
     XServer(screen=SCREEN_SIZE, extra_args=(), window_manager=None)
@@ -201,14 +213,6 @@ class XServer:
         self.display = None
         self.xvfb = None
         self.manager = None
-
-    def __enter__(self):
-        self.start()
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
-        return False
 
     def start(self):
         _live.append(self)
@@ -338,7 +342,7 @@ TRACED = "traced"
 CLOSED = "closed"
 
 
-class Gaveron:
+class Gaveron(_Running):
     """One gaveron process on its own Xvfb display.
 
     Gaveron(binary, primitives, artifacts=None, screen=SCREEN_SIZE, env=None, stdout=TRACED,
@@ -380,14 +384,6 @@ class Gaveron:
         self._last_settled = None
 
     # ----- lifetime -------------------------------------------------------------------
-
-    def __enter__(self):
-        self.start()
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
-        return False
 
     def start(self, timeout=30):
         """Start Xvfb and the viewer; wait for the window and the first GL context line.
