@@ -179,6 +179,7 @@ def _end_with_parent():
     except (OSError, AttributeError):
         pass
 
+
 PR_SET_PDEATHSIG = 1
 
 
