@@ -1,7 +1,7 @@
 """Drive the real gaveron binary under its own Xvfb.
 
-Python standard library only, plus the X tools xdotool, xdpyinfo (x11-utils), xwininfo and
-ImageMagick's import/convert.
+Python standard library only, plus the X tools xdotool, xdpyinfo, xwininfo and xprop
+(x11-utils), ImageMagick's import/convert, and a window manager where a test asks for one.
 
 Typical use (the tests get one from the `app` fixture of tests/conftest.py):
 

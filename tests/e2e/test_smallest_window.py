@@ -15,6 +15,8 @@ from harness import Gaveron
 from panel_layout import CAMERA_SLIDERS, CHECK_BUTTONS, CONTROL_HEIGHT, SLIDERS, VALUE_BOX, WINDOW_SIZE
 
 SCALE_LINE = re.compile(r"^value: (\d+\.\d{6})$")
+# jwm with an empty configuration of its own: frames and size ranges, no tray, menus or programs
+WINDOW_MANAGER = ["jwm", "-f", "/dev/null"]
 MINIMUM = re.compile(r"program specified minimum size: (\d+) by (\d+)")
 
 
@@ -83,7 +85,7 @@ def test_smallest_window_holds_every_control_whole(gaveron, primitives, artifact
 @pytest.mark.parametrize("request_size", [(300, 200), (400, 300), (800, 400), (500, 900)],
                          ids=["300x200", "400x300", "800x400", "narrow and tall"])
 def test_window_manager_keeps_the_smallest_size(gaveron, primitives, artifacts, request_size):
-    with Gaveron(gaveron, primitives, artifacts, window_manager=["jwm", "-f", "/dev/null"]) as app:
+    with Gaveron(gaveron, primitives, artifacts, window_manager=WINDOW_MANAGER) as app:
         width, height = smallest_size(app)
         expect = (max(width, request_size[0]), max(height, request_size[1]))
         app.resize(*request_size, expect=expect)
