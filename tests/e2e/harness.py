@@ -198,7 +198,8 @@ class _Running:
 class XServer(_Running):
     """One Xvfb of its own, on a display number it picks itself, and a window manager if asked.
 
-    XServer(screen=SCREEN_SIZE, extra_args=(), window_manager=None)
+    XServer(screen=SCREEN_SIZE, depth=24, extra_args=(), window_manager=None)
+      depth:          the screen's bits a pixel (at 8, Xvfb offers no GLX).
       extra_args:     more Xvfb arguments, such as ("-extension", "GLX") for a display without GLX.
       window_manager: a command that manages the windows (it gets DISPLAY), started once the
                       server accepts connections; None for none, as a bare Xvfb has.
@@ -207,8 +208,9 @@ class XServer(_Running):
     `display` is the display's name (":N") once started; run(*command) runs an X tool on it.
     """
 
-    def __init__(self, screen=SCREEN_SIZE, extra_args=(), window_manager=None):
+    def __init__(self, screen=SCREEN_SIZE, depth=24, extra_args=(), window_manager=None):
         self.screen = screen
+        self.depth = depth
         self.extra_args = tuple(extra_args)
         self.window_manager = tuple(window_manager) if window_manager else None
         self.display = None
@@ -281,7 +283,7 @@ class XServer(_Running):
         ready_read, ready_write = os.pipe()
         try:
             proc = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(ready_write), "-screen", "0", "%dx%dx24" % self.screen, "-nolisten", "tcp",
+                ["Xvfb", "-displayfd", str(ready_write), "-screen", "0", "%dx%dx%d" % (self.screen + (self.depth,)), "-nolisten", "tcp",
                  "-noreset", *self.extra_args],
                 stdin=subprocess.DEVNULL,
                 stdout=subprocess.DEVNULL,

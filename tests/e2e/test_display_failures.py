@@ -7,11 +7,14 @@ otherwise stay grey, or the toolkit's bare report would name no program).
 import signal
 import subprocess
 
+import pytest
 from harness import Gaveron, XServer
 
 
-def test_display_without_glx_one_line_status_1(gaveron):
-    with XServer(extra_args=("-extension", "GLX")) as server:
+@pytest.mark.parametrize("setup", [{"extra_args": ("-extension", "GLX")}, {"depth": 8}],
+                         ids=["GLX turned off", "8 bits a pixel"])
+def test_display_without_glx_one_line_status_1(gaveron, setup):
+    with XServer(**setup) as server:
         done = subprocess.run([gaveron], env=server.env({"LIBGL_ALWAYS_SOFTWARE": "1"}), stdin=subprocess.DEVNULL,
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
         said = done.stderr.decode(errors="replace").splitlines()
