@@ -51,7 +51,13 @@ def rows(app, primitives):
 
 
 def ink_in_rows(app, primitives, shot):
-    return {name: shot.count(is_ink, box) if box[1] + box[3] <= shot.height else None
+    """{row: its ink}, None for a row off the window.
+
+    The control with the keyboard focus has a dotted frame on its box's outer pixels, whose
+    top and bottom grow with its width: those two rows are not counted.
+    """
+    counted = lambda x, y, width, height: (x, y + 1, width, height - 3)  # noqa: E731
+    return {name: shot.count(is_ink, counted(*box)) if box[1] + box[3] <= shot.height else None
             for name, box in rows(app, primitives)}
 
 
@@ -87,11 +93,15 @@ def test_smallest_window_holds_every_control_whole(gaveron, primitives, artifact
 def test_window_manager_keeps_the_smallest_size(gaveron, primitives, artifacts, request_size):
     with Gaveron(gaveron, primitives, artifacts, window_manager=WINDOW_MANAGER) as app:
         width, height = smallest_size(app)
+        whole = ink_in_rows(app, primitives, app.settled_screenshot())
         expect = (max(width, request_size[0]), max(height, request_size[1]))
         app.resize(*request_size, expect=expect)
-        shot = app.settled_screenshot("asked-%dx%d" % request_size)
+        shot = app.settled_screenshot("asked-%dx%d" % request_size, changed=True)
         assert app.panel.panel_bottom(app.size()) <= shot.height, "the panel runs off the window (%s)" % shot.path
         for name in CAMERA_SLIDERS:
             assert app.control_box(name)[1] + CONTROL_HEIGHT <= shot.height, "%s is off the window" % name
+        now = ink_in_rows(app, primitives, shot)
+        cut = {name: (whole[name], now[name]) for name in whole if now[name] != whole[name]}
+        assert not cut, "rows cut at %s, (ink at %s, ink now): %s in %s" % (app.size(), WINDOW_SIZE, cut, shot.path)
         click_scale(app)
         assert app.close() == 0
