@@ -86,6 +86,7 @@ grep -qx "Copyright: $holder" "$doc/copyright" || fail "the copyright file does 
 sed -n '/^Permission/,$p' "$top/LICENSE" >"$scratch/license-text"
 awk -v RS= '/^License: Expat\n/' "$doc/copyright" | sed '1d; s/^ //; s/^\.$//' >"$scratch/copyright-text"
 cmp -s "$scratch/license-text" "$scratch/copyright-text" || fail "the copyright file's Expat text is not LICENSE's"
+
 "$root/usr/bin/gaveron-mesh" --help >"$scratch/help" 2>&1 || fail "gaveron-mesh --help from the package failed"
 grep -q '^usage: gaveron-mesh' "$scratch/help" || fail "gaveron-mesh --help from the package printed no usage"
 [ "$("$root/usr/bin/gaveron-mesh" stats torus --json | python3 -c 'import json,sys; print(json.load(sys.stdin)["euler_characteristic"])')" = 0 ] ||
