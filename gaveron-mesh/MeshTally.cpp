@@ -14,41 +14,41 @@ void FloatBounds::include(const glm::vec3& p) {
 
 namespace {
 
-class TallySink : public glrecorder::GeometrySink {
+// Counts what a pass sends, and gathers the bounds too when asked: without them the interpreter
+// need not place the vertices, most of its work.
+class TallySink final : public glrecorder::GeometrySink {
 public:
-    explicit TallySink(MeshTally& tally) : m_tally(tally) {}
+    TallySink(MeshTally& tally, bool withBounds) : m_tally(tally), m_withBounds(withBounds) {}
 
     void triangle(const glrecorder::SentVertex& a, const glrecorder::SentVertex& b,
                   const glrecorder::SentVertex& c) override {
         ++m_tally.triangles;
+        if (!m_withBounds) return;
         for (const glrecorder::SentVertex* corner : {&a, &b, &c})
             m_tally.trianglePositions.include(glm::vec3(corner->position));
     }
 
     void line(const glrecorder::SentVertex& from, const glrecorder::SentVertex& to) override {
         ++m_tally.lines;
+        if (!m_withBounds) return;
         m_tally.linePositions.include(glm::vec3(from.position));
         m_tally.linePositions.include(glm::vec3(to.position));
     }
 
-private:
-    MeshTally& m_tally;
-};
-
-class CountSink : public glrecorder::GeometrySink {
-public:
-    explicit CountSink(MeshTally& tally) : m_tally(tally) {}
-
-    void triangle(const glrecorder::SentVertex&, const glrecorder::SentVertex&,
-                  const glrecorder::SentVertex&) override {
-        ++m_tally.triangles;
-    }
-    void line(const glrecorder::SentVertex&, const glrecorder::SentVertex&) override { ++m_tally.lines; }
-    bool placesVertices() const override { return false; }
+    bool placesVertices() const override { return m_withBounds; }
 
 private:
     MeshTally& m_tally;
+    const bool m_withBounds;
 };
+
+MeshTally tally(const MeshSource& source, bool withLines, bool withBounds) {
+    MeshTally tally;
+    TallySink sink(tally, withBounds);
+    source.sendTriangles(sink);
+    if (withLines) source.sendLines(sink);
+    return tally;
+}
 
 }  // namespace
 
@@ -58,18 +58,6 @@ std::string passesDiffer(const char* what, std::uint64_t counted, std::uint64_t 
            std::to_string(written) + " when written";
 }
 
-MeshTally countMesh(const MeshSource& source, bool withLines) {
-    MeshTally tally;
-    CountSink sink(tally);
-    source.sendTriangles(sink);
-    if (withLines) source.sendLines(sink);
-    return tally;
-}
+MeshTally countMesh(const MeshSource& source, bool withLines) { return tally(source, withLines, false); }
 
-MeshTally tallyMesh(const MeshSource& source, bool withLines) {
-    MeshTally tally;
-    TallySink sink(tally);
-    source.sendTriangles(sink);
-    if (withLines) source.sendLines(sink);
-    return tally;
-}
+MeshTally tallyMesh(const MeshSource& source, bool withLines) { return tally(source, withLines, true); }
