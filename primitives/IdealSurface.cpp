@@ -45,9 +45,9 @@ double coneDistance(glm::dvec3 p) {
     return inside ? -distance : distance;
 }
 
+double sphereDistance(glm::dvec3 p) { return glm::length(p) - kHalf; }
+
 double torusDistance(glm::dvec3 p) {
     const double fromSpine = std::hypot(std::hypot(p.x, p.y) - kSpineRadius, p.z);
     return fromSpine - kTubeRadius;
 }
-
-double sphereDistance(glm::dvec3 p) { return glm::length(p) - kHalf; }
