@@ -2,9 +2,8 @@
 
 #include <FL/Fl.H>
 
-#include <cstdio>
-
 #include "CanvasFrame.h"
+#include "TraceLine.h"
 
 namespace {
 
@@ -68,7 +67,7 @@ void MyGLCanvas::setShape(OBJ_TYPE type) {
     currentType = type;
     Shape* chosen = primitiveOf(*this, type);
     currentShape = chosen ? chosen : cube;
-    printf("set shape to: %d\n", static_cast<int>(type));
+    traceLine("set shape to: %d\n", static_cast<int>(type));
 }
 
 void MyGLCanvas::setSegments() { currentShape->setSegments(segmentsX, segmentsY); }
@@ -87,7 +86,7 @@ FrameSettings MyGLCanvas::frameSettings() const {
 void MyGLCanvas::draw() {
     // the toolkit marks the context not valid when it creates it and after a size change
     if (!valid()) {
-        printf("establishing GL context\n");
+        traceLine("establishing GL context\n");
         frame::setViewport(w(), h());
         updateCamera(w(), h());
         frame::setUpLightAndDepth(cameraEye);
@@ -104,11 +103,11 @@ void MyGLCanvas::drawAxis() { frame::drawAxis(); }
 void MyGLCanvas::drawScene() { frame::drawScene(frameSettings(), *currentShape); }
 
 int MyGLCanvas::handle(int event) {
-    if (event == FL_KEYUP) printf("keyboard event: key pressed: %c\n", Fl::event_key());
+    if (event == FL_KEYUP) traceLine("keyboard event: key pressed: %c\n", Fl::event_key());
     return Fl_Gl_Window::handle(event);
 }
 
 void MyGLCanvas::resize(int x, int y, int w, int h) {
     Fl_Gl_Window::resize(x, y, w, h);
-    puts("resize called");
+    traceLine("resize called\n");
 }
