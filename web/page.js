@@ -6,7 +6,7 @@
   var log = document.getElementById("log");
   var panel = document.getElementById("panel");
   var extras = document.getElementById("extras");
-  var controls = [];  // {spec, key, read(), write(value)} in the panel's order
+  var controls = [];  // {described, key, read(), write(value)} in the panel's order
 
   Module.logLine = function (line, isError) {
     var entry = document.createElement("div");
@@ -24,12 +24,12 @@
 
   // ---- the panel ----
 
-  function shown(spec, value) {
-    return spec.step ? String(Math.trunc(value)) : Number(value).toFixed(3);
+  function shown(described, value) {
+    return described.step ? String(Math.trunc(value)) : Number(value).toFixed(3);
   }
 
   function moved(entry, value) {
-    Module._gaveron_control(entry.spec.id, value);
+    Module._gaveron_control(entry.described.id, value);
     updateLink();
     updateStepThrough();
   }
@@ -41,65 +41,65 @@
     fieldset.appendChild(label);
   }
 
-  function addCheck(fieldset, spec, entry) {
+  function addCheck(fieldset, described, entry) {
     var input = document.createElement("input");
     input.type = "checkbox";
-    input.id = "control-" + spec.id;
-    input.checked = spec.first !== 0;
+    input.id = "control-" + described.id;
+    input.checked = described.first !== 0;
     input.addEventListener("change", function () { moved(entry, input.checked ? 1 : 0); });
-    labelled(fieldset, input, spec.label);
-    entry.key = spec.label.toLowerCase().replace(/\s+/g, "-");
+    labelled(fieldset, input, described.label);
+    entry.key = described.label.toLowerCase().replace(/\s+/g, "-");
     entry.read = function () { return input.checked ? "1" : "0"; };
     entry.parse = function (text) { return text === "0" || text === "1" ? Number(text) : null; };
     entry.write = function (value) { input.checked = value !== 0; moved(entry, value); };
   }
 
-  function addRadio(fieldset, spec, entry) {
+  function addRadio(fieldset, described, entry) {
     var input = document.createElement("input");
     input.type = "radio";
     input.name = "shape";
-    input.id = "control-" + spec.id;
-    input.checked = spec.first !== 0;
+    input.id = "control-" + described.id;
+    input.checked = described.first !== 0;
     input.addEventListener("change", function () { if (input.checked) moved(entry, 1); });
-    labelled(fieldset, input, spec.label);
+    labelled(fieldset, input, described.label);
     entry.key = "shape";  // one setting for the five buttons
     entry.input = input;
   }
 
-  function addSlider(fieldset, spec, entry) {
-    var id = "control-" + spec.id;
+  function addSlider(fieldset, described, entry) {
+    var id = "control-" + described.id;
     var caption = document.createElement("label");
     caption.className = "caption";
     caption.htmlFor = id;
-    caption.textContent = spec.label;
+    caption.textContent = described.label;
     var row = document.createElement("div");
     row.className = "slider";
     var input = document.createElement("input");
     input.type = "range";
     input.id = id;
-    input.min = String(spec.min);
-    input.max = String(spec.max);
+    input.min = String(described.min);
+    input.max = String(described.max);
     // a continuous slider: any value, and the arrow keys move it by a hundredth of its range
-    input.step = spec.step ? String(spec.step) : "any";
-    input.value = String(spec.first);
+    input.step = described.step ? String(described.step) : "any";
+    input.value = String(described.first);
     var output = document.createElement("output");
     output.htmlFor = id;
-    output.textContent = shown(spec, spec.first);
+    output.textContent = shown(described, described.first);
     var last = Number(input.value);
     function changed() {
       var value = Number(input.value);
-      output.textContent = shown(spec, value);
+      output.textContent = shown(described, value);
       if (value === last) return;
       last = value;
       moved(entry, value);
     }
     input.addEventListener("input", changed);
-    if (!spec.step) {
+    if (!described.step) {
       input.addEventListener("keydown", function (event) {
         var direction = { ArrowRight: 1, ArrowUp: 1, ArrowLeft: -1, ArrowDown: -1 }[event.key];
         if (!direction) return;
         event.preventDefault();
-        input.value = String(Math.min(spec.max, Math.max(spec.min, last + direction * (spec.max - spec.min) / 100)));
+        input.value = String(Math.min(described.max, Math.max(described.min, last + direction * (described.max - described.min) / 100)));
         changed();
       });
     }
@@ -107,12 +107,12 @@
     row.appendChild(output);
     fieldset.appendChild(caption);
     fieldset.appendChild(row);
-    entry.key = spec.label.toLowerCase();
+    entry.key = described.label.toLowerCase();
     entry.read = function () { return String(last); };
     entry.parse = function (text) {
       if (!/^-?[0-9]+(\.[0-9]+)?$/.test(text)) return null;
       var value = Number(text);
-      if (value < spec.min || value > spec.max || (spec.step && value !== Math.trunc(value))) return null;
+      if (value < described.min || value > described.max || (described.step && value !== Math.trunc(value))) return null;
       return value;
     };
     entry.write = function (value) { input.value = String(value); changed(); };
@@ -126,11 +126,11 @@
       var legend = document.createElement("legend");
       legend.textContent = section.label;
       fieldset.appendChild(legend);
-      section.controls.forEach(function (spec) {
-        var build = builders[spec.kind];
-        if (!build) throw new Error("the panel has a control of an unknown kind: " + spec.kind);
-        var entry = { spec: spec };
-        build(fieldset, spec, entry);
+      section.controls.forEach(function (described) {
+        var build = builders[described.kind];
+        if (!build) throw new Error("the panel has a control of an unknown kind: " + described.kind);
+        var entry = { described: described };
+        build(fieldset, described, entry);
         controls.push(entry);
       });
       panel.appendChild(fieldset);
@@ -143,28 +143,28 @@
   // read, parse and write as one.
   function settings() {
     var list = [];
-    var radios = controls.filter(function (entry) { return entry.spec.kind === "radio"; });
+    var radios = controls.filter(function (entry) { return entry.described.kind === "radio"; });
     var shape = {
       key: "shape",
       label: "Shape",
-      first: radios.filter(function (entry) { return entry.spec.first !== 0; })[0].spec.name,
-      read: function () { return radios.filter(function (entry) { return entry.input.checked; })[0].spec.name; },
+      first: radios.filter(function (entry) { return entry.described.first !== 0; })[0].described.name,
+      read: function () { return radios.filter(function (entry) { return entry.input.checked; })[0].described.name; },
       parse: function (text) {
-        return radios.some(function (entry) { return entry.spec.name === text; }) ? text : null;
+        return radios.some(function (entry) { return entry.described.name === text; }) ? text : null;
       },
       write: function (name) {
         radios.forEach(function (entry) {
-          if (entry.spec.name === name) { entry.input.checked = true; moved(entry, 1); }
+          if (entry.described.name === name) { entry.input.checked = true; moved(entry, 1); }
         });
       },
       same: function (a, b) { return a === b; },
     };
     controls.forEach(function (entry) {
-      if (entry.spec.kind === "radio") {
+      if (entry.described.kind === "radio") {
         if (entry === radios[0]) list.push(shape);
         return;
       }
-      list.push({ key: entry.key, label: entry.spec.label, first: entry.spec.first, read: entry.read,
+      list.push({ key: entry.key, label: entry.described.label, first: entry.described.first, read: entry.read,
                   parse: entry.parse, write: entry.write,
                   same: function (a, b) { return Number(a) === Number(b); } });
     });
