@@ -1,4 +1,4 @@
-// The page's panel, log, link and step-through, built from the program's own description of its
+// The page's panel, log, link, step-through and downloads, built from the program's own description of its
 // panel once the runtime is ready. Each control calls the program, which prints the viewer's
 // trace line; the address's fragment follows the panel, and a link sets the panel when opened.
 (function () {
@@ -285,6 +285,67 @@
     showTriangles();
   }
 
+  // ---- downloads of what is shown ----
+
+  // The shown primitive's file in the format with that extension, as gaveron-mesh writes it
+  // (OBJ and GLB with the normal lines while "Show Normal" is on), or the canvas's picture as a
+  // PNG: a Promise of {name, blob}.
+  Module.downloadFile = function (extension) {
+    var name = UTF8ToString(Module._gaveron_download_name()) + "." + extension;
+    if (extension === "png") {
+      return new Promise(function (resolve, reject) {
+        Module.canvas.toBlob(function (blob) {
+          if (blob) resolve({ name: name, blob: blob }); else reject(new Error("the canvas gave no picture"));
+        }, "image/png");
+      });
+    }
+    var index = downloadFormats.findIndex(function (format) { return format.extension === extension; });
+    if (index < 0) return Promise.reject(new Error("no download of '" + extension + "'"));
+    Module.downloadPieces = [];
+    var written = Module._gaveron_download(index);
+    var pieces = Module.downloadPieces;
+    Module.downloadPieces = [];
+    if (!written) return Promise.reject(new Error("the " + extension.toUpperCase() + " file could not be written"));
+    return Promise.resolve({ name: name, blob: new Blob(pieces, { type: downloadFormats[index].mediaType }) });
+  };
+
+  var downloadFormats = [];  // {extension, mediaType} in the program's order
+
+  function buildDownloads() {
+    downloadFormats = UTF8ToString(Module._gaveron_download_formats()).split("\n").filter(Boolean).map(function (line) {
+      var words = line.split(" ");
+      return { extension: words[0], mediaType: words[1] };
+    });
+    var fieldset = document.createElement("fieldset");
+    fieldset.id = "downloads";
+    var legend = document.createElement("legend");
+    legend.textContent = "Download";
+    fieldset.appendChild(legend);
+    downloadFormats.map(function (format) { return format.extension; }).concat(["png"]).forEach(function (extension) {
+      var button = document.createElement("button");
+      button.type = "button";
+      button.id = "download-" + extension;
+      button.textContent = extension.toUpperCase();
+      button.addEventListener("click", function () {
+        Module.downloadFile(extension).then(function (file) {
+          var link = document.createElement("a");
+          link.href = URL.createObjectURL(file.blob);
+          link.download = file.name;
+          document.body.appendChild(link);
+          link.click();
+          link.remove();
+          setTimeout(function () { URL.revokeObjectURL(link.href); }, 0);
+          note("download: " + file.name + ", " + file.blob.size + " bytes");
+        }, function (error) {
+          console.error(error.message);
+          Module.logLine("download: " + error.message, true);
+        });
+      });
+      fieldset.appendChild(button);
+    });
+    extras.appendChild(fieldset);
+  }
+
   Module.canvas.addEventListener("keyup", function (event) {
     // the key's character, as the viewer prints the key it is told of
     if (event.key.length === 1) Module._gaveron_key_released(event.key.toLowerCase().charCodeAt(0));
@@ -296,6 +357,7 @@
     Module.panelDescription = JSON.parse(UTF8ToString(Module._gaveron_panel_description()));
     buildPanel(Module.panelDescription);
     buildStepThrough();
+    buildDownloads();
     linkSettings = settings();
     // the link is followed once the first frame is drawn, as a person moves the viewer's
     // controls once its window shows

@@ -1,0 +1,95 @@
+// The page's downloads of what it shows: the selected primitive at the panel's counts as
+// gaveron-mesh writes it, by the same writers compiled in. A file is handed to the page's
+// script in pieces as the writer's buffer fills, so the wasm's memory holds no whole file; the
+// script makes the pieces into one Blob. The picture (PNG) is the script's, read off the canvas.
+#define _GNU_SOURCE 1  // fopencookie
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <string>
+
+#include "GltfWriter.h"
+#include "ObjWriter.h"
+#include "OutputBuffer.h"
+#include "PageCanvas.h"
+#include "PlyWriter.h"
+#include "PrimitiveCatalog.h"
+#include "ShapeSource.h"
+#include "StlWriter.h"
+
+// Appends size bytes at bytes to the download the script is collecting.
+EM_JS(void, gaveron_download_piece, (const char* bytes, int size),
+      { Module.downloadPieces.push(HEAPU8.slice(bytes, bytes + size)); });
+
+namespace {
+
+// A format's writer over the shown primitive; withNormalLines is "Show Normal", and only the
+// formats that hold lines (OBJ's l elements, glTF's LINES primitive) add them, as
+// `gaveron-mesh obj|gltf --normals` does.
+using PageWriter = std::string (*)(const MeshSource& source, bool withNormalLines, OutputBuffer& out);
+
+struct DownloadFormat {
+    const char* extension;  // the file's, and the button's label in capitals
+    const char* mediaType;
+    PageWriter write;
+};
+
+constexpr DownloadFormat kFormats[] = {
+    {"obj", "model/obj", [](const MeshSource& s, bool lines, OutputBuffer& out) { return writeObj(s, lines, out); }},
+    {"stl", "model/stl", [](const MeshSource& s, bool, OutputBuffer& out) { return writeStl(s, out); }},
+    {"glb", "model/gltf-binary",
+     [](const MeshSource& s, bool lines, OutputBuffer& out) { return writeGltf(s, lines, out); }},
+    {"ply", "application/octet-stream", [](const MeshSource& s, bool, OutputBuffer& out) { return writePly(s, out); }},
+};
+constexpr int kFormatCount = static_cast<int>(sizeof kFormats / sizeof kFormats[0]);
+
+ssize_t handOn(void*, const char* bytes, size_t size) {
+    gaveron_download_piece(bytes, static_cast<int>(size));
+    return static_cast<ssize_t>(size);
+}
+
+}  // namespace
+
+extern "C" {
+
+// The formats, one a line: "EXTENSION MEDIA-TYPE", in the order gaveron_download numbers them.
+EMSCRIPTEN_KEEPALIVE const char* gaveron_download_formats() {
+    static const std::string text = [] {
+        std::string lines;
+        for (const DownloadFormat& format : kFormats) lines += std::string(format.extension) + " " + format.mediaType + "\n";
+        return lines;
+    }();
+    return text.c_str();
+}
+
+// The file's name without its extension: "gaveron-sphere-16x12".
+EMSCRIPTEN_KEEPALIVE const char* gaveron_download_name() {
+    static char text[64];
+    const PageCanvas& canvas = pageCanvas();
+    std::snprintf(text, sizeof text, "gaveron-%s-%dx%d", primitiveKindOf(canvas.shapeType())->name, canvas.segmentsX,
+                  canvas.segmentsY);
+    return text;
+}
+
+// Writes the shown primitive in the format at that place into Module.downloadPieces: 1 when
+// written, 0 when the writer refused (its reason on standard error) or there is no such format.
+EMSCRIPTEN_KEEPALIVE int gaveron_download(int index) {
+    if (index < 0 || index >= kFormatCount) return 0;
+    PageCanvas& canvas = pageCanvas();
+    const PrimitiveKind& kind = *primitiveKindOf(canvas.shapeType());
+    const ShapeSource source(kind.in(canvas.primitives()), kind, canvas.segmentsX, canvas.segmentsY);
+    std::FILE* pieces = fopencookie(nullptr, "w", cookie_io_functions_t{nullptr, handOn, nullptr, nullptr});
+    if (pieces == nullptr) return 0;
+    std::string error;
+    bool written = false;
+    {
+        OutputBuffer out(pieces);
+        error = kFormats[index].write(source, canvas.settings.normals, out);
+        written = out.flush();
+    }
+    std::fclose(pieces);
+    if (!error.empty()) std::fprintf(stderr, "download: %s\n", error.c_str());
+    return written && error.empty() ? 1 : 0;
+}
+
+}  // extern "C"
