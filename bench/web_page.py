@@ -9,7 +9,10 @@
 - frame time at 60 x 60 with every pass on (normal lines, wireframe, fill), each primitive: the
   page draws frames one after another and waits for each (a one-pixel read back), against the
   desktop's frame benchmark (frame/processor_time, the canvas's draw() in Mesa's llvmpipe), and
-  their ratio. Both are software rasterizers.
+  their ratio. Both are software rasterizers;
+- where the page's frame time goes: the cube at 60 x 60 with one pass at a time, each timed as
+  drawn and again with WebGL's drawArrays made to do nothing, which leaves the tessellation, the
+  back end's work and the uploads, and takes away SwiftShader's drawing.
 """
 
 import argparse
@@ -27,6 +30,9 @@ sys.path[:0] = [os.path.join(HERE, "..", "tests", "web"), os.path.join(HERE, "..
 import page_session  # noqa: E402  (the tests' headless Chromium and server)
 
 SHAPES = ["cube", "cylinder", "cone", "sphere", "torus"]
+# the passes one at a time, as the link sets them; the page's first values draw the fill alone
+PASSES = [("every pass", "wire=1&show-normal=1"), ("fill", "fill=1"), ("wireframe", "fill=0&wire=1"),
+          ("normal lines", "fill=0&show-normal=1")]
 FRAMES = 20
 LOADS = 5
 
@@ -51,7 +57,16 @@ def page_figures(page_dir):
             page.open("shape=%s&segmentsx=60&segmentsy=60&wire=1&show-normal=1" % shape)
             page.driver.execute_script("return Module._gaveron_time_frames(3)")  # warm up
             frames[shape] = page.driver.execute_script("return Module._gaveron_time_frames(%d)" % FRAMES)
-    return statistics.median(loads), frames
+        passes = {}
+        for name, fragment in PASSES:
+            page.open("shape=cube&segmentsx=60&segmentsy=60&" + fragment)
+            page.driver.execute_script("return Module._gaveron_time_frames(3)")
+            drawn = page.driver.execute_script("return Module._gaveron_time_frames(%d)" % FRAMES)
+            undrawn = page.driver.execute_script(
+                "const draw = GLctx.drawArrays; GLctx.drawArrays = function () {};"
+                "try { return Module._gaveron_time_frames(%d); } finally { GLctx.drawArrays = draw; }" % FRAMES)
+            passes[name] = (drawn, undrawn)
+    return statistics.median(loads), frames, passes
 
 
 def desktop_frames(frame_bench):
@@ -75,7 +90,7 @@ def main():
     parser.add_argument("--write", metavar="FILE", help="also write the tables as Markdown to FILE")
     args = parser.parse_args()
     sizes = weight(args.page_dir)
-    load, page = page_figures(args.page_dir)
+    load, page, passes = page_figures(args.page_dir)
     desktop = desktop_frames(args.frame_bench)
     lines = ["| file | bytes | gzip -9 |", "|---|---:|---:|"]
     lines += ["| %s | %d | %d |" % row for row in sizes]
@@ -83,6 +98,10 @@ def main():
     lines += ["", "Load to first frame: %.0f ms (median of %d loads)." % (load, LOADS), "",
               "| 60 x 60, every pass | page (ms) | desktop (ms) | page / desktop |", "|---|---:|---:|---:|"]
     lines += ["| %s | %.1f | %.1f | %.2f |" % (s, page[s], desktop[s], page[s] / desktop[s]) for s in SHAPES]
+    lines += ["", "| the page's cube at 60 x 60 | frame (ms) | without drawArrays (ms) | in SwiftShader's drawing |",
+              "|---|---:|---:|---:|"]
+    lines += ["| %s | %.1f | %.1f | %.0f %% |" % (name, drawn, undrawn, 100 * (drawn - undrawn) / drawn)
+              for name, (drawn, undrawn) in ((name, passes[name]) for name, _ in PASSES)]
     text = "\n".join(lines) + "\n"
     print(text, end="")
     if args.write:
