@@ -1,13 +1,14 @@
 #pragma once
 // gaveron-mesh's command line as a table: each command names its words, its options, where its
-// output goes and the function that runs it, and everything else (parsing, the usage lines,
-// COMMAND --help, the full --help) is worked out from the table.
+// output goes and the function that runs it. CLI11 reads the command line against the table (the
+// command, the options and their values, "--name=value", "-oFILE", "--", COMMAND --help), and
+// the usage lines and the help are made from the table.
 //
-// A command line is COMMAND, then its words and options in any order. Each word is taken by
-// the first of the command's words still unfilled that accepts it (so "sphere draw 3 4" and
-// "draw 3 4 sphere" mean the same, the counts keeping their order); a word that none accepts is
-// reported by the first unfilled one. "--" ends the options; "--name=value" gives an option of
-// one value its value.
+// A command line is COMMAND, then its words and options in any order. CLI11 places words by
+// their position only, so the words are placed here by what they are: a shape's name is SHAPE,
+// a pass's name PASS, and a number the first of the counts still unfilled (so "sphere draw 3 4"
+// and "draw 3 4 sphere" mean the same, the counts keeping their order). A word of no kind the
+// command takes is reported by the first of its words still unfilled.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,12 +18,16 @@
 // Parses one word into the request: "" when it was taken, otherwise the complaint, which then
 // names the word ("unknown shape 'teapot' (expected ...)"); it leaves the request alone then.
 using WordParser = std::string (*)(const std::string& word, MeshRequest& request);
-// Parses an option's values (none for a flag), likewise.
+// Whether a word is of the word's kind, well written or not: a shape's name, a pass's name, a
+// number ("3x" is a bad count, not an unknown shape).
+using WordKind = bool (*)(const std::string& word);
+// Parses the values of one use of an option (none for a flag), likewise.
 using OptionParser = std::string (*)(const std::vector<std::string>& values, MeshRequest& request);
 
 struct WordSpec {
     const char* name;  // as the usage shows it: "SHAPE"
     WordParser parse;
+    WordKind isKind;
     bool optional;  // the optional words next to each other are given all together or not at all
     std::string help;
 };
@@ -37,6 +42,7 @@ struct OptionSpec {
 
     std::size_t valueCount() const;
     std::string synopsis() const;  // "-o FILE", "--rotate X Y Z", "--force"
+    std::string shownName() const;  // as messages name it: "-o", "--rotate"
 };
 
 // Where a command's output goes. A command that writes a file takes -o FILE (or --output=FILE)
