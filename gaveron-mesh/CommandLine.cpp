@@ -250,16 +250,18 @@ std::string placeWords(const CommandTable& table, const CommandSpec& command, co
         const auto ofItsKind = [&](const WordSpec& slot) { return slot.isKind(word); };
         std::size_t target = firstUnfilled(ofItsKind);
         if (target == slots.size()) {
+            // every word of its kind is given already: the one word of the kind given twice
+            // (SHAPE, PASS), or one more than there are (the counts)
             std::vector<std::size_t> sameKind;
             for (std::size_t slot = 0; slot < slots.size(); ++slot) {
                 if (slots[slot]->isKind(word)) sameKind.push_back(slot);
             }
             if (sameKind.size() == 1) {
-                const WordSpec& slot = *slots[sameKind[0]];
-                return std::string(slot.name) + " given twice: " + shownWord(*filledBy[sameKind[0]]) + " and " +
-                       shownWord(word);
+                return std::string(slots[sameKind[0]]->name) + " given twice: " + shownWord(*filledBy[sameKind[0]]) +
+                       " and " + shownWord(word);
             }
             if (!sameKind.empty()) return "unexpected argument " + shownWord(word);
+            // a word of a kind only other commands take
             if (const WordSpec* other = wordOfKindElsewhere(table, word))
                 return "unexpected argument " + shownWord(word) + " (" + command.name + " takes no " + other->name + ")";
             // of no kind known: the first word still wanted names it
@@ -317,18 +319,21 @@ std::string readOptions(std::vector<CollectedOption>& options, MeshRequest& requ
     return "";
 }
 
-// What CLI11 found no place for: an option the command does not take, or at the program's level
-// a word that names no command.
+// "--output" of "--output=x"
+std::string spelledOption(const std::string& word) {
+    return word.rfind("--", 0) == 0 ? word.substr(0, word.find('=')) : word;
+}
+
+// What CLI11 found no place for: an option the command does not take; at the program's level a
+// word that names no command, or one after the command's words (CLI11 ends a command at "++").
 std::string unplaced(const CollectedCommand* command, const CLI::App& parser) {
-    if (command && command->app->remaining_size() > 0) {
-        const std::string word = command->app->remaining().front();
-        const std::string spelled = word.rfind("--", 0) == 0 ? word.substr(0, word.find('=')) : word;
-        return "unknown option " + shownWord(spelled) + " for " + command->spec->name;
-    }
+    if (command && command->app->remaining_size() > 0)
+        return "unknown option " + shownWord(spelledOption(command->app->remaining().front())) + " for " +
+               command->spec->name;
     const std::vector<std::string> words = parser.remaining();
-    if (words.empty()) return "unexpected argument";
-    const std::string& word = words.front();
-    if (word.size() > 1 && word[0] == '-') return "unknown option " + shownWord(word.substr(0, word.find('=')));
+    const std::string word = words.empty() ? std::string() : words.front();
+    if (command) return "unexpected argument " + shownWord(word);
+    if (word.size() > 1 && word[0] == '-') return "unknown option " + shownWord(spelledOption(word));
     return "unknown command " + shownWord(word);
 }
 
@@ -365,8 +370,10 @@ ParsedCommandLine parseCommandLine(const CommandTable& table, const std::vector<
         const CollectedCommand* command = selected();
         return failure(command ? command->spec : nullptr, unplaced(command, parser));
     } catch (const CLI::ParseError& error) {
+        // CLI11's own words, which may hold the user's: escaped as every echoed word is
+        const std::string shown = shownWord(error.what());
         const CollectedCommand* command = selected();
-        return failure(command ? command->spec : nullptr, error.what());
+        return failure(command ? command->spec : nullptr, shown.substr(1, shown.size() - 2));
     }
 
     CollectedCommand* command = selected();

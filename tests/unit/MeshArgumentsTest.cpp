@@ -176,6 +176,8 @@ TEST(MeshArguments, BadLinesNameWhatIsWrongAndTheUsageOfTheirCommand) {
         {"trace cube draw ten 3", "bad SEGMENTS_X 'ten' (expected an integer from -1000 to 1000)", "trace"},
         {"trace cube Draw", "unknown pass 'Draw' (expected draw or normals)", "trace"},
         {"obj cube 3 3 teapot", "unexpected argument 'teapot'", "obj"},
+        // CLI11 ends a command's words at "++": what follows is no command's
+        {"trace cube ++ draw", "unexpected argument 'draw'", "trace"},
         // the one way of writing a number: no leading zero
         {"obj cube 010 3", "bad SEGMENTS_X '010' (expected an integer from -1000 to 1000, written without leading zeros)",
          "obj"},
