@@ -190,12 +190,11 @@ void addCommand(CLI::App& parser, CollectedCommand& collected) {
     for (const OptionSpec* option : optionsOf(command)) {
         if (option != &kHelpOption) collected.options.emplace_back(option);
     }
-    app->add_option(
-           "WORDS",
-           [&collected](const CLI::results_t& words) {
-               collected.words = words;
-               return true;
-           })
+    app->add_option("WORDS",
+                    [&collected](const CLI::results_t& words) {
+                        collected.words = words;
+                        return true;
+                    })
         ->expected(0, -1)
         ->allow_extra_args()
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
@@ -263,13 +262,14 @@ std::string placeWords(const CommandTable& table, const CommandSpec& command, co
             if (!sameKind.empty()) return "unexpected argument " + shownWord(word);
             // a word of a kind only other commands take
             if (const WordSpec* other = wordOfKindElsewhere(table, word))
-                return "unexpected argument " + shownWord(word) + " (" + command.name + " takes no " + other->name + ")";
+                return "unexpected argument " + shownWord(word) + " (" + command.name + " takes no " + other->name +
+                       ")";
             // of no kind known: the first word still wanted names it
             target = firstUnfilled([](const WordSpec&) { return true; });
             if (target == slots.size()) return "unexpected argument " + shownWord(word);
         }
         MeshRequest trial = request;
-        const std::string complaint = slots[target]->parse(word, trial);
+        std::string complaint = slots[target]->parse(word, trial);
         if (!complaint.empty()) return complaint;
         request = trial;
         filledBy[target] = &word;
@@ -298,7 +298,7 @@ std::string readOptions(std::vector<CollectedOption>& options, MeshRequest& requ
         if (!option.values) {
             for (const std::string& result : each.option->results()) {
                 if (result != "true") return "option " + option.shownName() + " takes no value";
-                each.uses.push_back({});
+                each.uses.emplace_back();
             }
         }
         if (each.uses.empty()) continue;
@@ -308,7 +308,7 @@ std::string readOptions(std::vector<CollectedOption>& options, MeshRequest& requ
         for (std::size_t i = 0; i < names.size(); ++i) {
             if (i >= values.size() || values[i].empty()) return "missing " + names[i] + " after " + option.shownName();
         }
-        const std::string complaint = option.parse(values, request);
+        std::string complaint = option.parse(values, request);
         if (!complaint.empty()) return complaint;
         given.push_back(&option);
     }

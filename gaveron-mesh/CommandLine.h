@@ -41,7 +41,7 @@ struct OptionSpec {
     const OptionSpec* needs = nullptr;  // meaningless without that one: "--force needs -o FILE"
 
     std::size_t valueCount() const;
-    std::string synopsis() const;  // "-o FILE", "--rotate X Y Z", "--force"
+    std::string synopsis() const;   // "-o FILE", "--rotate X Y Z", "--force"
     std::string shownName() const;  // as messages name it: "-o", "--rotate"
 };
 

@@ -14,9 +14,7 @@ std::size_t digitsEnd(const std::string& word, std::size_t from) {
     return from;
 }
 
-std::size_t signLength(const std::string& word) {
-    return !word.empty() && (word[0] == '+' || word[0] == '-') ? 1 : 0;
-}
+std::size_t signLength(const std::string& word) { return !word.empty() && (word[0] == '+' || word[0] == '-') ? 1 : 0; }
 
 // Whether the word is a sign and an integer part written as the rule has it, then, when
 // fractions are allowed, a point and digits.

@@ -179,10 +179,10 @@ TEST(MeshArguments, BadLinesNameWhatIsWrongAndTheUsageOfTheirCommand) {
         // CLI11 ends a command's words at "++": what follows is no command's
         {"trace cube ++ draw", "unexpected argument 'draw'", "trace"},
         // the one way of writing a number: no leading zero
-        {"obj cube 010 3", "bad SEGMENTS_X '010' (expected an integer from -1000 to 1000, written without leading zeros)",
-         "obj"},
-        {"obj cube 3 -07", "bad SEGMENTS_Y '-07' (expected an integer from -1000 to 1000, written without leading zeros)",
-         "obj"},
+        {"obj cube 010 3",
+         "bad SEGMENTS_X '010' (expected an integer from -1000 to 1000, written without leading zeros)", "obj"},
+        {"obj cube 3 -07",
+         "bad SEGMENTS_Y '-07' (expected an integer from -1000 to 1000, written without leading zeros)", "obj"},
         // a word that would act on a terminal is shown, not sent
         {"obj te\x1b[31mapot", "unknown shape 'te\\x1b[31mapot' (expected cube, cylinder, cone, sphere or torus)",
          "obj"},
@@ -304,10 +304,10 @@ TEST(MeshArguments, SegmentCountsAreDecimalIntegersInTheirRange) {
     // note: a leading zero is refused, so that 010 is never taken for ten by one reader and for
     // eight by another
     const Case cases[] = {
-        {"0", 0},       {"-0", 0},    {"+0", 0},   {"+7", 7},   {"1000", 1000}, {"-1000", -1000},
-        {"001000", {}}, {"07", {}},   {"-07", {}}, {"00", {}},  {"1001", {}},   {"-1001", {}},
-        {"", {}},       {"-", {}},    {"+", {}},   {"3x", {}},  {"0x10", {}},   {"1e3", {}},
-        {" 3", {}},     {"3 ", {}},   {"2.0", {}}, {"--3", {}}, {"+-3", {}},    {"99999999999999999999", {}},
+        {"0", 0},       {"-0", 0},  {"+0", 0},   {"+7", 7},   {"1000", 1000}, {"-1000", -1000},
+        {"001000", {}}, {"07", {}}, {"-07", {}}, {"00", {}},  {"1001", {}},   {"-1001", {}},
+        {"", {}},       {"-", {}},  {"+", {}},   {"3x", {}},  {"0x10", {}},   {"1e3", {}},
+        {" 3", {}},     {"3 ", {}}, {"2.0", {}}, {"--3", {}}, {"+-3", {}},    {"99999999999999999999", {}},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.word);

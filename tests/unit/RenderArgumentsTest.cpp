@@ -77,8 +77,8 @@ TEST(RenderArguments, OptionsSetThePanelsControlsInAnyOrder) {
         // counts and the angles, and a value may follow '='
         {"cube +3 +60 --scale=+1.5 --size=+640x+58 --rotate +1 -0 -1 -o -", SHAPE_CUBE, 3, 60, 640, 58, false, false,
          true, false, 1, 0, -1, 1.5f, ColourBy::Lighting, "-", false},
-        {"cube --size +640x580 --scale 0.10 --color-by=facing -of.png", SHAPE_CUBE, 10, 10, 640, 580, false, false, true,
-         false, 0, 0, 0, 0.1f, ColourBy::Facing, "f.png", false},
+        {"cube --size +640x580 --scale 0.10 --color-by=facing -of.png", SHAPE_CUBE, 10, 10, 640, 580, false, false,
+         true, false, 0, 0, 0, 0.1f, ColourBy::Facing, "f.png", false},
         {"cube --scale 2.000 -- 3 4 -o x", SHAPE_CUBE, 3, 4, 640, 580, false, false, true, false, 0, 0, 0, 2.0f,
          ColourBy::Lighting, "x", false},
     };
@@ -152,8 +152,9 @@ TEST(RenderArguments, BadLinesNameWhatIsWrong) {
         {"cube --scale .5 -o a.png", "bad scale '.5' (expected a decimal number from 0.1 to 2)"},
         {"cube --scale 1. -o a.png", "bad scale '1.' (expected a decimal number from 0.1 to 2)"},
         {"cube --scale +-1 -o a.png", "bad scale '+-1' (expected a decimal number from 0.1 to 2)"},
-        {"cube --scale 01.5 -o a.png", "bad scale '01.5' (expected a decimal number from 0.1 to 2, written without "
-                                        "leading zeros)"},
+        {"cube --scale 01.5 -o a.png",
+         "bad scale '01.5' (expected a decimal number from 0.1 to 2, written without "
+         "leading zeros)"},
         {"cube --size 0x10 -o a.png", "bad size '0x10' (expected WxH, each from 1 to 4096)"},
         {"cube --size 4097x1 -o a.png", "bad size '4097x1' (expected WxH, each from 1 to 4096)"},
         {"cube --size 640*580 -o a.png", "bad size '640*580' (expected WxH, each from 1 to 4096)"},
