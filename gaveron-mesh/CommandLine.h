@@ -1,14 +1,18 @@
 #pragma once
 // gaveron-mesh's command line as a table: each command names its words, its options, where its
-// output goes and the function that runs it. CLI11 reads the command line against the table (the
-// command, the options and their values, "--name=value", "-oFILE", "--", COMMAND --help), and
-// the usage lines and the help are made from the table.
+// output goes and the function that runs it. CLI11 reads the command line against the table: the
+// command, the options and their values (the next word, "--name=value", "-oFILE"), "--", and
+// -h/--help anywhere before "--", which wins over any fault in the line. The usage lines and the
+// help are made here from the table, as CLI11's formatter cannot write the usage the man page's
+// synopsis holds ("SHAPE [SEGMENTS_X SEGMENTS_Y]", "[-o FILE [--force]]").
 //
 // A command line is COMMAND, then its words and options in any order. CLI11 places words by
 // their position only, so the words are placed here by what they are: a shape's name is SHAPE,
-// a pass's name PASS, and a number the first of the counts still unfilled (so "sphere draw 3 4"
-// and "draw 3 4 sphere" mean the same, the counts keeping their order). A word of no kind the
-// command takes is reported by the first of its words still unfilled.
+// a pass's name PASS, and a word that starts as a number does the first of the counts still
+// unfilled (so "sphere draw 3 4" and "draw 3 4 sphere" mean the same, the counts keeping their
+// order). A word of a kind given already is named as given twice, one of a kind only other
+// commands take as one this command does not take, and one of no kind by the first of the
+// command's words still unfilled ("unknown shape 'teapot'").
 #include <cstdio>
 #include <string>
 #include <vector>
