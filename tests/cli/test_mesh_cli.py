@@ -279,6 +279,10 @@ def test_man_page_follows_the_program(gaveron_mesh, primitives):
     assert "is " + names_text(primitives) in flowing
     low, high = re.search(r"an integer from (-?[0-9]+) to ([0-9]+)", help_text).groups()
     assert "integers from %s to %s" % (low, high) in flowing
+    # the one way of writing a number, and the ways an option takes its value, said in both
+    help_flowing = " ".join(help_text.split())
+    for said in ("an optional sign", "digits that do not start with 0", "-oFILE", "--output=FILE"):
+        assert said in flowing and said in help_flowing, said
     result = run(gaveron_mesh, "obj", "cube", str(int(high) + 1), "3")
     assert result.stderr.splitlines()[0] == "gaveron-mesh: bad SEGMENTS_X '%d' (expected an integer from %s to %s)" % (
         int(high) + 1, low, high)
