@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include "ModelMesh.h"
+#include "OutputTarget.h"
+#include "PictureCheck.h"
 #include "RendererProcess.h"
 
 const char* const kRenderSummary =
@@ -31,13 +31,6 @@ std::vector<unsigned char> trianglesInOrder(const MeshRequest& request, std::siz
     return bytes;
 }
 
-// A picture file named by -o, rather than standard output, a pipe or a device.
-bool isNamedFile(const std::string& path) {
-    if (path.empty() || path == "-") return false;
-    struct stat status {};
-    return stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode);  // new, or replaced
-}
-
 }  // namespace
 
 std::string renderPicture(const MeshRequest& request, std::FILE* out) {
@@ -51,12 +44,14 @@ std::string renderPicture(const MeshRequest& request, std::FILE* out) {
                                                                                  : std::vector<unsigned char>();
     const RendererRun run = runRenderer(requestArguments(picture), input);
     if (!run.ok) return run.error.empty() ? "the renderer made no picture" : run.error;
+    std::string problem = pictureProblem(run.output, picture.width, picture.height);
+    if (!problem.empty()) return problem;
     std::fwrite(run.output.data(), 1, run.output.size(), out);  // a failed write is found at commit
 
     // What the colours mean, beside a picture file (the file holds it too); a picture going to a
-    // pipe or a device leaves standard output to it.
+    // stream, a pipe or a device leaves standard output to it. A caption that cannot be written
+    // fails the command like any other write.
     const std::string caption = colourCaption(picture.colourBy, triangles);
-    if (!caption.empty() && isNamedFile(request.outputPath))
-        std::printf("%s: %s\n", request.outputPath.c_str(), caption.c_str());
-    return "";
+    if (caption.empty() || !request.outputIsFile) return "";
+    return writeToStandardOutput(request.outputPath + ": " + caption + "\n");
 }

@@ -11,6 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "CommandRunner.h"
+#include "RenderRequest.h"
+
 namespace {
 
 // A file of our own holding the input, given to the renderer as its standard input: it reads it
@@ -97,6 +100,7 @@ RendererRun runRenderer(const std::vector<std::string>& arguments, const std::ve
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     if (WIFSIGNALED(status)) return failed("the renderer ended by signal " + std::to_string(WTERMSIG(status)));
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kRendererOutOfMemoryStatus) return failed(kOutOfMemory);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return failed("");  // it said why on standard error
     if (readError != 0) return failed(std::string("cannot read the renderer's picture: ") + std::strerror(readError));
     run.ok = true;

@@ -17,6 +17,9 @@ constexpr int kDefaultPictureHeight = 580;
 // largest viewport, 16384, would ask for 1 GiB a buffer.)
 constexpr int kMaxPictureSide = 4096;
 
+// The renderer's exit status when it ran out of memory, which it leaves to gaveron-mesh to say.
+constexpr int kRendererOutOfMemoryStatus = 3;
+
 // How the filled pass is coloured.
 enum class ColourBy {
     Lighting,  // the canvas's lit grey

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -48,10 +49,7 @@ bool readCorners(std::FILE* in, std::vector<float>& corners, std::string& error)
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const std::vector<std::string> words(argv + 1, argv + argc);
+int render(const std::vector<std::string>& words) {
     std::string error;
     const std::optional<RenderRequest> request = parseRequestArguments(words, error);
     if (!request) return fail(kExitUsage, error);
@@ -94,4 +92,14 @@ int main(int argc, char** argv) {
         return fail(kExitFailure, "cannot write the picture: " + error);
     if (std::fflush(stdout) != 0) return fail(kExitFailure, "cannot write the picture to standard output");
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return render(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::bad_alloc&) {
+        return kRendererOutOfMemoryStatus;  // gaveron-mesh says so, in its own words
+    }
 }

@@ -9,6 +9,7 @@ import pathlib
 import shutil
 import struct
 import subprocess
+import zlib
 
 import pytest
 
@@ -16,9 +17,9 @@ PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 USAGE_START = "usage: gaveron-mesh render SHAPE"
 
 
-def run(mesh, *args, **kwargs):
+def run(mesh, *args, stdout=subprocess.PIPE, **kwargs):
     env = {key: value for key, value in os.environ.items() if key != "DISPLAY"}
-    return subprocess.run([mesh, *args], capture_output=True, env=env, timeout=120, **kwargs)
+    return subprocess.run([mesh, *args], stdout=stdout, stderr=subprocess.PIPE, env=env, timeout=120, **kwargs)
 
 
 def png_header(data):
@@ -168,3 +169,87 @@ def test_without_its_renderer_the_tool_says_where_it_looked(gaveron_mesh, tmp_pa
     assert done.stderr.decode() == "gaveron-mesh: cannot run the renderer '%s': No such file or directory\n" % (
         os.path.join(scratch, "bin", "..", "libexec", "gaveron", "gaveron-render"))
     assert not os.path.exists(expected) and not os.path.exists(os.path.join(scratch, "x.png"))
+
+
+def chunk(kind, data):
+    """One PNG chunk: length, type, data and the CRC of type and data."""
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def png_frame(width, height):
+    """A PNG's frame without its pixels: the signature, an 8-bit RGB IHDR of this size, IEND."""
+    return PNG_SIGNATURE + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) + chunk(b"IEND", b"")
+
+
+# what a renderer that exits 0 might hand back for the default 640 x 580, and why it is refused
+# (None: taken as it is; the pixels are the renderer's business)
+RENDERER_REPLIES = {
+    "text": (b"not a picture\n", "the renderer's output is not a PNG (14 bytes without its signature)"),
+    "nothing": (b"", "the renderer's output is not a PNG (0 bytes without its signature)"),
+    "signature only": (PNG_SIGNATURE, "the renderer's PNG has no header (IHDR) after its signature"),
+    "another size": (png_frame(580, 640), "the renderer's picture is 580x640, not the 640x580 asked for"),
+    "cut short": (png_frame(640, 580)[:-12], "the renderer's PNG does not end with its end chunk (IEND)"),
+    "a whole frame": (png_frame(640, 580), None),
+}
+
+
+@pytest.mark.parametrize("reply", RENDERER_REPLIES)
+def test_what_the_renderer_hands_back_is_checked_before_the_file_gets_its_name(gaveron_mesh, tmp_path, reply):
+    data, reason = RENDERER_REPLIES[reply]
+    # gaveron-mesh beside a renderer of our own, where it looks for it (libexec/gaveron beside bin)
+    mesh = tmp_path / "bin" / "gaveron-mesh"
+    mesh.parent.mkdir()
+    shutil.copy(gaveron_mesh, mesh)
+    renderer = tmp_path / "libexec" / "gaveron" / "gaveron-render"
+    renderer.parent.mkdir(parents=True)
+    (renderer.parent / "reply").write_bytes(data)
+    renderer.write_text('#!/bin/sh\nexec cat "$(dirname "$0")/reply"\n')
+    renderer.chmod(0o755)
+    pictures = tmp_path / "pictures"
+    pictures.mkdir()
+    new, old = pictures / "new.png", pictures / "old.png"
+    old.write_bytes(b"precious")
+    for target, force in ((new, []), (old, ["--force"])):
+        done = run(str(mesh), "render", "cube", "-o", str(target), *force)
+        if reason is None:
+            assert (done.returncode, done.stderr) == (0, b"")
+            assert target.read_bytes() == data
+        else:
+            assert (done.returncode, done.stderr.decode()) == (1, "gaveron-mesh: %s\n" % reason)
+    if reason is not None:
+        assert sorted(os.listdir(pictures)) == ["old.png"] and old.read_bytes() == b"precious"
+
+
+# where standard output is when a colouring's caption is to be printed, and why it is lost
+LOST_CAPTIONS = {"/dev/full": "No space left on device", "closed": "Bad file descriptor"}
+
+
+@pytest.mark.parametrize("colouring", ["order", "facing"])
+@pytest.mark.parametrize("stdout", LOST_CAPTIONS)
+def test_a_caption_that_cannot_be_printed_fails_the_command_and_leaves_no_file(gaveron_mesh, tmp_path, stdout,
+                                                                              colouring):
+    path = str(tmp_path / "x.png")
+    words = ["render", "torus", "--color-by", colouring, "-o", path]
+    if stdout == "closed":
+        done = run(gaveron_mesh, *words, stdout=None, preexec_fn=lambda: os.close(1))
+    else:
+        with open(stdout, "wb") as sink:
+            done = run(gaveron_mesh, *words, stdout=sink)
+    assert (done.returncode, done.stderr.decode()) == (
+        1, "gaveron-mesh: cannot write standard output: %s\n" % LOST_CAPTIONS[stdout])
+    assert os.listdir(tmp_path) == []
+
+
+@pytest.mark.parametrize("stdout", ["file", "pipe"])
+def test_a_picture_written_as_standard_output_gets_no_caption_in_it(gaveron_mesh, tmp_path, stdout):
+    words = ["render", "cone", "--color-by", "order"]
+    expected = run(gaveron_mesh, *words, "-o", "-").stdout
+    assert png_header(expected)[:2] == (640, 580)
+    if stdout == "pipe":
+        got = run(gaveron_mesh, *words, "-o", "/dev/stdout").stdout
+    else:
+        into = tmp_path / "into.png"
+        with open(into, "wb") as sink:
+            assert run(gaveron_mesh, *words, "-o", "/dev/stdout", stdout=sink).returncode == 0
+        got = into.read_bytes()
+    assert got == expected
