@@ -131,7 +131,8 @@ const OptionSpec kColourByOption = {
     "--color-by", nullptr, "order|facing", parseColouring,
     std::string("order: every triangle flat and unlit in the viridis colour of its place in the order draw() sends "
                 "them, dark purple first, yellow last; facing: triangles that face the eye ") +
-        kFrontFaceColour.name + ", those that face away " + kBackFaceColour.name};
+        kFrontFaceColour.name + ", those that face away " + kBackFaceColour.name +
+        "; refused with --no-fill, and order refused with --smooth"};
 
 std::string renderRequestProblem(const MeshRequest& request) {
     const RenderRequest& picture = request.picture;

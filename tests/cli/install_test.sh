@@ -11,6 +11,7 @@ expected="bin/gaveron
 bin/gaveron-mesh
 libexec/gaveron/gaveron-render
 share/applications/gaveron.desktop
+share/doc/gaveron/copyright
 share/icons/hicolor/128x128/apps/gaveron.png
 share/icons/hicolor/48x48/apps/gaveron.png
 share/icons/hicolor/scalable/apps/gaveron.svg
