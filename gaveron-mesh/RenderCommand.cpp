@@ -1,9 +1,10 @@
 #include "RenderCommand.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
-#include "ModelMesh.h"
+#include "CallInterpreter.h"
 #include "OutputTarget.h"
 #include "PictureCheck.h"
 #include "RendererProcess.h"
@@ -15,17 +16,27 @@ const char* const kRenderSummary =
 
 namespace {
 
+// The corners of each triangle a pass sends, in model space, rounded to float.
+class CornerCollector final : public glrecorder::GeometrySink {
+public:
+    void triangle(const glrecorder::SentVertex& a, const glrecorder::SentVertex& b,
+                  const glrecorder::SentVertex& c) override {
+        for (const glrecorder::SentVertex* corner : {&a, &b, &c}) {
+            for (int axis = 0; axis < 3; ++axis) corners.push_back(static_cast<float>(corner->position[axis]));
+        }
+    }
+    std::vector<float> corners;
+};
+
 // The triangles draw() sends, in order, as the renderer reads them: nine native floats each.
 std::vector<unsigned char> trianglesInOrder(const MeshRequest& request, std::size_t& count) {
     PrimitiveSet primitives;
-    const ModelMesh mesh = captureModelMesh(primitives.of(request.shape->type), request.shape->name, request.segmentsX,
-                                            request.segmentsY);
-    count = mesh.triangleCount();
-    std::vector<float> corners;
-    corners.reserve(mesh.triangleVertices.size() * 3);
-    for (const MeshVertex& vertex : mesh.triangleVertices) {
-        for (int axis = 0; axis < 3; ++axis) corners.push_back(static_cast<float>(vertex.position[axis]));
-    }
+    Shape& shape = request.shape->in(primitives);
+    shape.setSegments(request.segmentsX, request.segmentsY);
+    CornerCollector collector;
+    glrecorder::interpretDrawing([&] { shape.draw(); }, collector);
+    const std::vector<float>& corners = collector.corners;
+    count = corners.size() / 9;
     std::vector<unsigned char> bytes(corners.size() * sizeof(float));
     if (!bytes.empty()) std::memcpy(bytes.data(), corners.data(), bytes.size());
     return bytes;
