@@ -56,7 +56,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* gaveron_download_formats() {
     static const std::string text = [] {
         std::string lines;
-        for (const DownloadFormat& format : kFormats) lines += std::string(format.extension) + " " + format.mediaType + "\n";
+        for (const DownloadFormat& format : kFormats)
+            lines += std::string(format.extension) + " " + format.mediaType + "\n";
         return lines;
     }();
     return text.c_str();
