@@ -9,8 +9,11 @@
 #if defined(__cpp_lib_to_chars)
 char* appendRoundTrip(char* out, double value) { return std::to_chars(out, out + kRoundTripTextMax, value).ptr; }
 #else
-// A C++ library without std::to_chars for doubles (the page's, under emscripten): the same
-// text made from printf. The fewest significant digits that strtod reads back to the value: the
+// a C++ library without std::to_chars for doubles: the page's, under emscripten
+char* appendRoundTrip(char* out, double value) { return appendRoundTripByPrintf(out, value); }
+#endif
+
+// appendRoundTripByPrintf: the fewest significant digits that strtod reads back to the value: the
 // closest decimal of that many ("%.*e"), or, where that one falls outside and the decimal on the
 // value's other side does not (below a power of two, whose gap beneath is half the gap above),
 // that one; then the shorter of the fixed and the scientific forms, the fixed one on a tie, as
@@ -36,11 +39,11 @@ bool takeOtherSide(char* scientific, double value) {
 
 }  // namespace
 
-char* appendRoundTrip(char* out, double value) {
+char* appendRoundTripByPrintf(char* out, double value) {
     if (value == 0.0) {
-        const char* zero = std::signbit(value) ? "-0" : "0";
-        std::memcpy(out, zero, std::strlen(zero));
-        return out + std::strlen(zero);
+        if (std::signbit(value)) *out++ = '-';
+        *out++ = '0';
+        return out;
     }
     char scientific[kRoundTripTextMax];
     int precision = 0;
@@ -83,7 +86,6 @@ char* appendRoundTrip(char* out, double value) {
     std::memcpy(at, useFixed ? fixed : shortForm, useFixed ? fixedLength : shortLength);
     return at + (useFixed ? fixedLength : shortLength);
 }
-#endif
 
 std::string roundTripText(double value) {
     char text[kRoundTripTextMax];

@@ -16,6 +16,10 @@ constexpr std::size_t kRoundTripTextMax = 32;
 // end. No terminating NUL.
 char* appendRoundTrip(char* out, double value);
 
+// The same text made from printf and strtod, for a C++ library without std::to_chars for
+// doubles (the page's, under emscripten); appendRoundTrip is this there.
+char* appendRoundTripByPrintf(char* out, double value);
+
 // appendRoundTrip for numbers that come again and again, as a mesh's coordinates do (a grid
 // point is sent once for each triangle around it): the text of each recent number is kept, in
 // a table of a few thousand by the number's bits, and copied when the number comes again.

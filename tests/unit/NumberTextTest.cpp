@@ -121,3 +121,68 @@ TEST(RecentRoundTrips, WritesWhatTheShortestRoundTripWritesWhetherRecentOrNot) {
         }
     }
 }
+
+// The page's round-trip text (made from printf, as its C++ library has no std::to_chars for
+// doubles) against std::to_chars, the desktop's, byte for byte.
+TEST(RoundTripByPrintf, IsToCharsText) {
+    const double kCases[] = {
+        0.0,
+        -0.0,
+        1.0,
+        -1.0,
+        0.5,
+        100.0,
+        123456.0,
+        0x1p-24,  // note: a power of two whose closest 16-digit decimal, ...062, is outside its
+                  // narrower gap below; ...063 above reads back, so 16 digits, not 17
+        -0x1p-24,
+        0x1p-25,
+        0.1f,  // a float as a double: 0.10000000149011612
+        0.1,
+        1.0 / 3.0,
+        5.960464477539063e-08,
+        0.15450848639011383,
+        -0.4755282998085022,
+        1e15,
+        1e16,
+        1e17,
+        123456789012345678.0,  // where the fixed form stops being the shorter
+        1e-4,
+        1e-5,
+        0.00012345,
+        1.5e-7,  // and the other way
+        1e22,
+        1e23,
+        5e-324,
+        2.2250738585072014e-308,
+        1.7976931348623157e308,
+        std::nextafter(1.0, 2.0),
+        std::nextafter(1.0, 0.0),
+        9.999999999999999e22,
+        0.3f,
+        0.7f,
+    };
+    for (const double value : kCases) {
+        char ours[kRoundTripTextMax];
+        const std::string text(ours, appendRoundTripByPrintf(ours, value));
+        EXPECT_EQ(text, roundTripText(value)) << "for " << printfText(value);
+    }
+}
+
+// The same over floats spread through every exponent the primitives' coordinates can have,
+// and their neighbours: the values OBJ writes.
+TEST(RoundTripByPrintf, IsToCharsTextForFloatsOfEveryScale) {
+    int compared = 0;
+    for (int exponent = -40; exponent <= 8; ++exponent) {
+        for (int mantissa = 1; mantissa < 1 << 12; mantissa += 7) {
+            const float base = std::ldexp(static_cast<float>(mantissa), exponent - 12);
+            for (const float value : {base, std::nextafter(base, 0.0f), std::nextafter(base, 1e30f), -base}) {
+                char ours[kRoundTripTextMax];
+                const std::string text(ours, appendRoundTripByPrintf(ours, value));
+                ASSERT_EQ(text, roundTripText(value)) << "for " << printfText(value);
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 100000);
+}
