@@ -1,12 +1,8 @@
 #include "RenderCommand.h"
 
-#include <cstring>
-#include <vector>
-
 #include <sys/stat.h>
 
-#include "ModelMesh.h"
-#include "RendererProcess.h"
+#include "OffscreenPicture.h"
 
 const char* const kRenderSummary =
     "draws the picture the viewer's canvas shows for the panel settings given, without a display (Mesa's "
@@ -14,22 +10,6 @@ const char* const kRenderSummary =
     "in it as its description";
 
 namespace {
-
-// The triangles draw() sends, in order, as the renderer reads them: nine native floats each.
-std::vector<unsigned char> trianglesInOrder(const MeshRequest& request, std::size_t& count) {
-    PrimitiveSet primitives;
-    const ModelMesh mesh = captureModelMesh(primitives.of(request.shape->type), request.shape->name, request.segmentsX,
-                                            request.segmentsY);
-    count = mesh.triangleCount();
-    std::vector<float> corners;
-    corners.reserve(mesh.triangleVertices.size() * 3);
-    for (const MeshVertex& vertex : mesh.triangleVertices) {
-        for (int axis = 0; axis < 3; ++axis) corners.push_back(static_cast<float>(vertex.position[axis]));
-    }
-    std::vector<unsigned char> bytes(corners.size() * sizeof(float));
-    if (!bytes.empty()) std::memcpy(bytes.data(), corners.data(), bytes.size());
-    return bytes;
-}
 
 // A picture file named by -o, rather than standard output, a pipe or a device.
 bool isNamedFile(const std::string& path) {
@@ -40,22 +20,22 @@ bool isNamedFile(const std::string& path) {
 
 }  // namespace
 
-std::string renderPicture(const MeshRequest& request, std::FILE* out) {
+RenderRequest pictureRequest(const MeshRequest& request) {
     RenderRequest picture = request.picture;
     picture.shape = request.shape->type;
     picture.segmentsX = request.segmentsX;
     picture.segmentsY = request.segmentsY;
+    return picture;
+}
 
-    std::size_t triangles = 0;
-    const std::vector<unsigned char> input = picture.colourBy == ColourBy::Order ? trianglesInOrder(request, triangles)
-                                                                                 : std::vector<unsigned char>();
-    const RendererRun run = runRenderer(requestArguments(picture), input);
-    if (!run.ok) return run.error.empty() ? "the renderer made no picture" : run.error;
-    std::fwrite(run.output.data(), 1, run.output.size(), out);  // a failed write is found at commit
+std::string renderPicture(const MeshRequest& request, std::FILE* out) {
+    std::string caption;
+    // a failed write is found at commit
+    std::string error = writeOffscreenPicture(pictureRequest(request), out, caption);
+    if (!error.empty()) return error;
 
     // What the colours mean, beside a picture file (the file holds it too); a picture going to a
     // pipe or a device leaves standard output to it.
-    const std::string caption = colourCaption(picture.colourBy, triangles);
     if (!caption.empty() && isNamedFile(request.outputPath))
         std::printf("%s: %s\n", request.outputPath.c_str(), caption.c_str());
     return "";

@@ -54,6 +54,7 @@ constexpr Signature kSignatures[] = {
     {GlFunction::glDisable, "glDisable", {E}},
     {GlFunction::glPolygonOffset, "glPolygonOffset", {N, N}},
     {GlFunction::glFrontFace, "glFrontFace", {E}},
+    {GlFunction::glCullFace, "glCullFace", {E}},
     {GlFunction::glShadeModel, "glShadeModel", {E}},
     {GlFunction::glPolygonMode, "glPolygonMode", {E, E}},
     {GlFunction::glFlush, "glFlush", {}},

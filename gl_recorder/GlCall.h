@@ -31,6 +31,7 @@ enum class GlFunction : unsigned char {
     glDisable,
     glPolygonOffset,
     glFrontFace,
+    glCullFace,
     glShadeModel,
     glPolygonMode,
     glFlush,

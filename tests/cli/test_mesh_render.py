@@ -156,15 +156,31 @@ def test_colourings_come_with_their_caption(gaveron_mesh, tmp_path):
     assert sum(n for (r, g, b), n in facing.items() if r > b + 40 and 4 * g > r) <= 2, "no patch of orange"
 
 
-def test_without_its_renderer_the_tool_says_where_it_looked(gaveron_mesh, tmp_path):
+def test_a_copy_away_from_the_build_tree_draws_alike(gaveron_mesh, tmp_path):
     scratch = str(tmp_path)
-    # gaveron-mesh copied away from the build tree: libexec/gaveron/gaveron-render is not beside it
+    # the picture is drawn in the tool's own process: nothing of the tool's needs to be beside it
     alone = os.path.join(scratch, "bin", "gaveron-mesh")
     os.makedirs(os.path.dirname(alone))
     shutil.copy(gaveron_mesh, alone)
-    done = run(alone, "render", "cube", "-o", os.path.join(scratch, "x.png"))
-    expected = os.path.join(scratch, "libexec", "gaveron", "gaveron-render")
+    words = ["render", "cube", "--rotate", "20", "30", "0", "-o"]
+    assert run(alone, *words, os.path.join(scratch, "alone.png")).returncode == 0
+    assert run(gaveron_mesh, *words, os.path.join(scratch, "built.png")).returncode == 0
+    assert pathlib.Path(scratch, "alone.png").read_bytes() == pathlib.Path(scratch, "built.png").read_bytes()
+
+
+@pytest.mark.skipif(not shutil.which("cc"), reason="a C compiler makes the stand-in library")
+def test_without_mesas_offscreen_gl_the_tool_says_so_and_writes_nothing(gaveron_mesh, tmp_path):
+    scratch = str(tmp_path)
+    # a library of Mesa's name found first, with none of its entry points
+    library = os.path.join(scratch, "lib", "libOSMesa.so.8")
+    os.makedirs(os.path.dirname(library))
+    subprocess.run(["cc", "-shared", "-o", library, "-x", "c", "/dev/null"], check=True, timeout=60)
+    env = {key: value for key, value in os.environ.items() if key != "DISPLAY"}
+    env["LD_LIBRARY_PATH"] = os.path.dirname(library)
+    picture = os.path.join(scratch, "x.png")
+    done = subprocess.run([gaveron_mesh, "render", "cube", "-o", picture], capture_output=True, env=env, timeout=60)
     assert done.returncode == 1
-    assert done.stderr.decode() == "gaveron-mesh: cannot run the renderer '%s': No such file or directory\n" % (
-        os.path.join(scratch, "bin", "..", "libexec", "gaveron", "gaveron-render"))
-    assert not os.path.exists(expected) and not os.path.exists(os.path.join(scratch, "x.png"))
+    message = done.stderr.decode()
+    assert message.startswith("gaveron-mesh: libOSMesa.so.8 is not Mesa's offscreen GL: ") and message.count("\n") == 1
+    assert "OSMesaCreateContextExt" in message
+    assert sorted(os.listdir(scratch)) == ["lib"]
