@@ -54,13 +54,13 @@ constexpr Signature kSignatures[] = {
     {GlFunction::glDisable, "glDisable", {E}},
     {GlFunction::glPolygonOffset, "glPolygonOffset", {N, N}},
     {GlFunction::glFrontFace, "glFrontFace", {E}},
-    {GlFunction::glCullFace, "glCullFace", {E}},
     {GlFunction::glShadeModel, "glShadeModel", {E}},
     {GlFunction::glPolygonMode, "glPolygonMode", {E, E}},
     {GlFunction::glFlush, "glFlush", {}},
     {GlFunction::glFinish, "glFinish", {}},
     {GlFunction::gluPerspective, "gluPerspective", {N, N, N, N}},
     {GlFunction::gluLookAt, "gluLookAt", {N, N, N, N, N, N, N, N, N}},
+    {GlFunction::glCullFace, "glCullFace", {E}},
 };
 
 constexpr bool rowsFollowTheEnumeration() {

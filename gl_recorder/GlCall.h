@@ -31,16 +31,16 @@ enum class GlFunction : unsigned char {
     glDisable,
     glPolygonOffset,
     glFrontFace,
-    glCullFace,
     glShadeModel,
     glPolygonMode,
     glFlush,
     glFinish,
     gluPerspective,
     gluLookAt,
+    glCullFace,  // last, so that the ones before keep their numbers
 };
 
-constexpr int kGlFunctionCount = static_cast<int>(GlFunction::gluLookAt) + 1;
+constexpr int kGlFunctionCount = static_cast<int>(GlFunction::glCullFace) + 1;
 
 constexpr int kMaxArguments = 10;  // gluLookAt's nine is the most any call takes
 
