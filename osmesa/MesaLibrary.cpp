@@ -30,12 +30,14 @@ const MesaLibrary* MesaLibrary::load(std::string& error) {
     return problem.empty() ? &library : nullptr;
 }
 
-// How the names bind. Mesa calls its own entry points inside the library, so nothing of Mesa's
-// reaches the recorder's glVertex3f and the like, and a program exports none of its own unless
-// it is linked to; the entry points are taken by name from Mesa itself. GLU, though, calls
-// glMultMatrixd and glTranslated by name: libOSMesa goes into the global scope so that those
-// names find Mesa's, ahead of the libOpenGL that GLU is linked with, which would pass them to
-// no context and leave the camera unset without a word.
+// How the names bind. Inside libOSMesa, Mesa calls its own functions directly, never by name,
+// and the program exports none of the recorder's entry points (nothing it links asks for them),
+// so no library can bind to the recorder's glVertex3f and the rest; the back end takes Mesa's
+// entry points from Mesa by name (entryPoint). GLU, though, calls glMultMatrixd and glTranslated
+// by name: libOSMesa goes into the global scope so that those names find Mesa's, ahead of the
+// libOpenGL that GLU is linked with, which would send them to no context and leave the camera
+// unset without a word. (RTLD_DEEPBIND would bind GLU to that libOpenGL, and the sanitizers
+// refuse it.)
 std::string MesaLibrary::open() {
     osmesa = dlopen(kOsmesaName, RTLD_NOW | RTLD_GLOBAL);
     if (!osmesa) return "cannot load Mesa's offscreen GL: " + lastError();
