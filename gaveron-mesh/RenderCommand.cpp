@@ -1,5 +1,7 @@
 #include "RenderCommand.h"
 
+#include <vector>
+
 #include <sys/stat.h>
 
 #include "OffscreenPicture.h"
@@ -29,10 +31,11 @@ RenderRequest pictureRequest(const MeshRequest& request) {
 }
 
 std::string renderPicture(const MeshRequest& request, std::FILE* out) {
+    std::vector<unsigned char> png;
     std::string caption;
-    // a failed write is found at commit
-    std::string error = writeOffscreenPicture(pictureRequest(request), out, caption);
+    std::string error = drawOffscreenPicture(pictureRequest(request), png, caption);
     if (!error.empty()) return error;
+    std::fwrite(png.data(), 1, png.size(), out);  // a failed write is found at commit
 
     // What the colours mean, beside a picture file (the file holds it too); a picture going to a
     // pipe or a device leaves standard output to it.

@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "CallInterpreter.h"
@@ -30,9 +32,25 @@ private:
     std::vector<float>& corners;
 };
 
+// The finished frame as the bytes of a PNG file, written through a stream in memory.
+std::string encodePng(const OffscreenContext& context, const std::string& caption, std::vector<unsigned char>& png) {
+    char* bytes = nullptr;
+    std::size_t size = 0;
+    std::FILE* memory = open_memstream(&bytes, &size);
+    if (!memory) return "cannot hold the picture in memory";
+    std::string error;
+    const bool written = writePng(memory, context.width(), context.height(), context.pixels(), caption, error);
+    const bool closed = std::fclose(memory) == 0;  // sets bytes and size
+    if (written && closed) png.assign(bytes, bytes + size);
+    std::free(bytes);
+    if (!written) return "cannot make the picture: " + error;
+    if (!closed) return "cannot hold the picture in memory";
+    return "";
+}
+
 }  // namespace
 
-std::string writeOffscreenPicture(const RenderRequest& request, std::FILE* out, std::string& caption) {
+std::string drawOffscreenPicture(const RenderRequest& request, std::vector<unsigned char>& png, std::string& caption) {
     std::string problem = requestProblem(request);
     if (!problem.empty()) return problem;
     PrimitiveSet primitives;
@@ -59,8 +77,5 @@ std::string writeOffscreenPicture(const RenderRequest& request, std::FILE* out, 
         }
         glFinish();
     }
-    std::string error;
-    if (!writePng(out, context.width(), context.height(), context.pixels(), caption, error))
-        return "cannot write the picture: " + error;
-    return "";
+    return encodePng(context, caption, png);
 }

@@ -4,7 +4,6 @@
 
 #include <png.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,18 +17,9 @@ struct Written {
     std::vector<unsigned char> bytes;
 };
 
-Written write(const RenderRequest& request) {
+Written draw(const RenderRequest& request) {
     Written out;
-    std::FILE* file = std::tmpfile();
-    if (!file) {
-        out.error = "no temporary file";
-        return out;
-    }
-    out.error = writeOffscreenPicture(request, file, out.caption);
-    std::rewind(file);
-    int c = 0;
-    while ((c = std::fgetc(file)) != EOF) out.bytes.push_back(static_cast<unsigned char>(c));
-    std::fclose(file);
+    out.error = drawOffscreenPicture(request, out.bytes, out.caption);
     return out;
 }
 
@@ -52,7 +42,7 @@ TEST(OffscreenPicture, APictureHasTheSizeAskedAndACaptionOnlyWhenColoured) {
         request.width = c.width;
         request.height = c.height;
         request.colouring = c.colouring ? colouringNamed(c.colouring) : nullptr;
-        const Written written = write(request);
+        const Written written = draw(request);
         ASSERT_EQ(written.error, "");
         if (*c.inCaption) {
             EXPECT_NE(written.caption.find(c.inCaption), std::string::npos) << written.caption;
@@ -73,7 +63,7 @@ TEST(OffscreenPicture, ARequestTheCheckRefusesDrawsAndWritesNothing) {
     RenderRequest request;
     request.colouring = colouringNamed("order");
     request.settings.smooth = true;
-    const Written written = write(request);
+    const Written written = draw(request);
     EXPECT_EQ(written.error, "--color-by order draws every triangle flat: it does not go with --smooth");
     EXPECT_EQ(written.caption, "");
     EXPECT_TRUE(written.bytes.empty());
