@@ -5,11 +5,11 @@
 #include <FL/Fl_Pack.H>
 #include <FL/Fl_Round_Button.H>
 
-#include <cstdio>
-
 #include "PanelColumn.h"
 #include "PrimitiveCatalog.h"
 #include "SettingRanges.h"
+#include "SmallestWindow.h"
+#include "TraceLine.h"
 
 MyAppWindow* win = nullptr;
 
@@ -36,6 +36,9 @@ Fl_Pack* beginSection(int windowWidth, int windowHeight, const char* label) {
 }  // namespace
 
 MyAppWindow::MyAppWindow(int w, int h, const char* title) : Fl_Window(w, h, title) {
+    // WM_CLASS "gaveron", "Gaveron": the class a desktop groups the window with its launcher by
+    // (the desktop entry's StartupWMClass)
+    xclass("gaveron");
     begin();
     // the canvas comes first, so every control can take its initial value from it
     canvas = new MyGLCanvas(kCanvasMargin, kCanvasMargin, w - kPanelWidth - kCanvasMargin, h - 2 * kCanvasMargin,
@@ -115,7 +118,7 @@ Fl_Value_Slider* MyAppWindow::addSlider(const char* caption, double minimum, dou
 void MyAppWindow::toggleCB(Fl_Widget* widget, void* data) {
     // the toolkit keeps a button's state in a char, 0 or 1
     const int value = static_cast<unsigned char>(static_cast<Fl_Check_Button*>(widget)->value());
-    printf("value: %d\n", value);
+    traceLine("value: %d\n", value);
     *static_cast<int*>(data) = value;
 }
 
@@ -127,15 +130,22 @@ void MyAppWindow::radioButtonCB(Fl_Widget* widget, void*) {
 
 void MyAppWindow::segmentsCB(Fl_Widget* widget, void* data) {
     const int value = static_cast<int>(static_cast<Fl_Value_Slider*>(widget)->value());
-    printf("value: %d\n", value);
+    traceLine("value: %d\n", value);
     *static_cast<int*>(data) = value;
     win->canvas->setSegments();
 }
 
 void MyAppWindow::sliderFloatCB(Fl_Widget* widget, void* data) {
     const float value = static_cast<float>(static_cast<Fl_Value_Slider*>(widget)->value());
-    printf("value: %f\n", value);
+    traceLine("value: %f\n", value);
     *static_cast<float*>(data) = value;
 }
 
 void MyAppWindow::idleCB(void*) { win->canvas->redraw(); }
+
+void MyAppWindow::keepControlsWhole() {
+    // the panel's strip comes after the canvas and holds the outer pack alone
+    Fl_Pack& panel = *static_cast<Fl_Pack*>(child(1)->as_group()->child(0));
+    const WindowSize smallest = smallestWindowHoldingPanel(panel, {w(), h()});
+    size_range(smallest.width, smallest.height);
+}

@@ -36,6 +36,11 @@ public:
     // Registered with Fl::add_idle: keeps the canvas redrawing.
     static void idleCB(void* data);
 
+    // Called by main once the display is open (the labels are measured in their fonts), before
+    // the window is shown: the window manager keeps the window from becoming smaller than the
+    // size at which every control is whole.
+    void keepControlsWhole();
+
 private:
     Fl_Check_Button* addCheckButton(const char* label, int* setting);
     void addRadioButton(const char* label, bool selected);

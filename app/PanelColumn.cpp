@@ -1,14 +1,9 @@
 #include "PanelColumn.h"
 
-namespace {
-
-// offset * now / first, rounded to the nearest pixel as the toolkit's own groups round.
-int scaled(int offset, int now, int first) {
+int PanelColumn::scaled(int offset, int now, int first) {
     if (first <= 0) return offset;
     return (offset * now + first / 2) / first;
 }
-
-}  // namespace
 
 PanelColumn::PanelColumn(int x, int y, int w, int h) : Fl_Group(x, y, w, h) {}
 

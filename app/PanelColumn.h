@@ -17,6 +17,10 @@ public:
 
     void resize(int x, int y, int w, int h) override;
 
+    // An edge at offset in a first extent, placed in the extent now: offset * now / first, rounded
+    // to the nearest pixel as the toolkit's own groups round.
+    static int scaled(int offset, int now, int first);
+
 private:
     struct Box {
         int x, y, w, h;

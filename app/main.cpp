@@ -1,44 +1,25 @@
 #include <FL/Fl.H>
-#include <FL/x.H>
 
+#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 
+#include "DisplayConnection.h"
 #include "HeapBehaviour.h"
 #include "MyAppWindow.h"
-
-namespace {
-
-// The toolkit reports a display it cannot open through Fl::fatal with a bare "Can't open
-// display: "; say which program failed and on which display instead. Like Fl::fatal, it does
-// not return.
-void reportDisplayUnavailable(const char*, ...) {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0')
-        std::fprintf(stderr, "gaveron: no DISPLAY set\n");
-    else
-        std::fprintf(stderr, "gaveron: cannot open display '%s'\n", display);
-    std::exit(1);
-}
-
-// Opens the display before any window needs it, so that failing to is reported as above and
-// every later fatal error keeps the toolkit's own report.
-void openDisplay() {
-    void (*toolkitFatal)(const char*, ...) = Fl::fatal;
-    Fl::fatal = reportDisplayUnavailable;
-    fl_open_display();
-    Fl::fatal = toolkitFatal;
-}
-
-}  // namespace
+#include "StandardDescriptors.h"
 
 int main(int, char**) {
-    // Each trace line leaves when its event is handled, also into a pipe or a file.
+    openClosedStandardDescriptors();
+    // a reader of the trace that has gone makes a failed write, not the end of the viewer
+    std::signal(SIGPIPE, SIG_IGN);
     chooseHeapBehaviour();
+    // Each trace line leaves when its event is handled, also into a pipe or a file.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     openDisplay();
     win = new MyAppWindow(800, 600, "Gaveron");
+    if (!displayOffersOpenGL(*win->canvas)) return 1;
     win->resizable(win);
+    win->keepControlsWhole();
     Fl::add_idle(MyAppWindow::idleCB, nullptr);
     win->show();  // the command line is not handed to the toolkit
     return Fl::run();

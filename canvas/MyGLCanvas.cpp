@@ -2,9 +2,8 @@
 
 #include <FL/Fl.H>
 
-#include <cstdio>
-
 #include "CanvasFrame.h"
+#include "TraceLine.h"
 
 MyGLCanvas::MyGLCanvas(int x, int y, int w, int h, const char* label)
     : Fl_Gl_Window(x, y, w, h, label),
@@ -61,7 +60,7 @@ void MyGLCanvas::setShape(OBJ_TYPE type) {
             currentShape = cube;
             break;
     }
-    printf("set shape to: %d\n", static_cast<int>(type));
+    traceLine("set shape to: %d\n", static_cast<int>(type));
 }
 
 void MyGLCanvas::setSegments() { currentShape->setSegments(segmentsX, segmentsY); }
@@ -80,7 +79,7 @@ FrameSettings MyGLCanvas::frameSettings() const {
 void MyGLCanvas::draw() {
     // the toolkit marks the context not valid when it creates it and after a size change
     if (!valid()) {
-        printf("establishing GL context\n");
+        traceLine("establishing GL context\n");
         frame::setUpContext(w(), h(), cameraEye);
     }
     frame::draw(frameSettings(), *currentShape);
@@ -93,11 +92,11 @@ void MyGLCanvas::drawAxis() { frame::drawAxis(); }
 void MyGLCanvas::drawScene() { frame::drawScene(frameSettings(), *currentShape); }
 
 int MyGLCanvas::handle(int event) {
-    if (event == FL_KEYUP) printf("keyboard event: key pressed: %c\n", Fl::event_key());
+    if (event == FL_KEYUP) traceLine("keyboard event: key pressed: %c\n", Fl::event_key());
     return Fl_Gl_Window::handle(event);
 }
 
 void MyGLCanvas::resize(int x, int y, int w, int h) {
     Fl_Gl_Window::resize(x, y, w, h);
-    puts("resize called");
+    traceLine("resize called\n");
 }

@@ -40,7 +40,7 @@ struct OptionSpec {
 };
 
 // Where a command's output goes. A command that writes a file takes -o FILE (or --output=FILE)
-// and --force; binary output is refused to a terminal unless -o - asks for standard output.
+// and --force; binary output is refused to a terminal unless -o names where it goes.
 enum class CommandOutput { StandardOutput, TextFile, BinaryFile };
 
 // Runs the command into out, which is open and checked already. Returns "" when done, or what

@@ -1,8 +1,11 @@
 #include "CommandRunner.h"
 
 #include <cstdio>
+#include <new>
 
 #include "OutputTarget.h"
+
+const char* const kOutOfMemory = "out of memory (fewer segments or a smaller picture need less)";
 
 namespace {
 
@@ -13,19 +16,16 @@ int report(const std::string& message) {
 
 // Help and version go through the same checks as any output: a full disk is reported.
 int writeText(const std::string& text) {
-    std::string error;
-    const std::unique_ptr<OutputTarget> out = OutputTarget::open({}, error);
-    if (!out) return report(error);
-    std::fputs(text.c_str(), out->stream());
-    error = out->commit();
+    const std::string error = writeToStandardOutput(text);
     return error.empty() ? 0 : report(error);
 }
 
-int runCommand(const CommandSpec& command, const MeshRequest& request) {
+int runCommand(const CommandSpec& command, MeshRequest request) {
     std::string error;
     const std::unique_ptr<OutputTarget> out = OutputTarget::open(
         {request.outputPath, request.force, command.isBinary()}, error);
     if (!out) return report(error);  // before any geometry is made
+    request.outputIsFile = out->makesFile();
     error = command.run(request, out->stream());
     if (!error.empty()) {
         out->abandon();
@@ -35,9 +35,7 @@ int runCommand(const CommandSpec& command, const MeshRequest& request) {
     return error.empty() ? 0 : report(error);
 }
 
-}  // namespace
-
-int runCommandLine(const CommandTable& table, const std::vector<std::string>& words, const char* version) {
+int runWords(const CommandTable& table, const std::vector<std::string>& words, const char* version) {
     reserveStandardDescriptors();
     const ParsedCommandLine parsed = parseCommandLine(table, words);
     if (!parsed.error.empty()) {
@@ -55,4 +53,15 @@ int runCommandLine(const CommandTable& table, const std::vector<std::string>& wo
             break;
     }
     return runCommand(*parsed.command, parsed.request);
+}
+
+}  // namespace
+
+int runCommandLine(const CommandTable& table, const std::vector<std::string>& words, const char* version) {
+    try {
+        return runWords(table, words, version);
+    } catch (const std::bad_alloc&) {
+        // what was being written has been abandoned on the way out
+        return report(kOutOfMemory);
+    }
 }

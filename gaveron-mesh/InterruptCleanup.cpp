@@ -10,7 +10,14 @@
 
 namespace {
 
-const int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// The signals whose default action ends the program (with or without a core dump) and that a
+// handler can catch, the faults included: a crash mid-write must not leave the name either.
+// SIGKILL cannot be caught; the real-time signals, which end it too, are added at run time, as
+// their numbers are known only then. The others stop the program or are ignored by default.
+const int kEndingSignals[] = {
+    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2,
+    SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGPOLL, SIGSTKFLT, SIGPWR,  SIGSYS,
+};
 constexpr char kTemporaryPattern[] = "/.gaveron-mesh-XXXXXX";
 
 // Written only while the signals are blocked; the handler reads them.
@@ -20,7 +27,8 @@ volatile sig_atomic_t gTemporaryRegistered = 0;
 sigset_t cleanedSignals() {
     sigset_t set;
     sigemptyset(&set);
-    for (const int signal : kCleanedSignals) sigaddset(&set, signal);
+    for (const int signal : kEndingSignals) sigaddset(&set, signal);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&set, signal);
     return set;
 }
 
@@ -32,7 +40,9 @@ extern "C" void removeTemporaryThenDie(int signal) {
     raise(signal);
 }
 
-// A signal the program was started with ignored (nohup, a background job of a shell) stays ignored.
+// Only signals left to their default action are taken: one the program was started with ignored
+// (nohup, a background job of a shell) stays ignored, and one that something else handles (a
+// sanitizer's fault handlers) stays with it.
 void installHandlers() {
     static bool installed = false;
     if (installed) return;
@@ -41,9 +51,12 @@ void installHandlers() {
     action.sa_handler = removeTemporaryThenDie;
     action.sa_mask = cleanedSignals();
     action.sa_flags = SA_RESETHAND;
-    for (const int signal : kCleanedSignals) {
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (!sigismember(&action.sa_mask, signal)) continue;
         struct sigaction previous {};
-        if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+        if (sigaction(signal, nullptr, &previous) != 0 || (previous.sa_flags & SA_SIGINFO) != 0 ||
+            previous.sa_handler != SIG_DFL)
+            continue;
         sigaction(signal, &action, nullptr);
     }
 }

@@ -1,13 +1,13 @@
 #pragma once
-// A named temporary file that SIGINT, SIGTERM or SIGHUP remove before they end the program, for
-// file systems where an unnamed one (O_TMPFILE) cannot be made. One at a time: the program
-// writes one output.
+// A named temporary file that every signal which would end the program, and can be caught,
+// removes before it does, for file systems where an unnamed one (O_TMPFILE) cannot be made. One
+// at a time: the program writes one output.
 #include <string>
 
 #include <csignal>
 
-// Blocks SIGINT, SIGTERM and SIGHUP while it lives, so that a step which must not be cut in
-// two (creating and registering a name, publishing it) is not.
+// Blocks those signals while it lives, so that a step which must not be cut in two (creating and
+// registering a name, publishing it) is not.
 class SignalsHeld {
 public:
     SignalsHeld();

@@ -19,5 +19,6 @@ struct MeshRequest {
     bool json = false;                     // --json (stats)
     std::string outputPath;                // -o FILE; empty: standard output, as "-" is
     bool force = false;                    // --force: an existing FILE may be replaced
+    bool outputIsFile = false;             // set once the output is open: it is a file made or replaced
     RenderRequest picture;                 // render: the panel's settings, the size and the colouring
 };

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "InterruptCleanup.h"
+#include "PathRoute.h"
 #include "ShownText.h"
 
 namespace {
@@ -17,11 +18,8 @@ namespace {
 constexpr std::size_t kStreamBuffer = 1 << 16;
 constexpr int kNameAttempts = 100;
 
-bool gStandardOutputWasClosed = false;
-
-std::string cannotWrite(const std::string& what, int error) {
-    return "cannot write " + what + ": " + std::strerror(error);
-}
+// Descriptors 0 to 2 that were closed when the program started (now held on /dev/null).
+bool gStandardWasClosed[STDERR_FILENO + 1] = {};
 
 std::string alreadyExists(const std::string& path) {
     return shownWord(path) + " already exists (add --force to replace it)";
@@ -30,15 +28,8 @@ std::string alreadyExists(const std::string& path) {
 const char* const kBinaryToTerminal =
     "binary output not written to a terminal (use -o FILE, or -o - to write it anyway)";
 
-struct Place {
-    std::string directory;  // "." for a bare name
-    std::string name;       // empty when the path ends in '/'
-};
-
-Place placeOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return {".", path};
-    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+std::string inSystemDirectory(const std::string& path) {
+    return shownWord(path) + " leads into /dev or /proc, where no file is made or replaced";
 }
 
 mode_t newFileMode() {
@@ -108,9 +99,24 @@ ssize_t writeToSink(void* cookie, const char* data, std::size_t size) {
     return -1;
 }
 
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The standard stream (STDOUT_FILENO or STDERR_FILENO) that the path leads to: the descriptor it
+// names, or the file either is open on; -1 for neither.
+int standardStreamAt(const PathRoute& route, const struct stat* target) {
+    if (route.descriptor == STDOUT_FILENO || route.descriptor == STDERR_FILENO) return route.descriptor;
+    if (!target) return -1;
+    for (const int descriptor : {STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat open {};
+        if (!gStandardWasClosed[descriptor] && fstat(descriptor, &open) == 0 && sameFile(open, *target))
+            return descriptor;
+    }
+    return -1;
+}
+
 // How an output path is to be written, worked out before anything is made.
 struct Plan {
-    OutputTarget::Kind kind = OutputTarget::Kind::StandardOutput;
+    OutputTarget::Kind kind = OutputTarget::Kind::StandardStream;
     int descriptor = -1;
     std::string temporaryPath;
     std::string error;  // the path cannot be written
@@ -148,38 +154,51 @@ Plan openTemporary(const std::string& path, bool keepMode, mode_t keptMode) {
     return plan;
 }
 
+// Standard output or standard error, written as it is; what is the stream for messages.
+Plan standardStream(int descriptor, const std::string& what) {
+    Plan plan;
+    plan.descriptor = descriptor;
+    if (gStandardWasClosed[descriptor] || fcntl(descriptor, F_GETFD) < 0) plan.error = cannotWrite(what, EBADF);
+    return plan;
+}
+
 Plan planFor(const OutputRequest& request) {
     const std::string& path = request.path;
-    Plan plan;
     if (path.empty() || path == "-") {
-        if (gStandardOutputWasClosed || fcntl(STDOUT_FILENO, F_GETFD) < 0) {
-            plan.error = cannotWrite("standard output", EBADF);
-        } else if (request.binary && path.empty() && isatty(STDOUT_FILENO)) {
+        Plan plan = standardStream(STDOUT_FILENO, "standard output");
+        if (plan.error.empty() && request.binary && path.empty() && isatty(STDOUT_FILENO))
             plan.error = kBinaryToTerminal;
-        }
-        plan.descriptor = STDOUT_FILENO;
         return plan;
     }
+    Plan plan;
+    const PathRoute route = routeOf(path);
     struct stat link {};
     if (lstat(path.c_str(), &link) != 0) {
         if (errno != ENOENT) {
             plan.error = cannotWrite(shownWord(path), errno);
-            return plan;
+        } else if (route.throughSystem) {
+            plan.error = inSystemDirectory(path);
+        } else {
+            return openTemporary(path, false, 0);
         }
-        return openTemporary(path, false, 0);
+        return plan;
     }
-    // a link is followed to see what it names: a regular file or nothing makes it a name that
-    // is taken (with --force the link itself is replaced); anything else is written through it
+    // a link is followed to see what it names: a standard stream is written as that stream; a
+    // regular file or nothing makes it a name that is taken (with --force the link itself is
+    // replaced), unless the way there passes through /dev or /proc; anything else is written
+    // through it
     struct stat target = link;
     const bool isLink = S_ISLNK(link.st_mode);
     const bool leadsNowhere = isLink && stat(path.c_str(), &target) != 0;
+    const int stream = standardStreamAt(route, leadsNowhere ? nullptr : &target);
+    if (stream >= 0) return standardStream(stream, shownWord(path));
     if (!leadsNowhere && S_ISDIR(target.st_mode)) {
         plan.error = cannotWrite(shownWord(path), EISDIR);
         return plan;
     }
     if (leadsNowhere || S_ISREG(target.st_mode)) {
-        if (!request.replace) {
-            plan.error = alreadyExists(path);
+        if (route.throughSystem || !request.replace) {
+            plan.error = route.throughSystem ? inSystemDirectory(path) : alreadyExists(path);
             return plan;
         }
         return openTemporary(path, !isLink, link.st_mode & 0777);
@@ -194,13 +213,15 @@ Plan planFor(const OutputRequest& request) {
     if (fstat(plan.descriptor, &opened) == 0 && (S_ISREG(opened.st_mode) || S_ISDIR(opened.st_mode))) {
         // it changed between the look and the open: never write into a regular file in place
         plan.error = S_ISREG(opened.st_mode) ? alreadyExists(path) : cannotWrite(shownWord(path), EISDIR);
-    } else if (request.binary && isatty(plan.descriptor)) {
-        plan.error = kBinaryToTerminal;
     }
     return plan;
 }
 
 }  // namespace
+
+std::string cannotWrite(const std::string& what, int error) {
+    return "cannot write " + what + ": " + std::strerror(error);
+}
 
 std::unique_ptr<OutputTarget> OutputTarget::open(const OutputRequest& request, std::string& error) {
     Plan plan = planFor(request);
@@ -226,7 +247,7 @@ OutputTarget::OutputTarget(Kind kind, int descriptor, const OutputRequest& reque
 OutputTarget::~OutputTarget() { abandon(); }
 
 std::string OutputTarget::describe() const {
-    return m_kind == Kind::StandardOutput ? "standard output" : shownWord(m_path);
+    return m_path.empty() || m_path == "-" ? "standard output" : shownWord(m_path);
 }
 
 void OutputTarget::closeStream() {
@@ -235,7 +256,7 @@ void OutputTarget::closeStream() {
 }
 
 void OutputTarget::closeDescriptor() {
-    if (m_sink.descriptor >= 0 && m_kind != Kind::StandardOutput) close(m_sink.descriptor);
+    if (m_sink.descriptor >= 0 && m_kind != Kind::StandardStream) close(m_sink.descriptor);
     m_sink.descriptor = -1;
 }
 
@@ -257,7 +278,7 @@ std::string OutputTarget::commit() {
 }
 
 int OutputTarget::publish() {
-    if (m_kind == Kind::StandardOutput) return 0;
+    if (m_kind == Kind::StandardStream) return 0;
     if (m_kind == Kind::InPlace) {
         const int descriptor = m_sink.descriptor;
         m_sink.descriptor = -1;
@@ -302,10 +323,18 @@ void OutputTarget::abandon() {
     closeDescriptor();
 }
 
+std::string writeToStandardOutput(const std::string& text) {
+    std::string error;
+    const std::unique_ptr<OutputTarget> out = OutputTarget::open({}, error);
+    if (!out) return error;
+    std::fputs(text.c_str(), out->stream());
+    return out->commit();
+}
+
 void reserveStandardDescriptors() {
     for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
         if (fcntl(descriptor, F_GETFD) >= 0 || errno != EBADF) continue;
-        if (descriptor == STDOUT_FILENO) gStandardOutputWasClosed = true;
+        gStandardWasClosed[descriptor] = true;
         // the lowest free number is this one
         const int opened = ::open("/dev/null", O_RDWR);
         if (opened >= 0 && opened != descriptor) close(opened);

@@ -4,15 +4,26 @@
 // place) or abandoned (everything stays as it was).
 //
 // - "" or "-": standard output, written as it is.
-// - A name that is not there, or with replacing allowed a regular file (or a symbolic link, which
-//   is itself replaced): the output goes to a temporary file in the same directory, which takes
-//   the name only once complete. The temporary file is unnamed (O_TMPFILE) where the file system
-//   allows, so nothing can be left behind; elsewhere it is named .gaveron-mesh-XXXXXX and removed
-//   on failure and on SIGINT, SIGTERM or SIGHUP. A new file gets the permissions any new file
+// - A path that is the file open as standard output or standard error (the same device and
+//   inode once links are followed: /dev/stdout, /dev/fd/2, /proc/self/fd/1, a link to one, the
+//   file standard output was redirected to): written as that stream, as "-" is; nothing is made
+//   or replaced.
+// - A name that is not there, or with replacing allowed a regular file (or a symbolic link that
+//   leads to one or to nothing, which is itself replaced): the output goes to a temporary file
+//   in the same directory, which takes the name only once complete. The temporary file is
+//   unnamed (O_TMPFILE) where the file system allows, so nothing can be left behind; elsewhere
+//   it is named .gaveron-mesh-XXXXXX and removed on failure and on every signal that ends the
+//   program and can be caught (InterruptCleanup.h). A new file gets the permissions any new file
 //   gets (0666 less the umask); a replaced file keeps its permission bits.
+// - Nothing in /dev or /proc, or reached through a link that leads there, is made or replaced:
+//   a regular file or a free name found that way is refused, with or without replacing.
 // - Anything else that exists, directly or as a link's target (a character or block device, a
-//   pipe, a socket, a terminal), is opened and written in place, never replaced.
+//   pipe, a terminal), is opened and written in place, never replaced; a socket cannot be
+//   opened and is refused.
 // - A directory is refused, and so is an existing name unless replacing is allowed.
+//
+// Binary output is refused to a terminal only when no path was given: a path, "-" included,
+// names where the output goes, and it is written there.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -22,7 +33,7 @@
 struct OutputRequest {
     std::string path;      // "" or "-": standard output
     bool replace = false;  // --force
-    bool binary = false;   // refused to a terminal, unless path is "-"
+    bool binary = false;   // refused to a terminal when path is ""
 };
 
 // Set in the environment (to anything), the unnamed temporary file is not tried: a testing hook
@@ -38,7 +49,9 @@ struct OutputSink {
 
 class OutputTarget {
 public:
-    enum class Kind { StandardOutput, InPlace, UnnamedTemporary, NamedTemporary };
+    // A standard stream (descriptor 1 or 2, never closed here), a file written where it is, or a
+    // temporary file that takes the path's name at commit.
+    enum class Kind { StandardStream, InPlace, UnnamedTemporary, NamedTemporary };
 
     // nullptr when the output cannot go there; error then says why, naming the path.
     static std::unique_ptr<OutputTarget> open(const OutputRequest& request, std::string& error);
@@ -56,11 +69,12 @@ public:
     // Drops whatever was written: a file being made never appears, an existing one is untouched.
     void abandon();
 
-    Kind kind() const { return m_kind; }
+    // The output is a file made or replaced under the path's name, not a stream or a device.
+    bool makesFile() const { return m_kind == Kind::UnnamedTemporary || m_kind == Kind::NamedTemporary; }
 
 private:
     OutputTarget(Kind kind, int descriptor, const OutputRequest& request, std::string temporaryPath);
-    std::string describe() const;  // "standard output" or the quoted path
+    std::string describe() const;  // "standard output" for "" and "-", else the quoted path
     int publish();                 // 0, or errno (EEXIST: the name was taken meanwhile)
     void closeStream();
     void closeDescriptor();
@@ -74,7 +88,13 @@ private:
     std::FILE* m_stream = nullptr;
 };
 
+// The message for a write to what (a quoted path, "standard output") that failed with errno error.
+std::string cannotWrite(const std::string& what, int error);
+
+// Writes text to standard output with the checks of any output: "" when done, else why not.
+std::string writeToStandardOutput(const std::string& text);
+
 // At start-up: descriptors 0, 1 and 2 found closed are opened on /dev/null, so that no file
-// opened later takes their number (an error message would land in it). Standard output found
-// closed is still refused as an output target.
+// opened later takes their number (an error message would land in it). A standard stream found
+// closed is still refused as an output target, by "-" and by a path that names its descriptor.
 void reserveStandardDescriptors();

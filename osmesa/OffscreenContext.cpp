@@ -13,12 +13,12 @@ std::string sizeText(int width, int height) { return std::to_string(width) + "x"
 
 }  // namespace
 
-OffscreenContext::OffscreenContext(int width, int height)
-    : pixelWidth(width),
-      pixelHeight(height),
-      buffer(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kChannels) {
+OffscreenContext::OffscreenContext(int width, int height) : pixelWidth(width), pixelHeight(height) {
+    // Mesa first: where memory is short, the picture's buffer is what does not fit (and
+    // std::bad_alloc says so), not a library that fails to load for want of room
     mesa = MesaLibrary::load(problem);
     if (!mesa) return;
+    buffer.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kChannels);
     context = mesa->createContext(OSMESA_RGBA, kDepthBits, 0, 0, nullptr);
     if (!context || !mesa->makeCurrent(context, buffer.data(), GL_UNSIGNED_BYTE, width, height)) {
         problem = "no offscreen GL context of " + sizeText(width, height) + " (OSMesa)";

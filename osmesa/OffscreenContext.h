@@ -11,7 +11,8 @@ class MesaLibrary;
 
 class OffscreenContext {
 public:
-    // RGBA, 8 bits a channel, with a 24-bit depth buffer.
+    // RGBA, 8 bits a channel, with a 24-bit depth buffer. Throws std::bad_alloc when the
+    // picture's buffer does not fit in memory.
     OffscreenContext(int width, int height);
     ~OffscreenContext();
     OffscreenContext(const OffscreenContext&) = delete;

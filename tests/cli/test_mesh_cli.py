@@ -4,6 +4,7 @@ how, exit statuses, and files that appear whole or not at all."""
 import json
 import os
 import re
+import resource
 import subprocess
 
 import pytest
@@ -157,6 +158,26 @@ def test_a_standard_output_that_cannot_take_the_data_gives_status_1(gaveron_mesh
     with open("/dev/full", "w") as full:
         result = subprocess.run([gaveron_mesh, "obj", "cube"], stdout=full, stderr=subprocess.PIPE, timeout=60)
     assert result.returncode == 1
+
+
+# An address space of some 200 MB, less than each of these needs: stats keeps numbers for every
+# vertex (some 850 MB here), the renderer a colour and a depth buffer of 64 MiB each and the
+# picture. A sanitizer maps terabytes of shadow memory at start and cannot run under it at all.
+MEMORY_LIMIT = 200000 * 1024
+OUT_OF_MEMORY_CASES = [("stats", "cube", "1000", "1000"), ("render", "cube", "--size", "4096x4096")]
+
+
+@pytest.mark.skipif(bool(os.environ.get("GAVERON_SANITIZED")), reason="a sanitizer cannot run under a memory limit")
+@pytest.mark.parametrize("command", OUT_OF_MEMORY_CASES, ids=words)
+def test_running_out_of_memory_is_said_in_one_line_with_status_1(gaveron_mesh, tmp_path, command):
+    def limited():
+        resource.setrlimit(resource.RLIMIT_AS, (MEMORY_LIMIT, MEMORY_LIMIT))
+
+    target = str(tmp_path / "out")
+    done = run(gaveron_mesh, *command, *(["-o", target] if command[0] == "render" else []), preexec_fn=limited)
+    assert (done.returncode, done.stderr) == (
+        1, "gaveron-mesh: out of memory (fewer segments or a smaller picture need less)\n")
+    assert os.listdir(tmp_path) == []
 
 
 def test_stats_json_is_one_json_object(gaveron_mesh):

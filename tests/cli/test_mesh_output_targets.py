@@ -2,27 +2,32 @@
 """Where gaveron-mesh's output can go, and what must hold afterwards.
 
 Each case names a target (a new name, an existing file with and without --force, links, a
-directory, devices, a pipe, a socket, a terminal, standard output, the longest name, a
-read-only place, a full file system) and checks the exit status, the message, the old content
-and that nothing is left beside it. Writing through the unnamed temporary file and through the
+directory, devices, a pipe, a socket, a terminal, standard output, the standard streams by their
+paths, what /dev and /proc hold, the longest name, a read-only place, a full file system) and
+checks the exit status, the message, the old content and that nothing is left beside it. Writing through the unnamed temporary file and through the
 named one (forced by the testing hook GAVERON_MESH_NAMED_TEMPORARY) must behave the same.
 
     pytest-3 -c tests/pytest.ini tests/cli/test_mesh_output_targets.py --gaveron-mesh=PATH
 
 Cases that need a private mount namespace (a read-only or a full file system) or device nodes
-run as root and are skipped, with the reason, elsewhere.
+run as root and are skipped, with the reason, elsewhere. Cases that could replace something in
+/dev run, as root, over a fresh /dev in a private mount namespace, never on the system's.
 """
 
+import fcntl
 import os
 import pty
+import resource
 import shutil
 import signal
 import socket
 import stat
 import subprocess
 import tempfile
+import termios
 import threading
 import time
+import tty
 
 import pytest
 
@@ -33,7 +38,16 @@ NAMED = "GAVERON_MESH_NAMED_TEMPORARY"
 OLD = b"old content\n"
 # both ways a file is made: unnamed where the file system allows, and the named fallback
 TEMPORARIES = ({}, {NAMED: "1"})
-CATCHABLE = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
+# every signal whose default action ends a program (signal(7): "Term" and "Core") and that can
+# be caught, which is all of them but SIGKILL; of the real-time ones, which end it too, the first
+# two and the last
+CATCHABLE = tuple(getattr(signal, name) for name in (
+    "SIGHUP", "SIGINT", "SIGQUIT", "SIGILL", "SIGTRAP", "SIGABRT", "SIGBUS", "SIGFPE", "SIGUSR1", "SIGSEGV", "SIGUSR2",
+    "SIGPIPE", "SIGALRM", "SIGTERM", "SIGSTKFLT", "SIGXCPU", "SIGXFSZ", "SIGVTALRM", "SIGPROF", "SIGPOLL", "SIGPWR",
+    "SIGSYS")) + (signal.SIGRTMIN, signal.SIGRTMIN + 1, signal.SIGRTMAX)
+# AddressSanitizer, in a sanitizer build, handles the faults itself and ends with status 1; the
+# tool leaves a signal that something else handles to it, so the faults are left to the default
+NO_SANITIZER_FAULTS = {"ASAN_OPTIONS": "handle_segv=0:handle_sigbus=0:handle_sigfpe=0"}
 
 
 @pytest.fixture(autouse=True)
@@ -387,10 +401,147 @@ def test_a_closed_standard_output_does_not_stop_writing_a_file():
     shutil.rmtree(where)
 
 
-def on_terminal(*args):
-    """Runs the tool with its standard output on a new pseudo-terminal: status, stderr, what reached it."""
+# --- paths that name a standard stream, and /dev and /proc ------------------------------------
+
+# a /dev as the system has it, for what a test needs of it: null, and the links of the standard
+# streams and of the descriptors
+SYSTEM_LIKE_DEV = r"""
+mount -t tmpfs tmpfs /dev
+mknod -m 666 /dev/null c 1 3
+ln -s /proc/self/fd /dev/fd
+ln -s /proc/self/fd/0 /dev/stdin
+ln -s /proc/self/fd/1 /dev/stdout
+ln -s /proc/self/fd/2 /dev/stderr
+"""
+DEV_LINKS = {"/dev/stdin": "/proc/self/fd/0", "/dev/stdout": "/proc/self/fd/1", "/dev/stderr": "/proc/self/fd/2",
+             "/dev/fd": "/proc/self/fd"}
+
+
+def on_guarded_dev(script, *args):
+    """Runs sh script ($1.. are args) where a tool that replaced something in /dev could not harm
+    the system: as root over a fresh /dev in a private mount namespace (its links as the system's),
+    as anyone else on the system's own /dev, which they cannot write. Each run ends by writing
+    the /dev links as they are then into $1/dev-links."""
+    script = "set -e\n" + script + "\nfor l in " + " ".join(DEV_LINKS) + "; do echo \"$l $(readlink $l)\"; done >\"$1/dev-links\""
+    if os.geteuid() != 0:
+        done = subprocess.run(["sh", "-c", script, "sh", *args], capture_output=True, timeout=300)
+        assert done.returncode == 0, done.stderr.decode(errors="replace")
+    else:
+        in_private_mount(SYSTEM_LIKE_DEV + script, *args)
+    assert read(os.path.join(args[0], "dev-links")).decode().splitlines() == [f"{k} {v}" for k, v in DEV_LINKS.items()]
+
+
+# what -o names, and the stream it is: the system's names, and a link of our own to each
+STREAM_PATHS = {"/dev/stdout": 1, "/dev/fd/1": 1, "/proc/self/fd/1": 1, "/dev/stderr": 2}
+STREAM_TARGETS = [(path, stream) for path, stream in STREAM_PATHS.items()] + [
+    ("link:" + path, stream) for path, stream in STREAM_PATHS.items()]
+# how the tool's standard output is redirected, in sh; its standard error is always a file
+STANDARD_OUTPUTS = {
+    "pipe": '{ "$mesh" obj cube 3 3 -o "$target" $force 2>"$out/err"; echo $? >"$out/status"; } | cat >"$out/got"',
+    "file": '"$mesh" obj cube 3 3 -o "$target" $force >"$out/got" 2>"$out/err"; echo $? >"$out/status"',
+    "/dev/null": '"$mesh" obj cube 3 3 -o "$target" $force >/dev/null 2>"$out/err"; echo $? >"$out/status"',
+    "closed": '"$mesh" obj cube 3 3 -o "$target" $force >&- 2>"$out/err"; echo $? >"$out/status"',
+}
+
+
+@pytest.mark.parametrize("force", [(), ("--force",)], ids=["", "force"])
+@pytest.mark.parametrize("stdout", STANDARD_OUTPUTS)
+@pytest.mark.parametrize("target, stream", STREAM_TARGETS, ids=[t for t, _ in STREAM_TARGETS])
+def test_a_path_that_is_a_standard_stream_is_written_as_that_stream_and_nothing_is_replaced(target, stream, stdout,
+                                                                                            force):
+    expected = obj_bytes()
+    out = scratch()
+    links = os.path.join(out, "links")
+    os.mkdir(links)
+    if target.startswith("link:"):
+        path = os.path.join(links, "to-" + target[len("link:"):].strip("/").replace("/", "-"))
+        os.symlink(target[len("link:"):], path)
+    else:
+        path = target
+    before = {name: os.readlink(os.path.join(links, name)) for name in os.listdir(links)}
+    on_guarded_dev("""
+        out=$1 mesh=$2 target=$3 force=$4
+        : >"$out/got"
+        set +e
+        """ + STANDARD_OUTPUTS[stdout], out, MESH, path, " ".join(force))
+    status = int(read(os.path.join(out, "status")))
+    got, err = read(os.path.join(out, "got")), read(os.path.join(out, "err"))
+    if stream == 2:
+        assert (status, got, err) == (0, b"", expected)
+    elif stdout == "closed":
+        assert (status, got, err.decode()) == (1, b"", f"gaveron-mesh: cannot write '{path}': Bad file descriptor\n")
+    else:
+        assert (status, err.decode()) == (0, "")
+        assert got == (b"" if stdout == "/dev/null" else expected)
+    # our links are links still, to where they led
+    assert {name: os.readlink(os.path.join(links, name)) for name in os.listdir(links)} == before
+    shutil.rmtree(out)
+
+
+def test_the_file_standard_output_is_open_on_is_that_stream_when_named():
+    # note: named directly, with no link on the way; the stream appends where it stands, as
+    # ">>" asked, and --force replaces nothing
+    expected = obj_bytes()
+    for force in ((), ("--force",)):
+        where = scratch()
+        target = os.path.join(where, "out.obj")
+        write_old(target)
+        with open(target, "ab") as stream:
+            done = run("obj", "cube", "3", "3", "-o", target, *force, stdout=stream)
+        assert (done.returncode, message(done)) == (0, ""), force
+        assert read(target) == OLD + expected and listing(where) == ["out.obj"]
+        shutil.rmtree(where)
+
+
+# what is never made or replaced in /dev or /proc, or through a link that leads there; stdin and
+# descriptor 3 are regular files here
+SYSTEM_REFUSALS = ["/dev/new.obj", "/dev/stdin", "/proc/self/fd/0", "/dev/fd/3", "/proc/self/fd/3",
+                   "link:/dev/stdin", "link:/dev/missing.obj", "link:/proc/self/fd/3"]
+
+
+@pytest.mark.parametrize("force", [(), ("--force",)], ids=["", "force"])
+@pytest.mark.parametrize("target", SYSTEM_REFUSALS)
+def test_nothing_in_dev_or_proc_is_made_or_replaced(target, force):
+    out = scratch()
+    links = os.path.join(out, "links")
+    os.mkdir(links)
+    path = target
+    if target.startswith("link:"):
+        path = os.path.join(links, "link")
+        os.symlink(target[len("link:"):], path)
+    write_old(os.path.join(out, "stdin"))
+    write_old(os.path.join(out, "three"))
+    on_guarded_dev("""
+        out=$1 mesh=$2 target=$3 force=$4
+        set +e
+        "$mesh" obj cube -o "$target" $force <"$out/stdin" 3>>"$out/three" 2>"$out/err"; echo $? >"$out/status"
+        ls -A /dev >"$out/dev"
+        """, out, MESH, path, " ".join(force))
+    said = read(os.path.join(out, "err")).decode().strip()
+    assert (int(read(os.path.join(out, "status"))), said) == (
+        1, f"gaveron-mesh: '{path}' leads into /dev or /proc, where no file is made or replaced")
+    assert read(os.path.join(out, "stdin")) == OLD and read(os.path.join(out, "three")) == OLD
+    assert "new.obj" not in read(os.path.join(out, "dev")).decode().split() and listing(links) == (
+        ["link"] if target.startswith("link:") else [])
+    if target.startswith("link:"):
+        assert os.readlink(path) == target[len("link:"):]
+    shutil.rmtree(out)
+
+
+TERMINAL = "TERMINAL"  # in a case's words: the terminal's own name, /dev/pts/N
+
+
+def on_terminal(*args, stdout_on_terminal=True):
+    """Runs the tool on a new pseudo-terminal, its controlling terminal (/dev/tty), raw so that
+    bytes pass unchanged, with standard output on it or on /dev/null: status, stderr, what
+    reached the terminal."""
     controller, terminal = pty.openpty()
-    process = subprocess.Popen([MESH, *args], stdout=terminal, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL)
+    tty.setraw(terminal)
+    words = [os.ttyname(terminal) if word == TERMINAL else word for word in args]
+    process = subprocess.Popen([MESH, *words], stdout=terminal if stdout_on_terminal else subprocess.DEVNULL,
+                               stderr=subprocess.PIPE, stdin=subprocess.DEVNULL, pass_fds=(terminal,),
+                               start_new_session=True,
+                               preexec_fn=lambda: fcntl.ioctl(terminal, termios.TIOCSCTTY, 0))
     os.close(terminal)
     received = b""
     while True:
@@ -407,22 +558,29 @@ def on_terminal(*args):
     return process.wait(timeout=60), stderr, received
 
 
-def test_binary_output_is_refused_to_a_terminal_unless_asked_for_with_dash():
-    status, said, received = on_terminal("stl", "cube", "3", "3")
-    assert (status, said, received) == (
-        1, "gaveron-mesh: binary output not written to a terminal (use -o FILE, or -o - to write it anyway)", b"")
-    status, said, received = on_terminal("stl", "cube", "1", "1", "-o", "-")
-    assert (status, said) == (0, "") and len(received) >= 84 + 50 * 12
-    # text is fine on a terminal
-    status, said, received = on_terminal("obj", "cube", "1", "1")
-    assert (status, said) == (0, "") and received.startswith(b"# gaveron-mesh obj cube 1 1")
-    # a terminal named as the file is a terminal too
-    controller, terminal = pty.openpty()
-    done = run("stl", "cube", "-o", os.ttyname(terminal), "--force")
-    os.close(terminal)
-    os.close(controller)
-    assert (done.returncode, message(done)) == (
-        1, "gaveron-mesh: binary output not written to a terminal (use -o FILE, or -o - to write it anyway)")
+TO_A_TERMINAL = "gaveron-mesh: binary output not written to a terminal (use -o FILE, or -o - to write it anyway)"
+STL_CUBE = ("stl", "cube", "1", "1")
+# the command, where -o sends it, whether standard output is the terminal, and whether the
+# output is refused: a path names where the output goes, so only binary output with none is
+TERMINAL_CASES = [
+    (STL_CUBE, (), True, True),
+    (STL_CUBE, ("-o", "-"), True, False),
+    (("obj", "cube", "1", "1"), (), True, False),  # text is fine on a terminal
+    (STL_CUBE, ("-o", "/dev/stdout"), True, False),
+    (STL_CUBE, ("-o", "/dev/tty"), False, False),
+    (STL_CUBE, ("-o", TERMINAL, "--force"), False, False),
+]
+
+
+@pytest.mark.parametrize("command, where, stdout_on_terminal, refused", TERMINAL_CASES,
+                         ids=[" ".join(command + where) for command, where, _, _ in TERMINAL_CASES])
+def test_binary_output_is_refused_to_a_terminal_only_where_no_path_names_it(command, where, stdout_on_terminal,
+                                                                            refused):
+    status, said, received = on_terminal(*command, *where, stdout_on_terminal=stdout_on_terminal)
+    if refused:
+        assert (status, said, received) == (1, TO_A_TERMINAL, b"")
+    else:
+        assert (status, said) == (0, "") and received == run(*command).stdout
 
 
 # --- a real signal mid-write ----------------------------------------------------------------
@@ -442,27 +600,52 @@ def written_so_far(pid, where):
 
 
 def default_signals():
+    """In the child: each signal's default action, and no core file from those that dump one."""
     for number in CATCHABLE:
         signal.signal(number, signal.SIG_DFL)
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
 
 
-def test_a_signal_mid_write_leaves_the_old_file_and_no_new_name():
-    for env in TEMPORARIES:
-        for number in CATCHABLE:
-            where = scratch()
-            target = os.path.join(where, "big.obj")
-            write_old(target)
-            process = subprocess.Popen([MESH, "obj", "sphere", "500", "500", "-o", target, "--force"],
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                       env=dict(os.environ, **env), preexec_fn=default_signals)
-            deadline = time.monotonic() + 240
-            while written_so_far(process.pid, where) < (1 << 20) and process.poll() is None:
-                assert time.monotonic() < deadline, "no output after 240 s"
-                time.sleep(0.01)
-            assert process.poll() is None, "finished before the signal"
-            process.send_signal(number)
-            assert process.wait(timeout=60) == -number, (env, number)
-            assert listing(where) == ["big.obj"], (env, number)
-            assert read(target) == OLD
-            shutil.rmtree(where)
+def signal_name(number):
+    if number in signal.Signals.__members__.values():
+        return signal.Signals(number).name
+    return f"SIGRTMIN+{number - signal.SIGRTMIN}"
 
+
+@pytest.mark.parametrize("number", CATCHABLE, ids=[signal_name(number) for number in CATCHABLE])
+@pytest.mark.parametrize("env", TEMPORARIES, ids=["unnamed", "named"])
+def test_a_signal_mid_write_leaves_the_old_file_and_no_new_name(env, number):
+    where = scratch()
+    target = os.path.join(where, "big.obj")
+    write_old(target)
+    process = subprocess.Popen([MESH, "obj", "sphere", "500", "500", "-o", target, "--force"],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               env=dict(os.environ, **env, **NO_SANITIZER_FAULTS), preexec_fn=default_signals)
+    deadline = time.monotonic() + 240
+    while written_so_far(process.pid, where) < (1 << 20) and process.poll() is None:
+        assert time.monotonic() < deadline, "no output after 240 s"
+        time.sleep(0.01)
+    assert process.poll() is None, "finished before the signal"
+    process.send_signal(number)
+    assert process.wait(timeout=60) == -number
+    assert listing(where) == ["big.obj"]
+    assert read(target) == OLD
+    shutil.rmtree(where)
+
+
+@pytest.mark.parametrize("env", TEMPORARIES, ids=["unnamed", "named"])
+def test_a_file_size_limit_mid_write_leaves_the_old_file_and_no_new_name(env):
+    # the kernel's own SIGXFSZ, at the write that passes the limit, rather than one sent
+    where = scratch()
+    target = os.path.join(where, "big.obj")
+    write_old(target)
+
+    def limited():
+        default_signals()
+        resource.setrlimit(resource.RLIMIT_FSIZE, (1 << 20, 1 << 20))
+
+    done = subprocess.run([MESH, "obj", "sphere", "100", "100", "-o", target, "--force"], capture_output=True,
+                          env=dict(os.environ, **env), preexec_fn=limited, timeout=120)
+    assert done.returncode == -signal.SIGXFSZ
+    assert listing(where) == ["big.obj"] and read(target) == OLD
+    shutil.rmtree(where)

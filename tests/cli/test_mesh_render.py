@@ -16,9 +16,9 @@ PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 USAGE_START = "usage: gaveron-mesh render SHAPE"
 
 
-def run(mesh, *args, **kwargs):
+def run(mesh, *args, stdout=subprocess.PIPE, **kwargs):
     env = {key: value for key, value in os.environ.items() if key != "DISPLAY"}
-    return subprocess.run([mesh, *args], capture_output=True, env=env, timeout=120, **kwargs)
+    return subprocess.run([mesh, *args], stdout=stdout, stderr=subprocess.PIPE, env=env, timeout=120, **kwargs)
 
 
 def png_header(data):
@@ -184,3 +184,45 @@ def test_without_mesas_offscreen_gl_the_tool_says_so_and_writes_nothing(gaveron_
     assert message.startswith("gaveron-mesh: libOSMesa.so.8 is not Mesa's offscreen GL: ") and message.count("\n") == 1
     assert "OSMesaCreateContextExt" in message
     assert sorted(os.listdir(scratch)) == ["lib"]
+    # a picture that cannot be drawn leaves a file it was to replace as it was
+    old = os.path.join(scratch, "old.png")
+    pathlib.Path(old).write_bytes(b"precious")
+    done = subprocess.run([gaveron_mesh, "render", "cube", "-o", old, "--force"], capture_output=True, env=env,
+                          timeout=60)
+    assert done.returncode == 1 and "is not Mesa's offscreen GL" in done.stderr.decode()
+    assert sorted(os.listdir(scratch)) == ["lib", "old.png"] and pathlib.Path(old).read_bytes() == b"precious"
+
+
+# where standard output is when a colouring's caption is to be printed, and why it is lost
+LOST_CAPTIONS = {"/dev/full": "No space left on device", "closed": "Bad file descriptor"}
+
+
+@pytest.mark.parametrize("colouring", ["order", "facing"])
+@pytest.mark.parametrize("stdout", LOST_CAPTIONS)
+def test_a_caption_that_cannot_be_printed_fails_the_command_and_leaves_no_file(gaveron_mesh, tmp_path, stdout,
+                                                                              colouring):
+    path = str(tmp_path / "x.png")
+    words = ["render", "torus", "--color-by", colouring, "-o", path]
+    if stdout == "closed":
+        done = run(gaveron_mesh, *words, stdout=None, preexec_fn=lambda: os.close(1))
+    else:
+        with open(stdout, "wb") as sink:
+            done = run(gaveron_mesh, *words, stdout=sink)
+    assert (done.returncode, done.stderr.decode()) == (
+        1, "gaveron-mesh: cannot write standard output: %s\n" % LOST_CAPTIONS[stdout])
+    assert os.listdir(tmp_path) == []
+
+
+@pytest.mark.parametrize("stdout", ["file", "pipe"])
+def test_a_picture_written_as_standard_output_gets_no_caption_in_it(gaveron_mesh, tmp_path, stdout):
+    words = ["render", "cone", "--color-by", "order"]
+    expected = run(gaveron_mesh, *words, "-o", "-").stdout
+    assert png_header(expected)[:2] == (640, 580)
+    if stdout == "pipe":
+        got = run(gaveron_mesh, *words, "-o", "/dev/stdout").stdout
+    else:
+        into = tmp_path / "into.png"
+        with open(into, "wb") as sink:
+            assert run(gaveron_mesh, *words, "-o", "/dev/stdout", stdout=sink).returncode == 0
+        got = into.read_bytes()
+    assert got == expected

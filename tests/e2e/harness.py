@@ -1,7 +1,7 @@
 """Drive the real gaveron binary under its own Xvfb.
 
-Python standard library only, plus the X tools xdotool, xdpyinfo (x11-utils), xwininfo and
-ImageMagick's import/convert.
+Python standard library only, plus the X tools xdotool, xdpyinfo, xwininfo and xprop
+(x11-utils), ImageMagick's import/convert, and a window manager where a test asks for one.
 
 Typical use (the tests get one from the `app` fixture of tests/conftest.py):
 
@@ -12,8 +12,9 @@ Typical use (the tests get one from the `app` fixture of tests/conftest.py):
         assert shot.count(is_lit_grey, app.canvas_box()) > 1000
         assert app.close() == 0
 
-Everything the harness starts (Xvfb, the viewer) is ended when the `with` block ends, also
-when a check fails, the test is interrupted or the test process itself is killed.
+Everything the harness starts (Xvfb, a window manager, the viewer) is ended when the `with`
+block ends, also when a check fails, the test is interrupted or the test process itself is
+killed. An XServer alone serves a test that runs the viewer itself (one that must fail to start).
 
 The controls' places come from panel_layout, for the window's current size; the canvas's box
 is read from the X server, where the canvas is a window of its own.
@@ -182,40 +183,8 @@ def _end_with_parent():
 PR_SET_PDEATHSIG = 1
 
 
-class Gaveron:
-    """One gaveron process on its own Xvfb display.
-
-    Gaveron(binary, primitives, artifacts=None, screen=SCREEN_SIZE, env=None)
-      binary:     path of the gaveron executable.
-      primitives: the catalog (catalog.read(gaveron_mesh)), whose labels the radio buttons carry.
-      artifacts:  directory for screenshots (created); default a directory under /tmp.
-      env:        extra environment variables for the viewer.
-
-    start() (also called by `with`) starts Xvfb and the viewer, waits for its window and for
-    the first "establishing GL context" line. stop() kills whatever is still running; it is
-    called when the `with` block ends and at interpreter exit.
-    """
-
-    def __init__(self, binary, primitives, artifacts=None, screen=SCREEN_SIZE, env=None):
-        self.binary = os.path.abspath(binary)
-        self.primitives = primitives
-        self.panel = PanelLayout(primitives.labels)
-        self.artifacts = artifacts or "/tmp/gaveron-e2e-%d" % os.getpid()
-        os.makedirs(self.artifacts, exist_ok=True)
-        self.screen = screen
-        self.extra_env = dict(env or {})
-        self.display = None
-        self.xvfb = None
-        self.app = None
-        self.window = None
-        self.lines = []  # every stdout line so far, without its line break
-        self._seen = 0  # lines before this index were handed to the caller (a mark or a match)
-        self._queue = queue.Queue()
-        self._readers = []  # the threads that read the viewer's stdout and stderr
-        self._shots = 0
-        self._last_settled = None
-
-    # ----- lifetime -------------------------------------------------------------------
+class _Running:
+    """What start() begins, a `with` block holds: stop() ends it when the block ends."""
 
     def __enter__(self):
         self.start()
@@ -225,70 +194,65 @@ class Gaveron:
         self.stop()
         return False
 
-    def start(self, timeout=30):
-        """Start Xvfb and the viewer; wait for the window and the first GL context line.
 
-        On any failure everything started so far is stopped before the error propagates.
-        """
+class XServer(_Running):
+    """One Xvfb of its own, on a display number it picks itself, and a window manager if asked.
+
+    XServer(screen=SCREEN_SIZE, depth=24, extra_args=(), window_manager=None)
+      depth:          the screen's bits a pixel (at 8, Xvfb offers no GLX).
+      extra_args:     more Xvfb arguments, such as ("-extension", "GLX") for a display without GLX.
+      window_manager: a command that manages the windows (it gets DISPLAY), started once the
+                      server accepts connections; None for none, as a bare Xvfb has.
+
+    start() (also called by `with`) and stop(), which is safe to call more than once.
+    `display` is the display's name (":N") once started; run(*command) runs an X tool on it.
+    """
+
+    def __init__(self, screen=SCREEN_SIZE, depth=24, extra_args=(), window_manager=None):
+        self.screen = screen
+        self.depth = depth
+        self.extra_args = tuple(extra_args)
+        self.window_manager = tuple(window_manager) if window_manager else None
+        self.display = None
+        self.xvfb = None
+        self.manager = None
+
+    def start(self):
         _live.append(self)
         try:
-            self._start(timeout)
+            self._start_xvfb()
+            if self.window_manager:
+                self._start_window_manager()
         except BaseException:
             self.stop()
             raise
         return self
 
-    def _start(self, timeout):
-        self._start_xvfb()
-        env = dict(os.environ)
-        env.update({"DISPLAY": self.display, "LIBGL_ALWAYS_SOFTWARE": "1"})
-        env.update(self.extra_env)
-        self.app = subprocess.Popen(
-            [self.binary],
-            env=env,
-            stdin=subprocess.DEVNULL,
-            stdout=subprocess.PIPE,
-            stderr=subprocess.PIPE,
-            start_new_session=True,
-            preexec_fn=_end_with_parent,
-        )
-        self._readers = [threading.Thread(target=read, daemon=True) for read in (self._read_stdout, self._drain_stderr)]
-        for reader in self._readers:
-            reader.start()
-        self.window = self._find_window(timeout)
-        self.wait_for_line("establishing GL context", timeout=timeout, since=0)
-
     def stop(self):
-        """End the viewer and Xvfb if they still run. Safe to call more than once.
-
-        Each gets SIGTERM first (Xvfb then removes its lock file and socket), SIGKILL if it
-        has not gone within a few seconds.
-        """
-        for proc in (self.app, self.xvfb):
-            if proc is None or proc.poll() is not None:
-                continue
-            for sig, grace in ((signal.SIGTERM, 5), (signal.SIGKILL, 10)):
-                try:
-                    os.killpg(proc.pid, sig)
-                except OSError:
-                    pass
-                try:
-                    proc.wait(timeout=grace)
-                    break
-                except subprocess.TimeoutExpired:
-                    pass
+        """End the window manager and Xvfb if they still run."""
+        for proc in (self.manager, self.xvfb):
+            _end(proc)
         if self.xvfb is not None and self.display:
             self._remove_stale_lock(int(self.display[1:]), self.xvfb.pid)
-        # the pipes reach their end with the processes; close them once they are read
-        for reader in self._readers:
-            reader.join(timeout=5)
-        if not any(reader.is_alive() for reader in self._readers):
-            for proc in (self.app, self.xvfb):
-                for pipe in (proc.stdout, proc.stderr) if proc is not None else ():
-                    if pipe is not None:
-                        pipe.close()
+        for proc in (self.manager, self.xvfb):
+            if proc is not None and proc.stderr is not None:
+                proc.stderr.close()
         if self in _live:
             _live.remove(self)
+
+    def env(self, extra=None):
+        """The environment of a program on this display."""
+        env = dict(os.environ, DISPLAY=self.display)
+        env.update(extra or {})
+        return env
+
+    def run(self, *args, check=True, timeout=20):
+        """Run an X tool on this display and return its stdout text."""
+        done = subprocess.run(list(args), env=self.env(), stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              timeout=timeout)
+        if check and done.returncode != 0:
+            raise HarnessError("%s failed: %s" % (" ".join(args), done.stderr.decode(errors="replace").strip()))
+        return done.stdout.decode(errors="replace")
 
     @staticmethod
     def _remove_stale_lock(number, pid):
@@ -319,8 +283,8 @@ class Gaveron:
         ready_read, ready_write = os.pipe()
         try:
             proc = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(ready_write), "-screen", "0", "%dx%dx24" % self.screen, "-nolisten", "tcp",
-                 "-noreset"],
+                ["Xvfb", "-displayfd", str(ready_write), "-screen", "0", "%dx%dx%d" % (self.screen + (self.depth,)), "-nolisten", "tcp",
+                 "-noreset", *self.extra_args],
                 stdin=subprocess.DEVNULL,
                 stdout=subprocess.DEVNULL,
                 stderr=subprocess.PIPE,
@@ -341,23 +305,172 @@ class Gaveron:
         self.xvfb = proc
         self.display = ":%s" % number.decode()
 
+    def _start_window_manager(self, timeout=20):
+        """Start the window manager and wait until it has taken the root window's redirection."""
+        if not shutil.which(self.window_manager[0]):
+            raise HarnessError("%s is not installed" % self.window_manager[0])
+        self.manager = subprocess.Popen(list(self.window_manager), env=self.env(), stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True,
+                                        preexec_fn=_end_with_parent)
+        deadline = time.monotonic() + timeout
+        # a window manager announces itself on the root window (_NET_SUPPORTING_WM_CHECK)
+        while "window id" not in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False):
+            if self.manager.poll() is not None:
+                raise HarnessError("%s ended with %s at start" % (self.window_manager[0], self.manager.returncode))
+            if time.monotonic() > deadline:
+                raise HarnessError("%s did not take the display within %s s" % (self.window_manager[0], timeout))
+            time.sleep(0.1)
+
+
+def _end(proc):
+    """SIGTERM to a process group started by the harness, SIGKILL if it has not gone in a few seconds."""
+    if proc is None or proc.poll() is not None:
+        return
+    for sig, grace in ((signal.SIGTERM, 5), (signal.SIGKILL, 10)):
+        try:
+            os.killpg(proc.pid, sig)
+        except OSError:
+            pass
+        try:
+            proc.wait(timeout=grace)
+            return
+        except subprocess.TimeoutExpired:
+            pass
+
+
+# Where the viewer's standard output goes (Gaveron's stdout=): TRACED, a pipe the harness reads
+# the trace lines from; CLOSED, no descriptor 1 at all (gaveron >&-); or any open file
+# descriptor, which the viewer gets as its own and the harness does not read.
+TRACED = "traced"
+CLOSED = "closed"
+
+
+class Gaveron(_Running):
+    """One gaveron process on its own Xvfb display.
+
+    Gaveron(binary, primitives, artifacts=None, screen=SCREEN_SIZE, env=None, stdout=TRACED,
+            closed=(), window_manager=None)
+      binary:     path of the gaveron executable.
+      primitives: the catalog (catalog.read(gaveron_mesh)), whose labels the radio buttons carry.
+      artifacts:  directory for screenshots (created); default a directory under /tmp.
+      env:        extra environment variables for the viewer.
+      stdout:     where its standard output goes: TRACED, CLOSED or a file descriptor (above).
+      closed:     more of its standard descriptors (0, 2) to close before it starts.
+      window_manager: a window manager command to run on the display (see XServer).
+
+    start() (also called by `with`) starts Xvfb and the viewer, waits for its window and for
+    the first "establishing GL context" line (when the trace is read; otherwise for the first
+    picture: a lit grey cube). stop() kills whatever is still running; it is called when the
+    `with` block ends and at interpreter exit.
+    """
+
+    def __init__(self, binary, primitives, artifacts=None, screen=SCREEN_SIZE, env=None, stdout=TRACED, closed=(),
+                 window_manager=None):
+        self.binary = os.path.abspath(binary)
+        self.primitives = primitives
+        self.panel = PanelLayout(primitives.labels)
+        self.artifacts = artifacts or "/tmp/gaveron-e2e-%d" % os.getpid()
+        os.makedirs(self.artifacts, exist_ok=True)
+        self.server = XServer(screen, window_manager=window_manager)
+        self.extra_env = dict(env or {})
+        self.stdout = stdout
+        self.closed = tuple(closed) + ((1,) if stdout == CLOSED else ())
+        self.display = None
+        self.app = None
+        self.stderr = b""
+        self.window = None
+        self.lines = []  # every stdout line so far, without its line break
+        self._seen = 0  # lines before this index were handed to the caller (a mark or a match)
+        self._queue = queue.Queue()
+        self._readers = []  # the threads that read the viewer's stdout and stderr
+        self._shots = 0
+        self._last_settled = None
+
+    # ----- lifetime -------------------------------------------------------------------
+
+    def start(self, timeout=30):
+        """Start Xvfb and the viewer; wait for the window and the first GL context line.
+
+        On any failure everything started so far is stopped before the error propagates.
+        """
+        _live.append(self)
+        try:
+            self._start(timeout)
+        except BaseException:
+            self.stop()
+            raise
+        return self
+
+    def _start(self, timeout):
+        self.server.start()
+        self.display = self.server.display
+        traced = self.stdout == TRACED
+        closed = self.closed
+
+        def prepare():
+            _end_with_parent()
+            for descriptor in closed:
+                os.close(descriptor)
+
+        self.app = subprocess.Popen(
+            [self.binary],
+            env=self.server.env(dict({"LIBGL_ALWAYS_SOFTWARE": "1"}, **self.extra_env)),
+            stdin=subprocess.DEVNULL,
+            stdout=subprocess.PIPE if traced else subprocess.DEVNULL if self.stdout == CLOSED else self.stdout,
+            stderr=subprocess.PIPE,
+            start_new_session=True,
+            preexec_fn=prepare,
+        )
+        readers = (self._read_stdout, self._drain_stderr) if traced else (self._drain_stderr,)
+        self._readers = [threading.Thread(target=read, daemon=True) for read in readers]
+        for reader in self._readers:
+            reader.start()
+        self.window = self._find_window(timeout)
+        if traced:
+            self.wait_for_line("establishing GL context", timeout=timeout, since=0)
+        else:
+            self.settled_screenshot(timeout=timeout, condition=lambda s: s.count(is_lit_grey, self.canvas_box()) > 1000)
+
+    def stop(self):
+        """End the viewer, then the X server, if they still run. Safe to call more than once.
+
+        Each gets SIGTERM first (Xvfb then removes its lock file and socket), SIGKILL if it
+        has not gone within a few seconds.
+        """
+        _end(self.app)
+        self.server.stop()
+        # the pipes reach their end with the process; close them once they are read
+        for reader in self._readers:
+            reader.join(timeout=5)
+        if self.app is not None and not any(reader.is_alive() for reader in self._readers):
+            for pipe in (self.app.stdout, self.app.stderr):
+                if pipe is not None:
+                    pipe.close()
+        if self in _live:
+            _live.remove(self)
+
     def _read_stdout(self):
         for raw in self.app.stdout:
             self._queue.put(raw.decode("utf-8", "replace").rstrip("\n"))
         self._queue.put(None)
 
     def _drain_stderr(self):
-        self.stderr = b""
         for raw in self.app.stderr:
             self.stderr += raw
 
+    def stderr_lines(self):
+        """The lines the viewer has written on standard error so far."""
+        return self.stderr.decode("utf-8", "replace").splitlines()
+
+    def final_stderr_lines(self, timeout=10):
+        """Every line the viewer wrote on standard error, once it has ended and they are all read."""
+        for reader in self._readers:
+            reader.join(timeout=timeout)
+        return self.stderr_lines()
+
     def _x(self, *args, check=True, timeout=20):
         """Run an X tool on this display and return its stdout text."""
-        env = dict(os.environ, DISPLAY=self.display)
-        done = subprocess.run(list(args), env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout)
-        if check and done.returncode != 0:
-            raise HarnessError("%s failed: %s" % (" ".join(args), done.stderr.decode(errors="replace").strip()))
-        return done.stdout.decode(errors="replace")
+        return self.server.run(*args, check=check, timeout=timeout)
 
     def _find_window(self, timeout):
         deadline = time.monotonic() + timeout
@@ -537,13 +650,22 @@ class Gaveron:
         """The window's title as the X server has it."""
         return self._x("xdotool", "getwindowname", self.window).strip()
 
-    def resize(self, width, height, timeout=20):
-        """Resize the window and wait until the X server reports the new size."""
+    def window_property(self, name):
+        """The window's X property name as xprop prints it ("WM_CLASS(STRING) = ...")."""
+        return self._x("xprop", "-id", self.window, name).strip()
+
+    def resize(self, width, height, timeout=20, expect=None):
+        """Resize the window and wait until the X server reports the new size.
+
+        expect: the size the window should take instead, (width, height), where a window manager
+        holds it to its size range.
+        """
         self._x("xdotool", "windowsize", self.window, str(width), str(height))
+        expect = expect or (width, height)
         deadline = time.monotonic() + timeout
-        while self.size() != (width, height):
+        while self.size() != expect:
             if time.monotonic() > deadline:
-                raise HarnessError("window did not become %dx%d, is %s" % (width, height, self.size()))
+                raise HarnessError("window did not become %dx%d, is %s" % (expect + (self.size(),)))
             time.sleep(0.05)
 
     # ----- pictures -------------------------------------------------------------------

@@ -65,6 +65,7 @@ class PanelLayout:
                 self._tops[name] = top
                 top += CONTROL_HEIGHT
             top += FRAME + SECTION_SPACING
+        self._bottom = top - SECTION_SPACING + FRAME  # the panel's own frame closes below the last section
 
     def control_box(self, name, size):
         """(x, y, width, height) of a control (a slider: the whole slider with its value box)."""
@@ -77,6 +78,10 @@ class PanelLayout:
         inset = 2 * FRAME  # the panel's frame, then its section's
         top = panel_top + self._tops[name] - PANEL_TOP
         return panel_left + inset, top, width - panel_left - 2 * inset, CONTROL_HEIGHT
+
+    def panel_bottom(self, size):
+        """The first row below the panel's frame, for the window size."""
+        return scaled(PANEL_TOP, size[1], WINDOW_SIZE[1]) + self._bottom - PANEL_TOP
 
     def point(self, name, size):
         """(x, y) of a control's centre; a slider's is the centre of its track."""

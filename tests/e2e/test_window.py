@@ -3,6 +3,7 @@
 The tests share one viewer (the `app` fixture) and run in order; each says what state it leaves.
 """
 
+import os
 import re
 import time
 
@@ -15,6 +16,7 @@ AXIS_LENGTH = 1.0
 SEGMENT_LINE = re.compile(r"^value: (\d+)$")
 FLOAT_LINE = re.compile(r"^value: (-?\d+\.\d{6})$")
 QUIET = 0.7  # seconds to wait for a line that must not come
+DESKTOP_ENTRY = os.path.join(os.path.dirname(__file__), "..", "..", "app", "desktop", "gaveron.desktop")
 
 
 def near_colour(image, point, predicate, reach=2):
@@ -30,6 +32,15 @@ def test_window_titled_gaveron_800x600(app):
     assert app.size() == (800, 600)
     # the canvas is the window's one child window, where the layout puts it
     assert app.canvas_box() == FIRST_CANVAS_BOX == (10, 10, 640, 580)
+
+
+def test_window_class_gaveron_for_the_desktop_entry(app):
+    # instance and class name: a dock groups the window with the launcher whose StartupWMClass
+    # is the class
+    assert app.window_property("WM_CLASS") == 'WM_CLASS(STRING) = "gaveron", "Gaveron"'
+    with open(DESKTOP_ENTRY) as entry:
+        keys = dict(line.rstrip("\n").split("=", 1) for line in entry if "=" in line)
+    assert keys.get("StartupWMClass") == "Gaveron", "the desktop entry says %r" % keys.get("StartupWMClass")
 
 
 def test_first_frame_sets_up_the_gl_context_once(app):

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,10 +72,9 @@ protected:
         return 0666 & ~mask;
     }
 
-    OutputTarget::Kind temporaryKind() const {
-        return GetParam() == Temporary::Named ? OutputTarget::Kind::NamedTemporary
-                                              : OutputTarget::Kind::UnnamedTemporary;
-    }
+    // What the directory holds while a new file is written: nothing for the unnamed
+    // temporary, the named one's .gaveron-mesh-XXXXXX otherwise.
+    bool showsTemporaryWhileWriting() const { return GetParam() == Temporary::Named; }
 
     // Opens, writes text and commits: the error of whichever step failed.
     static std::string write(const OutputRequest& request, const std::string& text) {
@@ -94,11 +94,18 @@ TEST_P(OutputTargetTest, NewFileAppearsOnlyWhenCommittedWithTheModeOfAnyNewFile)
     std::string error;
     const std::unique_ptr<OutputTarget> out = OutputTarget::open({path("new.obj"), false, false}, error);
     ASSERT_NE(out, nullptr) << error;
-    EXPECT_EQ(out->kind(), temporaryKind());
+    EXPECT_TRUE(out->makesFile());
     std::fputs("v 1 2 3\n", out->stream());
     std::fflush(out->stream());
     // written but not committed: the name does not exist yet
     EXPECT_EQ(access(path("new.obj").c_str(), F_OK), -1);
+    const std::vector<std::string> meanwhile = entries();
+    if (showsTemporaryWhileWriting()) {
+        ASSERT_EQ(meanwhile.size(), 1u);
+        EXPECT_EQ(meanwhile[0].rfind(".gaveron-mesh-", 0), 0u) << meanwhile[0];
+    } else {
+        EXPECT_TRUE(meanwhile.empty());
+    }
     EXPECT_EQ(out->commit(), "");
     EXPECT_EQ(contents(path("new.obj")), "v 1 2 3\n");
     EXPECT_EQ(entries(), std::vector<std::string>{"new.obj"});
@@ -214,7 +221,7 @@ TEST_P(OutputTargetTest, DevicesAndPipesAreWrittenInPlaceAndNeverReplaced) {
         std::string error;
         const std::unique_ptr<OutputTarget> out = OutputTarget::open({"/dev/null", replace, true}, error);
         ASSERT_NE(out, nullptr) << error;
-        EXPECT_EQ(out->kind(), OutputTarget::Kind::InPlace);
+        EXPECT_FALSE(out->makesFile());
         std::fputs("discarded\n", out->stream());
         EXPECT_EQ(out->commit(), "");
         struct stat status {};
@@ -241,11 +248,29 @@ INSTANTIATE_TEST_SUITE_P(Temporaries, OutputTargetTest, ::testing::Values(Tempor
                          });
 
 TEST(OutputTarget, StandardOutputIsNamedSoInMessages) {
-    std::string error;
+    // standard output on /dev/full for the test's length, so that the failure names it
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    ASSERT_GE(saved, 0);
+    const int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    ASSERT_EQ(dup2(full, STDOUT_FILENO), STDOUT_FILENO);
+    close(full);
+    std::vector<std::string> errors;
+    bool anyMakesFile = false;
     for (const char* path : {"", "-"}) {
+        std::string error;
         const std::unique_ptr<OutputTarget> out = OutputTarget::open({path, false, false}, error);
-        ASSERT_NE(out, nullptr) << error;
-        EXPECT_EQ(out->kind(), OutputTarget::Kind::StandardOutput);
-        out->abandon();
+        if (!out) {
+            errors.push_back("not opened: " + error);
+            continue;
+        }
+        anyMakesFile = anyMakesFile || out->makesFile();
+        std::fputs("lost\n", out->stream());
+        errors.push_back(out->commit());
     }
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    EXPECT_FALSE(anyMakesFile);
+    EXPECT_EQ(errors, (std::vector<std::string>(2, "cannot write standard output: No space left on device")));
 }
