@@ -51,12 +51,12 @@ TEST_F(PathRouteTest, SystemDirectoriesAndOwnDescriptorsAreFoundAlongTheLinks) {
     };
     const Case cases[] = {
         {path("plain"), false, -1},  // a free name
-        {path("up-and-back"), false, -1},  {path("dangling"), false, -1},
-        {path("loop-a"), false, -1},       {"/dev/null", true, -1},
-        {"/dev/stdout", true, 1},          {"/dev/fd/2", true, 2},
-        {"/proc/self/fd/0", true, 0},      {"/proc/thread-self/fd/1", true, 1},
-        {"/proc/self/fd/99", true, 99},                              // not open: named all the same
-        {path("via-link"), true, 2},       {path("dev-folder/null"), true, -1},
+        {path("up-and-back"), false, -1}, {path("dangling"), false, -1},
+        {path("loop-a"), false, -1},      {"/dev/null", true, -1},
+        {"/dev/stdout", true, 1},         {"/dev/fd/2", true, 2},
+        {"/proc/self/fd/0", true, 0},     {"/proc/thread-self/fd/1", true, 1},
+        {"/proc/self/fd/99", true, 99},  // not open: named all the same
+        {path("via-link"), true, 2},      {path("dev-folder/null"), true, -1},
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.path);
