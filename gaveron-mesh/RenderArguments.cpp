@@ -154,6 +154,6 @@ const OptionSpec kSizeOption = {"--size", nullptr, "WxH", parseSizeOption,
 const std::string kColouringWords = colouringChoices("|", "|");
 
 const OptionSpec kColourByOption = {"--color-by", nullptr, kColouringWords.c_str(), parseColouring,
-                                    colouringMeanings()};
+                                    colouringMeanings() + "; " + colouringRefusals()};
 
 std::string renderRequestProblem(const MeshRequest& request) { return requestProblem(pictureRequest(request)); }

@@ -1,5 +1,6 @@
 #include "Colourings.h"
 
+#include <cstring>
 #include <iterator>
 
 #include "ColouredFrame.h"
@@ -65,6 +66,34 @@ std::string colouringMeanings() {
     for (const Colouring& colouring : kColourings) {
         if (!out.empty()) out += "; ";
         out += std::string(colouring.name) + ": " + colouring.meaning();
+    }
+    return out;
+}
+
+std::string colouringRefusals() {
+    std::vector<const char*> options;  // every option some colouring cannot show, in the rows' order
+    for (const Colouring& colouring : kColourings) {
+        for (const SettingConflict& conflict : colouring.conflicts) {
+            if (!conflict.setting) continue;
+            bool seen = false;
+            for (const char* option : options) seen = seen || std::strcmp(option, conflict.option) == 0;
+            if (!seen) options.push_back(conflict.option);
+        }
+    }
+    std::string out;
+    for (const char* option : options) {
+        std::string refusing;  // the colourings that cannot show it
+        std::size_t count = 0;
+        for (const Colouring& colouring : kColourings) {
+            for (const SettingConflict& conflict : colouring.conflicts) {
+                if (!conflict.setting || std::strcmp(conflict.option, option) != 0) continue;
+                refusing += std::string(refusing.empty() ? "" : " and ") + colouring.name;
+                ++count;
+            }
+        }
+        if (!out.empty()) out += ", and ";
+        if (count < std::size(kColourings)) out += refusing + " ";
+        out += std::string("refused with ") + option;
     }
     return out;
 }

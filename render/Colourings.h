@@ -42,5 +42,9 @@ std::string colouringChoices(const char* separator, const char* lastSeparator);
 // "order: what its colours mean; facing: ...", for --help.
 std::string colouringMeanings();
 
+// What the colourings do not go with, for --help: "refused with --no-fill, and order refused
+// with --smooth" (a setting no colouring can show named once, for all).
+std::string colouringRefusals();
+
 // Empty when the colouring can show these settings; otherwise the first conflict, as a message.
 std::string colouringConflict(const Colouring& colouring, const FrameSettings& settings);

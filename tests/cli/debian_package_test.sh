@@ -1,5 +1,7 @@
 #!/bin/sh
-# Builds the Debian package with CPack and checks it: its name, its files, that it depends on the
+# Builds the Debian package with CPack and checks it: its name, its files, that lintian finds no
+# error or warning in it, that its description names what every command makes, that its
+# changelog and copyright file agree with the package and with LICENSE, that it depends on the
 # package of every library the programs link, that apt can resolve those dependencies here, and
 # that, unpacked by dpkg into a scratch root, gaveron-mesh runs from there.
 #
@@ -9,6 +11,7 @@
 # they can be satisfied is asked of the host's apt with a simulated install, which changes
 # nothing). Usage: debian_package_test.sh BUILD_DIR
 build=$1
+top=$(cd "$(dirname "$0")/../.." && pwd)
 . "$(dirname "$0")/harness.sh"
 
 (cd "$build" && cpack -G DEB -B "$scratch/out") >"$scratch/log" 2>&1 || { cat "$scratch/log"; fail "cpack"; exit 1; }
@@ -24,13 +27,42 @@ files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | LC_ALL=C sort)
 expected="./usr/bin/gaveron
 ./usr/bin/gaveron-mesh
 ./usr/share/applications/gaveron.desktop
+./usr/share/doc/gaveron/changelog.Debian.gz
+./usr/share/doc/gaveron/copyright
 ./usr/share/icons/hicolor/128x128/apps/gaveron.png
 ./usr/share/icons/hicolor/48x48/apps/gaveron.png
 ./usr/share/icons/hicolor/scalable/apps/gaveron.svg
+./usr/share/lintian/overrides/gaveron
 ./usr/share/man/man1/gaveron-mesh.1.gz
 ./usr/share/man/man1/gaveron.1.gz"
 [ "$files" = "$expected" ] || fail "package files differ:
 $files"
+
+# Debian's own checks: no error and no warning (the few it reports that do not fit a package made
+# outside Debian are overridden in the package, each with its reason)
+lintian --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1 || { cat "$scratch/lintian.log"; fail "lintian"; }
+
+# the description says what each of gaveron-mesh's commands makes, a new command included
+description=$(dpkg-deb -f "$deb" Description | tr '\n' ' ' | tr -s ' ')
+commands=$("$build/gaveron-mesh/gaveron-mesh" 2>&1 | sed -n 's/.*(COMMAND \([^;]*\);.*/\1/p' | sed 's/,//g; s/ or / /')
+[ -n "$commands" ] || fail "gaveron-mesh named no commands"
+for command in $commands; do
+  case $command in
+    trace) made="OpenGL call stream" ;;
+    obj) made="Wavefront OBJ" ;;
+    stl) made="binary STL" ;;
+    gltf) made="binary glTF 2.0" ;;
+    ply) made="binary PLY" ;;
+    stats) made="figures about the tessellation" ;;
+    render) made="picture as PNG" ;;
+    list) continue ;; # the shapes' names, checked below
+    *) fail "no words of the description are known for the command $command"; continue ;;
+  esac
+  case $description in *"$made"*) ;; *) fail "the description does not name $made ($command)" ;; esac
+done
+for shape in $("$build/gaveron-mesh/gaveron-mesh" list | cut -d' ' -f1); do
+  case $description in *" $shape"[,.\ ]*) ;; *) fail "the description does not name the $shape" ;; esac
+done
 
 # unpack into a scratch root with dpkg itself
 root=$scratch/root
@@ -38,6 +70,22 @@ mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 : >"$root/var/lib/dpkg/status"
 dpkg --root="$root" --force-depends --force-not-root --log=/dev/null -i "$deb" >"$scratch/dpkg.log" 2>&1 ||
   { cat "$scratch/dpkg.log"; fail "dpkg -i into the scratch root"; }
+
+# the changelog's latest entry is this package's version, signed by its maintainer
+doc=$root/usr/share/doc/gaveron
+gzip -dc "$doc/changelog.Debian.gz" >"$scratch/changelog" || fail "changelog.Debian.gz is not gzip"
+for field in Version Maintainer; do
+  [ "$(dpkg-parsechangelog -l "$scratch/changelog" -S $field)" = "$(dpkg-deb -f "$deb" $field)" ] ||
+    fail "the changelog's latest entry has another $field than the package"
+done
+# the copyright file holds LICENSE's holder and text: the paragraph that begins "License: Expat",
+# its continuation lines unindented (" ." an empty line)
+holder=$(sed -n 's/^Copyright (c) //p' "$top/LICENSE")
+grep -qx "Copyright: $holder" "$doc/copyright" || fail "the copyright file does not name $holder"
+sed -n '/^Permission/,$p' "$top/LICENSE" >"$scratch/license-text"
+awk -v RS= '/^License: Expat\n/' "$doc/copyright" | sed '1d; s/^ //; s/^\.$//' >"$scratch/copyright-text"
+cmp -s "$scratch/license-text" "$scratch/copyright-text" || fail "the copyright file's Expat text is not LICENSE's"
+
 "$root/usr/bin/gaveron-mesh" --help >"$scratch/help" 2>&1 || fail "gaveron-mesh --help from the package failed"
 grep -q '^usage: gaveron-mesh' "$scratch/help" || fail "gaveron-mesh --help from the package printed no usage"
 [ "$("$root/usr/bin/gaveron-mesh" stats torus --json | python3 -c 'import json,sys; print(json.load(sys.stdin)["euler_characteristic"])')" = 0 ] ||

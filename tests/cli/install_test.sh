@@ -10,6 +10,7 @@ cmake --install "$build" --prefix "$prefix" >"$scratch/log" 2>&1 || { cat "$scra
 expected="bin/gaveron
 bin/gaveron-mesh
 share/applications/gaveron.desktop
+share/doc/gaveron/copyright
 share/icons/hicolor/128x128/apps/gaveron.png
 share/icons/hicolor/48x48/apps/gaveron.png
 share/icons/hicolor/scalable/apps/gaveron.svg

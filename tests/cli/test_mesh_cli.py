@@ -231,17 +231,25 @@ def test_version_is_the_projects(gaveron_mesh):
     assert re.fullmatch(r"gaveron-mesh [0-9]+\.[0-9]+\.[0-9]+\n", result.stdout)
 
 
+MANUAL = os.path.join(os.path.dirname(__file__), "..", "..", "gaveron-mesh", "gaveron-mesh.1")
+
+
+def manual_text():
+    """The man page as man shows it, on lines long enough that no paragraph is broken, and no word
+    hyphenated across two."""
+    return subprocess.run(["groff", "-man", "-rHY=0", "-Tascii", "-rLL=200n", "-P-cbou", MANUAL],
+                          capture_output=True, text=True, check=True).stdout
+
+
 def test_man_page_follows_the_program(gaveron_mesh, primitives):
     """The man page's synopsis is the usage lines, its version the program's, its shapes and
     count range the ones the tool takes."""
-    manual = os.path.join(os.path.dirname(__file__), "..", "..", "gaveron-mesh", "gaveron-mesh.1")
-    shown = subprocess.run(["groff", "-man", "-Tascii", "-rLL=200n", "-P-cbou", manual], capture_output=True,
-                           text=True, check=True).stdout
+    shown = manual_text()
     help_text = run(gaveron_mesh, "--help").stdout
     synopsis = re.search(r"^SYNOPSIS\n(.*?)^DESCRIPTION", shown, re.M | re.S).group(1)
     assert re.findall(r"^       (gaveron-mesh .*)$", synopsis, re.M) == usage_lines(help_text)
     version = run(gaveron_mesh, "--version").stdout.split()[1]
-    with open(manual) as page:
+    with open(MANUAL) as page:
         assert re.search(r'^\.TH GAVERON-MESH 1 "[0-9]*" "Gaveron %s"' % re.escape(version), page.read(), re.M)
     flowing = " ".join(shown.split())
     assert "is " + names_text(primitives) in flowing
@@ -250,6 +258,94 @@ def test_man_page_follows_the_program(gaveron_mesh, primitives):
     result = run(gaveron_mesh, "obj", "cube", str(int(high) + 1), "3")
     assert result.stderr.splitlines()[0] == "gaveron-mesh: bad SEGMENTS_X '%d' (expected an integer from %s to %s)" % (
         int(high) + 1, low, high)
+
+
+def entry(text, term, indent):
+    """The description of term in a list of terms at that indent (a help's "  --json    print ...",
+    a man page's tagged paragraphs): the text after it up to the next term, as one line."""
+    lines = text.splitlines()
+    at = [i for i, line in enumerate(lines) if re.match(r"%s%s( |$)" % (" " * indent, re.escape(term)), line)]
+    assert len(at) == 1, "%r is described %d times" % (term, len(at))
+    found = [lines[at[0]][indent + len(term):]]
+    for line in lines[at[0] + 1:]:
+        if re.match(r" {0,%d}\S" % indent, line):
+            break
+        found.append(line)
+    return " ".join(" ".join(found).split())
+
+
+def clauses(text):
+    return [part.strip() for part in re.split(r"[,;]|\. ", text)]
+
+
+def section(text, start, end):
+    return re.search(r"^%s(.*?)^%s" % (start, end), text, re.M | re.S).group(1)
+
+
+COLOURINGS = ("order", "facing")
+# render's own panel options, each tried with each colouring
+PANEL_OPTIONS = ("--wire", "--smooth", "--no-fill", "--normals")
+
+
+def test_what_render_refuses_its_help_and_man_page_say(gaveron_mesh, tmp_path):
+    """Every panel option that render refuses beside a colouring: the refusal names both, and the
+    help's --color-by entry and the man page's render section each say it in a clause of their own,
+    naming the colourings it holds for (none when it holds for every colouring)."""
+    refused = {}
+    for option in PANEL_OPTIONS:
+        for colouring in COLOURINGS:
+            result = run(gaveron_mesh, "render", "cube", "--color-by", colouring, option, "-o",
+                         str(tmp_path / "picture.png"), "--force")
+            if result.returncode == 0:
+                continue
+            assert result.returncode == 2, (option, colouring, result.stderr)
+            first = result.stderr.splitlines()[0]
+            assert "--color-by" in first and option in first, first
+            refused.setdefault(option, []).append(colouring)
+    # the refusals the design makes: the colours are the filled pass's, and order fills flat
+    assert refused == {"--no-fill": ["order", "facing"], "--smooth": ["order"]}
+
+    told_by = {
+        "render --help, --color-by": entry(run(gaveron_mesh, "render", "--help").stdout, "--color-by", 2),
+        "the man page's render": " ".join(section(section(manual_text(), "COMMANDS$", "OPTIONS$"), r"       render ",
+                                                  r"\Z").split()),
+    }
+    for where, text in told_by.items():
+        for option, colourings in refused.items():
+            saying = [c for c in clauses(text) if option in c and "refused" in c]
+            assert saying, "%s does not say that %s is refused" % (where, option)
+            named = [name for name in COLOURINGS if re.search(r"\b%s\b" % name, " ".join(saying))]
+            assert named == ([] if colourings == list(COLOURINGS) else colourings), (where, option, saying)
+
+
+def required_words(usage):
+    """Words that make a command line of the usage complete: a shape and a pass."""
+    stand_ins = {"SHAPE": "cube", "PASS": "draw"}
+    return [stand_ins[word] for word in usage.split("[")[0].split()[2:]]
+
+
+def test_every_command_that_takes_normals_is_named_by_the_man_page(gaveron_mesh):
+    """--normals means something else in each command that takes it: each says so in its own help
+    and the man page's --normals entry names each and says what it does there; the rest refuse it."""
+    usages = usage_lines(run(gaveron_mesh, "--help").stdout)
+    commands = [usage.split()[1] for usage in usages if not usage.split()[1].isupper() and
+                not usage.split()[1].startswith("-")]
+    taking = [usage.split()[1] for usage in usages if "[--normals]" in usage]
+    assert "obj" in taking and "render" in taking, taking
+    for command in taking:
+        assert entry(run(gaveron_mesh, command, "--help").stdout, "--normals", 2), command
+    for usage in usages:
+        command = usage.split()[1]
+        if command in commands and command not in taking:
+            result = run(gaveron_mesh, command, *required_words(usage), "--normals")
+            assert result.returncode == 2 and "--normals" in result.stderr.splitlines()[0], (command, result.stderr)
+
+    described = entry(section(manual_text(), "OPTIONS", "EXIT STATUS"), "--normals", 7)
+    listed = re.match(r"\(([^)]*)\)", described)
+    assert listed, described
+    assert listed.group(1).split(", ") == taking
+    for command in taking:
+        assert re.search(r"\b%s (adds|draws|writes)" % command, described), (command, described)
 
 
 def test_list_prints_the_catalog_in_the_panels_order(gaveron_mesh):

@@ -113,6 +113,8 @@ TEST(Colourings, EachIsNamedByItsOwnWordAlone) {
     }
     EXPECT_EQ(colouringChoices("|", "|"), "order|facing");
     EXPECT_EQ(colouringChoices(", ", " or "), "order or facing");
+    // a setting no colouring shows is said once, for all
+    EXPECT_EQ(colouringRefusals(), "refused with --no-fill, and order refused with --smooth");
 }
 
 TEST(Colourings, ConflictsAreNamedInTheRowsOrder) {
