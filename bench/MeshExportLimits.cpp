@@ -251,11 +251,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     static PrimitiveSet primitives;
-    Shape& shape = primitives.of(kind->type);
+    Shape& shape = kind->in(primitives);
     const int x = std::atoi(argv[3]);
     const int y = std::atoi(argv[4]);
     shape.setSegments(x, y);
-    const ShapeSource source(shape, kind->name, x, y);
+    const ShapeSource source(shape, *kind, x, y);
 
     const double made = generation(shape);
     const double formatted = command == "trace" ? traceFormatting(shape)

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "CallText.h"
+#include "SentGeometry.h"
 
 RecordedStream RecordedStream::fromMeshTrace(const std::string& meshTool, const std::string& shape,
                                              const std::string& pass, int segmentsX, int segmentsY) {
@@ -15,6 +16,7 @@ RecordedStream RecordedStream::fromMeshTrace(const std::string& meshTool, const 
         stream.failure = "cannot run " + command;
         return stream;
     }
+    std::vector<glrecorder::Call> calls;  // as read, for the interpreter
     std::string line;
     char buffer[512];
     while (std::fgets(buffer, sizeof buffer, trace)) {
@@ -23,12 +25,19 @@ RecordedStream RecordedStream::fromMeshTrace(const std::string& meshTool, const 
         line.pop_back();
         const std::optional<glrecorder::Call> call = glrecorder::parseCall(line);
         if (!call || !stream.append(*call)) stream.failure = "unexpected call in the trace: " + line;
+        if (call) calls.push_back(*call);
         line.clear();
         if (!stream.failure.empty()) break;
     }
     const int status = pclose(trace);
     if (stream.failure.empty() && status != 0) stream.failure = command + " failed";
     if (stream.failure.empty() && stream.ops.empty()) stream.failure = command + " printed nothing";
+    if (stream.failure.empty()) {
+        const glrecorder::SentGeometry geometry = glrecorder::interpretCalls(calls);
+        if (!geometry.refusedCalls.empty() || geometry.unclosedBlock || geometry.finalStackDepth != 0)
+            stream.failure = command + " sent calls out of place";
+        for (const glrecorder::SentBlock& block : geometry.blocks) stream.vertices += block.vertices.size();
+    }
     if (!stream.failure.empty()) stream.ops.clear();
     return stream;
 }
@@ -66,16 +75,6 @@ bool RecordedStream::append(const glrecorder::Call& call) {
     }
     ops.push_back(op);
     return true;
-}
-
-std::size_t RecordedStream::vertexCount() const {
-    using glrecorder::GlFunction;
-    std::size_t vertices = 0;
-    for (const GlOp& op : ops) {
-        vertices += op.function == GlFunction::glVertex3f || op.function == GlFunction::glVertex3d ||
-                    op.function == GlFunction::glVertex4fv;
-    }
-    return vertices;
 }
 
 void RecordedStream::replay() const {

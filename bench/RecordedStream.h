@@ -31,12 +31,13 @@ public:
     void replay() const;
 
     std::size_t callCount() const { return ops.size(); }
-    std::size_t vertexCount() const;
+    std::size_t vertexCount() const { return vertices; }  // as the call interpreter reads the stream
     const std::string& error() const { return failure; }
 
 private:
     bool append(const glrecorder::Call& call);
 
     std::vector<GlOp> ops;
+    std::size_t vertices = 0;
     std::string failure;
 };

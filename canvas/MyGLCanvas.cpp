@@ -5,6 +5,28 @@
 #include "CanvasFrame.h"
 #include "TraceLine.h"
 
+namespace {
+
+// The primitive of a type, or nullptr for a value outside 0 to 4. Every type has its case: a
+// primitive missing here does not compile.
+Shape* primitiveOf(const MyGLCanvas& canvas, OBJ_TYPE type) {
+    switch (type) {
+        case SHAPE_CUBE:
+            return canvas.cube;
+        case SHAPE_CYLINDER:
+            return canvas.cylinder;
+        case SHAPE_CONE:
+            return canvas.cone;
+        case SHAPE_SPHERE:
+            return canvas.sphere;
+        case SHAPE_TORUS:
+            return canvas.torus;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 MyGLCanvas::MyGLCanvas(int x, int y, int w, int h, const char* label)
     : Fl_Gl_Window(x, y, w, h, label),
       rotation(0.0f, 0.0f, 0.0f),
@@ -43,23 +65,8 @@ MyGLCanvas::~MyGLCanvas() {
 
 void MyGLCanvas::setShape(OBJ_TYPE type) {
     currentType = type;
-    switch (type) {
-        case SHAPE_CYLINDER:
-            currentShape = cylinder;
-            break;
-        case SHAPE_CONE:
-            currentShape = cone;
-            break;
-        case SHAPE_SPHERE:
-            currentShape = sphere;
-            break;
-        case SHAPE_TORUS:
-            currentShape = torus;
-            break;
-        default:
-            currentShape = cube;
-            break;
-    }
+    Shape* chosen = primitiveOf(*this, type);
+    currentShape = chosen ? chosen : cube;
     traceLine("set shape to: %d\n", static_cast<int>(type));
 }
 
@@ -80,9 +87,13 @@ void MyGLCanvas::draw() {
     // the toolkit marks the context not valid when it creates it and after a size change
     if (!valid()) {
         traceLine("establishing GL context\n");
-        frame::setUpContext(w(), h(), cameraEye);
+        frame::setViewport(w(), h());
+        updateCamera(w(), h());
+        frame::setUpLightAndDepth(cameraEye);
     }
-    frame::draw(frameSettings(), *currentShape);
+    frame::beginFrame(frameSettings());
+    drawAxis();
+    drawScene();
 }
 
 void MyGLCanvas::updateCamera(int width, int height) { frame::updateCamera(width, height, cameraEye); }

@@ -48,7 +48,8 @@ public:
     int handle(int event) override;
     void resize(int x, int y, int w, int h) override;
 
-    // The steps of a frame, as the frame layer (CanvasFrame.h) draws them for this canvas.
+    // The steps of a frame, as the frame layer (CanvasFrame.h) draws them for this canvas; draw()
+    // is their only caller.
     void updateCamera(int width, int height);
     void drawAxis();
     void drawScene();

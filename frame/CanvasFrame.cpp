@@ -18,8 +18,14 @@ constexpr GLfloat kLightAmbient[] = {0.2f, 0.2f, 0.2f, 1.0f};
 }  // namespace
 
 void setUpContext(int width, int height, glm::vec3 cameraEye) {
-    glViewport(0, 0, width, height);
+    setViewport(width, height);
     updateCamera(width, height, cameraEye);
+    setUpLightAndDepth(cameraEye);
+}
+
+void setViewport(int width, int height) { glViewport(0, 0, width, height); }
+
+void setUpLightAndDepth(glm::vec3 cameraEye) {
     glClearColor(kClearGrey, kClearGrey, kClearGrey, 1.0f);
     glLightfv(GL_LIGHT0, GL_DIFFUSE, kLightDiffuse);
     glLightfv(GL_LIGHT0, GL_AMBIENT, kLightAmbient);

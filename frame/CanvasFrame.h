@@ -15,8 +15,15 @@ inline constexpr glm::vec3 kCameraEye{0.0f, 0.0f, 3.0f};
 
 // Viewport and camera for a canvas of this size, clear colour, the light at the eye, colour
 // material, depth test and polygon offset. Run once for a new context and again after every
-// change of its size.
+// change of its size: setViewport, updateCamera, then setUpLightAndDepth.
 void setUpContext(int width, int height, glm::vec3 cameraEye);
+
+// The viewport over the whole canvas.
+void setViewport(int width, int height);
+
+// What a new context needs after its viewport and camera: clear colour, the light at the eye,
+// colour material, depth test, polygon offset and front faces.
+void setUpLightAndDepth(glm::vec3 cameraEye);
 
 // The perspective of the canvas and the view from the eye towards the origin, both in the
 // projection matrix; leaves the matrix mode at GL_PROJECTION.

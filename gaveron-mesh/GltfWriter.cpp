@@ -84,7 +84,7 @@ std::string gltfJson(const MeshLabel& label, const MeshTally& tally) {
         views = joined(views, bufferView(surfaceBytes, lineBytes, kVec3Size));
         materials = joined(materials, material("normal lines", "[1,0,0,1]"));
     }
-    const std::string name = std::string(label.shape) + " " + std::to_string(label.segmentsX) + " " +
+    const std::string name = std::string(label.kind.name) + " " + std::to_string(label.segmentsX) + " " +
                              std::to_string(label.segmentsY);
     json += ",\"scenes\":[{\"nodes\":[0]}],\"nodes\":[{\"mesh\":0,\"name\":\"" + name + "\"}]";
     appendList(json, "meshes", "{\"name\":\"" + name + "\",\"primitives\":[" + primitives + "]}");

@@ -38,7 +38,7 @@ std::string exportTo(std::FILE* out, const std::function<std::string(OutputBuffe
 class RequestedShape {
 public:
     explicit RequestedShape(const MeshRequest& request)
-        : m_source(m_primitives.of(request.shape->type), request.shape->name, request.segmentsX, request.segmentsY) {}
+        : m_source(request.shape->in(m_primitives), *request.shape, request.segmentsX, request.segmentsY) {}
     const ShapeSource& source() const { return m_source; }
 
 private:
@@ -50,7 +50,7 @@ std::string trace(const MeshRequest& request, std::FILE* out) {
     PrimitiveSet primitives;
     const DrawingPass pass = request.pass == MeshPass::Draw ? DrawingPass::Surface : DrawingPass::NormalLines;
     return exportTo(out, [&](OutputBuffer& buffer) {
-        writeTrace(primitives.of(request.shape->type), pass, request.segmentsX, request.segmentsY, buffer);
+        writeTrace(request.shape->in(primitives), pass, request.segmentsX, request.segmentsY, buffer);
         return std::string();
     });
 }
@@ -62,25 +62,28 @@ std::string listPrimitives(const MeshRequest&, std::FILE* out) {
     return "";
 }
 
-std::string obj(const MeshRequest& request, std::FILE* out) {
+// A format's writer over a source, with what the request asks of the format: "" when written,
+// else why not.
+using MeshWriter = std::string (*)(const MeshSource& source, const MeshRequest& request, OutputBuffer& out);
+
+// The export commands: the request's primitive through a format's writer into out.
+template <MeshWriter write>
+std::string exportMesh(const MeshRequest& request, std::FILE* out) {
     const RequestedShape shape(request);
-    return exportTo(out, [&](OutputBuffer& buffer) { return writeObj(shape.source(), request.normalLines, buffer); });
+    return exportTo(out, [&](OutputBuffer& buffer) { return write(shape.source(), request, buffer); });
 }
 
-std::string stl(const MeshRequest& request, std::FILE* out) {
-    const RequestedShape shape(request);
-    return exportTo(out, [&](OutputBuffer& buffer) { return writeStl(shape.source(), buffer); });
+std::string objFile(const MeshSource& source, const MeshRequest& request, OutputBuffer& out) {
+    return writeObj(source, request.normalLines, out);
 }
 
-std::string gltf(const MeshRequest& request, std::FILE* out) {
-    const RequestedShape shape(request);
-    return exportTo(out, [&](OutputBuffer& buffer) { return writeGltf(shape.source(), request.normalLines, buffer); });
+std::string stlFile(const MeshSource& source, const MeshRequest&, OutputBuffer& out) { return writeStl(source, out); }
+
+std::string gltfFile(const MeshSource& source, const MeshRequest& request, OutputBuffer& out) {
+    return writeGltf(source, request.normalLines, out);
 }
 
-std::string ply(const MeshRequest& request, std::FILE* out) {
-    const RequestedShape shape(request);
-    return exportTo(out, [&](OutputBuffer& buffer) { return writePly(shape.source(), buffer); });
-}
+std::string plyFile(const MeshSource& source, const MeshRequest&, OutputBuffer& out) { return writePly(source, out); }
 
 std::string stats(const MeshRequest& request, std::FILE* out) {
     const RequestedShape shape(request);
@@ -107,14 +110,14 @@ const CommandTable kCommands = {
      {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
      {&kNormalsOption},
      CommandOutput::TextFile,
-     obj},
+     exportMesh<objFile>},
     {"stl",
      "writes a binary STL of the same triangles (single precision), each facet's normal from its corners in the "
      "order sent",
      {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
      {},
      CommandOutput::BinaryFile,
-     stl},
+     exportMesh<stlFile>},
     {"gltf",
      "writes a binary glTF 2.0 file (GLB) of the same triangles: positions and normals as float32, in order, not "
      "indexed, a grey material; a vertex sent with the zero normal gets its triangle's unit normal, as glTF wants "
@@ -122,14 +125,14 @@ const CommandTable kCommands = {
      {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
      {&kGltfNormalsOption},
      CommandOutput::BinaryFile,
-     gltf},
+     exportMesh<gltfFile>},
     {"ply",
      "writes a binary little-endian PLY file of the same triangles: one vertex (position and normal as floats) per "
      "vertex sent, in order, one face per triangle",
      {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
      {},
      CommandOutput::BinaryFile,
-     ply},
+     exportMesh<plyFile>},
     {"stats",
      "prints counts, bounds, degenerate and sliver triangles, the largest seam gap, V - E + F after welding "
      "coincident points, distances from the exact surface, and the vertex normals and facets that point inward",

@@ -4,11 +4,10 @@
 // as the call interpreter hands it on: each triangle of draw() with the normal current at each
 // corner, each line of drawNormal(), in the canvas's model space and in the order sent.
 #include "GeometrySink.h"
-#include "Shape.h"
+#include "PrimitiveCatalog.h"
 
 struct MeshLabel {
-    const char* shape;  // the command-line name, "torus"
-    OBJ_TYPE type;
+    const PrimitiveKind& kind;  // its name, "torus", heads the files; its surface is what stats measures against
     int segmentsX;
     int segmentsY;
 };

@@ -9,11 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "CapturedMeshSource.h"
-#include "IdealSurface.h"
 #include "PointWelding.h"
 #include "PositionIndex.h"
-#include "ShapeCounts.h"
 
 namespace {
 
@@ -35,19 +32,19 @@ bool isSliver(const glm::dvec3& a, const glm::dvec3& b, const glm::dvec3& c, dou
 
 // Whether a direction (of the given length, not zero) at a point leads out of the solid: the
 // signed distance grows along it.
-bool leadsOutward(OBJ_TYPE type, const glm::dvec3& point, const glm::dvec3& direction, double length) {
-    const double ahead = signedDistanceToSurface(type, point + direction * (kNormalProbe / length));
-    return ahead > signedDistanceToSurface(type, point);
+bool leadsOutward(const PrimitiveKind& kind, const glm::dvec3& point, const glm::dvec3& direction, double length) {
+    const double ahead = kind.signedDistance(point + direction * (kNormalProbe / length));
+    return ahead > kind.signedDistance(point);
 }
 
 // A facet's centroid lies inside a curved surface, often nearer another part of it (a coarse
 // cylinder's body facet is nearer the cap), so the outward direction is taken where the surface
 // is: at the corners. Inward when the direction leads into the solid at two corners or three.
-bool leadsInwardAtMostCorners(OBJ_TYPE type, const std::array<glm::dvec3, 3>& corners, const glm::dvec3& direction,
-                              double length) {
+bool leadsInwardAtMostCorners(const PrimitiveKind& kind, const std::array<glm::dvec3, 3>& corners,
+                              const glm::dvec3& direction, double length) {
     int inward = 0;
     for (const glm::dvec3& corner : corners) {
-        if (!leadsOutward(type, corner, direction, length)) ++inward;
+        if (!leadsOutward(kind, corner, direction, length)) ++inward;
     }
     return inward >= 2;
 }
@@ -56,8 +53,8 @@ bool leadsInwardAtMostCorners(OBJ_TYPE type, const std::array<glm::dvec3, 3>& co
 // number of the position of each corner.
 class SurfaceMeasure final : public glrecorder::GeometrySink {
 public:
-    SurfaceMeasure(OBJ_TYPE type, MeshStats& stats, std::size_t expectedTriangles)
-        : m_type(type), m_stats(stats), m_positions(3 * expectedTriangles / 4 + 64) {
+    SurfaceMeasure(const PrimitiveKind& kind, MeshStats& stats, std::size_t expectedTriangles)
+        : m_kind(kind), m_stats(stats), m_positions(3 * expectedTriangles / 4 + 64) {
         m_cornerPositions.reserve(3 * expectedTriangles);
     }
 
@@ -75,14 +72,14 @@ private:
     void facet(const glm::dvec3& a, const glm::dvec3& b, const glm::dvec3& c) {
         if (hasZeroAreaInFloat(a, b, c)) ++m_stats.degenerateTriangles;
         const glm::dvec3 centroid = (a + b + c) / 3.0;
-        const double centroidDistance = std::fabs(signedDistanceToSurface(m_type, centroid));
+        const double centroidDistance = std::fabs(m_kind.signedDistance(centroid));
         m_stats.largestCentroidDistance = std::max(m_stats.largestCentroidDistance, centroidDistance);
 
         const glm::dvec3 cross = glm::cross(b - a, c - a);
         const double doubleArea = glm::length(cross);
         const bool sliver = isSliver(a, b, c, doubleArea);
         if (sliver) ++m_stats.slivers;
-        if (doubleArea > 0.0 && leadsInwardAtMostCorners(m_type, {a, b, c}, cross, doubleArea)) {
+        if (doubleArea > 0.0 && leadsInwardAtMostCorners(m_kind, {a, b, c}, cross, doubleArea)) {
             ++m_stats.inwardFacets;
             if (sliver) ++m_stats.inwardSliverFacets;
         }
@@ -98,17 +95,16 @@ private:
         }
         m_stats.boundsMin = glm::min(m_stats.boundsMin, p);
         m_stats.boundsMax = glm::max(m_stats.boundsMax, p);
-        m_stats.largestVertexDistance = std::max(m_stats.largestVertexDistance,
-                                                 std::fabs(signedDistanceToSurface(m_type, p)));
+        m_stats.largestVertexDistance = std::max(m_stats.largestVertexDistance, std::fabs(m_kind.signedDistance(p)));
         const double length = glm::length(corner.normal);
         if (length == 0.0) {
             ++m_stats.zeroNormals;
             return;
         }
-        if (!leadsOutward(m_type, p, corner.normal, length)) ++m_stats.inwardNormals;
+        if (!leadsOutward(m_kind, p, corner.normal, length)) ++m_stats.inwardNormals;
     }
 
-    OBJ_TYPE m_type;
+    const PrimitiveKind& m_kind;
     MeshStats& m_stats;
     PositionIndex m_positions;
     std::vector<std::uint32_t> m_cornerPositions;
@@ -181,7 +177,7 @@ MeshStats computeStats(const MeshSource& source, double weldTolerance) {
     MeshStats stats;
     stats.weldTolerance = weldTolerance;
     const MeshLabel label = source.label();
-    const ShapeCounts expected = closedFormCounts(label.type, label.segmentsX, label.segmentsY);
+    const SentCounts expected = sentCounts(label.kind, label.segmentsX, label.segmentsY);
 
     LineCount lines;
     source.sendLines(lines);
@@ -190,7 +186,7 @@ MeshStats computeStats(const MeshSource& source, double weldTolerance) {
     std::vector<std::uint32_t> cornerPositions;
     Welding welding;
     {
-        SurfaceMeasure surface(label.type, stats, static_cast<std::size_t>(expected.triangles));
+        SurfaceMeasure surface(label.kind, stats, static_cast<std::size_t>(expected.triangles));
         source.sendTriangles(surface);
         surface.positions().releaseLookUp();
         stats.distinctPositions = surface.positions().size();
@@ -200,8 +196,4 @@ MeshStats computeStats(const MeshSource& source, double weldTolerance) {
     stats.largestSeamGap = welding.largestGap;
     measureTopology(cornerPositions, welding, stats);
     return stats;
-}
-
-MeshStats computeStats(const ModelMesh& mesh, double weldTolerance) {
-    return computeStats(CapturedMeshSource(mesh), weldTolerance);
 }

@@ -7,7 +7,6 @@
 #include <glm/glm.hpp>
 
 #include "MeshSource.h"
-#include "ModelMesh.h"
 
 // Points closer than this are taken to be one point when welding. The seams of the primitives
 // miss by accumulated rounding (a few millionths at most for counts up to 60), while neighbouring
@@ -63,6 +62,3 @@ struct MeshStats {
 // the welding (PointWelding), the edges and the counts follow from them. Some 35 to 70 bytes a
 // triangle for the primitives' meshes, where a position is shared by two to six corners.
 MeshStats computeStats(const MeshSource& source, double weldTolerance = kDefaultWeldTolerance);
-
-// The same for a mesh captured whole.
-MeshStats computeStats(const ModelMesh& mesh, double weldTolerance = kDefaultWeldTolerance);

@@ -14,41 +14,45 @@ void FloatBounds::include(const glm::vec3& p) {
 
 namespace {
 
-class TallySink : public glrecorder::GeometrySink {
+// Counts what a pass sends, and gathers the bounds too when asked: without them the interpreter
+// need not place the vertices, most of its work. Whether it gathers them is fixed when it is
+// compiled, so that the counting pass pays no test a triangle.
+template <bool withBounds>
+class TallySink final : public glrecorder::GeometrySink {
 public:
     explicit TallySink(MeshTally& tally) : m_tally(tally) {}
 
     void triangle(const glrecorder::SentVertex& a, const glrecorder::SentVertex& b,
                   const glrecorder::SentVertex& c) override {
         ++m_tally.triangles;
-        for (const glrecorder::SentVertex* corner : {&a, &b, &c})
-            m_tally.trianglePositions.include(glm::vec3(corner->position));
+        if constexpr (withBounds) {
+            for (const glrecorder::SentVertex* corner : {&a, &b, &c})
+                m_tally.trianglePositions.include(glm::vec3(corner->position));
+        }
     }
 
     void line(const glrecorder::SentVertex& from, const glrecorder::SentVertex& to) override {
         ++m_tally.lines;
-        m_tally.linePositions.include(glm::vec3(from.position));
-        m_tally.linePositions.include(glm::vec3(to.position));
+        if constexpr (withBounds) {
+            m_tally.linePositions.include(glm::vec3(from.position));
+            m_tally.linePositions.include(glm::vec3(to.position));
+        }
     }
+
+    bool placesVertices() const override { return withBounds; }
 
 private:
     MeshTally& m_tally;
 };
 
-class CountSink : public glrecorder::GeometrySink {
-public:
-    explicit CountSink(MeshTally& tally) : m_tally(tally) {}
-
-    void triangle(const glrecorder::SentVertex&, const glrecorder::SentVertex&,
-                  const glrecorder::SentVertex&) override {
-        ++m_tally.triangles;
-    }
-    void line(const glrecorder::SentVertex&, const glrecorder::SentVertex&) override { ++m_tally.lines; }
-    bool placesVertices() const override { return false; }
-
-private:
-    MeshTally& m_tally;
-};
+template <bool withBounds>
+MeshTally tally(const MeshSource& source, bool withLines) {
+    MeshTally tally;
+    TallySink<withBounds> sink(tally);
+    source.sendTriangles(sink);
+    if (withLines) source.sendLines(sink);
+    return tally;
+}
 
 }  // namespace
 
@@ -58,18 +62,6 @@ std::string passesDiffer(const char* what, std::uint64_t counted, std::uint64_t 
            std::to_string(written) + " when written";
 }
 
-MeshTally countMesh(const MeshSource& source, bool withLines) {
-    MeshTally tally;
-    CountSink sink(tally);
-    source.sendTriangles(sink);
-    if (withLines) source.sendLines(sink);
-    return tally;
-}
+MeshTally countMesh(const MeshSource& source, bool withLines) { return tally<false>(source, withLines); }
 
-MeshTally tallyMesh(const MeshSource& source, bool withLines) {
-    MeshTally tally;
-    TallySink sink(tally);
-    source.sendTriangles(sink);
-    if (withLines) source.sendLines(sink);
-    return tally;
-}
+MeshTally tallyMesh(const MeshSource& source, bool withLines) { return tally<true>(source, withLines); }

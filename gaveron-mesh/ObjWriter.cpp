@@ -5,7 +5,6 @@
 #include <initializer_list>
 #include <string>
 
-#include "CapturedMeshSource.h"
 #include "MeshTally.h"
 #include "NumberText.h"
 
@@ -95,7 +94,7 @@ void putText(OutputBuffer& out, const std::string& text) { out.append(text.data(
 std::string writeObj(const MeshSource& source, bool withNormalLines, OutputBuffer& out) {
     const MeshTally tally = countMesh(source, withNormalLines);
     const MeshLabel label = source.label();
-    const std::string shape = label.shape;
+    const std::string shape = label.kind.name;
     putText(out, "# gaveron-mesh obj " + shape + " " + std::to_string(label.segmentsX) + " " +
                      std::to_string(label.segmentsY) + "\n");
     putText(out, "# " + std::to_string(tally.triangles) +
@@ -118,10 +117,4 @@ std::string writeObj(const MeshSource& source, bool withNormalLines, OutputBuffe
         putLineElements(out, 3 * tally.triangles + 1, tally.lines);
     }
     return differ;
-}
-
-bool writeObj(const ModelMesh& mesh, bool withNormalLines, std::FILE* out) {
-    OutputBuffer buffer(out);
-    const bool written = writeObj(CapturedMeshSource(mesh), withNormalLines, buffer).empty();
-    return buffer.flush() && written;
 }

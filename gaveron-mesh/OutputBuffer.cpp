@@ -11,7 +11,6 @@ void OutputBuffer::drain() {
         errno = 0;
         if (std::fwrite(m_data.get(), 1, m_used, m_out) != m_used) m_error = errno != 0 ? errno : EIO;
     }
-    m_drained += m_used;
     m_used = 0;
 }
 

@@ -4,7 +4,6 @@
 // a megabyte rather than once a number. After a failed write the rest is dropped and failed()
 // stays true.
 #include <cstddef>
-#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -32,8 +31,6 @@ public:
     bool flush();
 
     bool failed() const { return m_error != 0; }
-    int error() const { return m_error; }  // the errno of the first failed write, 0 while none failed
-    std::uint64_t bytesAccepted() const { return m_drained + m_used; }
 
 private:
     void drain();
@@ -41,6 +38,5 @@ private:
     std::FILE* m_out;
     std::unique_ptr<char[]> m_data;
     std::size_t m_used = 0;
-    std::uint64_t m_drained = 0;
-    int m_error = 0;
+    int m_error = 0;  // the errno of the first failed write, 0 while none failed
 };

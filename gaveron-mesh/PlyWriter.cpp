@@ -18,7 +18,8 @@ std::string plyHeader(const MeshLabel& label, std::uint64_t triangles) {
     return "ply\n"
            "format binary_little_endian 1.0\n"
            "comment gaveron-mesh ply " +
-           std::string(label.shape) + " " + std::to_string(label.segmentsX) + " " + std::to_string(label.segmentsY) +
+           std::string(label.kind.name) + " " + std::to_string(label.segmentsX) + " " +
+           std::to_string(label.segmentsY) +
            "\n"
            "comment the triangles draw() emits, in order, in model space; each corner sent is one vertex\n"
            "element vertex " +

@@ -2,8 +2,8 @@
 
 #include "CallInterpreter.h"
 
-ShapeSource::ShapeSource(Shape& shape, const char* name, int segmentsX, int segmentsY)
-    : m_shape(shape), m_name(name), m_segmentsX(segmentsX), m_segmentsY(segmentsY) {}
+ShapeSource::ShapeSource(Shape& shape, const PrimitiveKind& kind, int segmentsX, int segmentsY)
+    : m_shape(shape), m_kind(kind), m_segmentsX(segmentsX), m_segmentsY(segmentsY) {}
 
 void ShapeSource::sendTriangles(glrecorder::GeometrySink& sink) const {
     m_shape.setSegments(m_segmentsX, m_segmentsY);

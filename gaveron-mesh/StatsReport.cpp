@@ -1,8 +1,8 @@
 #include "StatsReport.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "NumberText.h"
@@ -24,74 +24,93 @@ std::string jsonPoint(glm::dvec3 p) {
     return "[" + roundTripText(p.x) + ", " + roundTripText(p.y) + ", " + roundTripText(p.z) + "]";
 }
 
+// One figure as both forms show it: a line of the text (its label and value), and the members it
+// gives the JSON object, none where the JSON states it with another figure's.
+struct JsonMember {
+    const char* key;
+    std::string value;
+};
+
+struct Figure {
+    const char* label;
+    std::string text;
+    std::vector<JsonMember> json;
+};
+
+std::vector<Figure> figuresOf(const MeshLabel& mesh, const MeshStats& s) {
+    const std::string boundingBox = s.hasBounds ? "{\"min\": " + jsonPoint(s.boundsMin) +
+                                                      ", \"max\": " + jsonPoint(s.boundsMax) + "}"
+                                                : "null";
+    return {
+        {"shape", mesh.kind.name, {{"shape", std::string("\"") + mesh.kind.name + "\""}}},
+        {"segments",
+         std::to_string(mesh.segmentsX) + " " + std::to_string(mesh.segmentsY),
+         {{"segments", "[" + std::to_string(mesh.segmentsX) + ", " + std::to_string(mesh.segmentsY) + "]"}}},
+        {"triangles", text(s.triangles), {{"triangles", text(s.triangles)}}},
+        {"vertices sent", text(s.verticesSent), {{"vertices_sent", text(s.verticesSent)}}},
+        {"distinct positions", text(s.distinctPositions), {{"distinct_positions", text(s.distinctPositions)}}},
+        {"normal lines", text(s.normalLines), {{"normal_lines", text(s.normalLines)}}},
+        {"bounding box min", s.hasBounds ? pointText(s.boundsMin) : "none", {{"bounding_box", boundingBox}}},
+        {"bounding box max", s.hasBounds ? pointText(s.boundsMax) : "none", {}},
+        {"degenerate triangles",
+         text(s.degenerateTriangles) + " (zero area in single precision)",
+         {{"degenerate_triangles", text(s.degenerateTriangles)}}},
+        {"slivers",
+         text(s.slivers) + " (height under " + shortText(kSliverHeightRatio) +
+             " of the longest edge, degenerate ones included)",
+         {{"sliver_height_ratio", roundTripText(kSliverHeightRatio)}, {"slivers", text(s.slivers)}}},
+        {"largest seam gap",
+         roundTripText(s.largestSeamGap) + " (welding points within " + shortText(s.weldTolerance) + ")",
+         {{"weld_tolerance", roundTripText(s.weldTolerance)}, {"largest_seam_gap", roundTripText(s.largestSeamGap)}}},
+        {"welded V E F",
+         text(s.weldedVertices) + " " + text(s.weldedEdges) + " " + text(s.weldedFaces),
+         {{"welded_vertices", text(s.weldedVertices)},
+          {"welded_edges", text(s.weldedEdges)},
+          {"welded_faces", text(s.weldedFaces)}}},
+        {"V - E + F", text(s.eulerCharacteristic), {{"euler_characteristic", text(s.eulerCharacteristic)}}},
+        {"collapsed by welding",
+         text(s.collapsedTriangles) + " triangles",
+         {{"collapsed_triangles", text(s.collapsedTriangles)}}},
+        {"open edges", text(s.boundaryEdges) + " (of one face only)", {{"open_edges", text(s.boundaryEdges)}}},
+        {"overused edges",
+         text(s.overusedEdges) + " (of three faces or more)",
+         {{"overused_edges", text(s.overusedEdges)}}},
+        {"vertex off surface",
+         roundTripText(s.largestVertexDistance) + " (largest distance)",
+         {{"largest_vertex_distance", roundTripText(s.largestVertexDistance)}}},
+        {"centroid off surface",
+         roundTripText(s.largestCentroidDistance) + " (largest distance, the chord error)",
+         {{"largest_centroid_distance", roundTripText(s.largestCentroidDistance)}}},
+        {"inward vertex normals",
+         text(s.inwardNormals) + " of " + text(s.verticesSent) + " vertices",
+         {{"inward_normals", text(s.inwardNormals)}}},
+        {"zero normals", text(s.zeroNormals), {{"zero_normals", text(s.zeroNormals)}}},
+        {"inward facets",
+         text(s.inwardFacets) + " of " + text(s.triangles) + ", " + text(s.inwardSliverFacets) +
+             " of them slivers (normal from the vertex order, as STL carries it)",
+         {{"inward_facets", text(s.inwardFacets)}, {"inward_sliver_facets", text(s.inwardSliverFacets)}}},
+    };
+}
+
 }  // namespace
 
-void writeStatsText(const MeshLabel& mesh, const MeshStats& s, std::FILE* out) {
-    const std::string segments = std::to_string(mesh.segmentsX) + " " + std::to_string(mesh.segmentsY);
-    const std::vector<std::pair<std::string, std::string>> rows = {
-        {"shape", mesh.shape},
-        {"segments", segments},
-        {"triangles", text(s.triangles)},
-        {"vertices sent", text(s.verticesSent)},
-        {"distinct positions", text(s.distinctPositions)},
-        {"normal lines", text(s.normalLines)},
-        {"bounding box min", s.hasBounds ? pointText(s.boundsMin) : "none"},
-        {"bounding box max", s.hasBounds ? pointText(s.boundsMax) : "none"},
-        {"degenerate triangles", text(s.degenerateTriangles) + " (zero area in single precision)"},
-        {"slivers", text(s.slivers) + " (height under " + shortText(kSliverHeightRatio) +
-                        " of the longest edge, degenerate ones included)"},
-        {"largest seam gap",
-         roundTripText(s.largestSeamGap) + " (welding points within " + shortText(s.weldTolerance) + ")"},
-        {"welded V E F", text(s.weldedVertices) + " " + text(s.weldedEdges) + " " + text(s.weldedFaces)},
-        {"V - E + F", text(s.eulerCharacteristic)},
-        {"collapsed by welding", text(s.collapsedTriangles) + " triangles"},
-        {"open edges", text(s.boundaryEdges) + " (of one face only)"},
-        {"overused edges", text(s.overusedEdges) + " (of three faces or more)"},
-        {"vertex off surface", roundTripText(s.largestVertexDistance) + " (largest distance)"},
-        {"centroid off surface", roundTripText(s.largestCentroidDistance) + " (largest distance, the chord error)"},
-        {"inward vertex normals", text(s.inwardNormals) + " of " + text(s.verticesSent) + " vertices"},
-        {"zero normals", text(s.zeroNormals)},
-        {"inward facets", text(s.inwardFacets) + " of " + text(s.triangles) + ", " + text(s.inwardSliverFacets) +
-                              " of them slivers (normal from the vertex order, as STL carries it)"},
-    };
+void writeStatsText(const MeshLabel& mesh, const MeshStats& stats, std::FILE* out) {
+    const std::vector<Figure> figures = figuresOf(mesh, stats);
     std::size_t width = 0;
-    for (const auto& row : rows) width = std::max(width, row.first.size());
-    for (const auto& row : rows) {
-        std::fprintf(out, "%-*s  %s\n", static_cast<int>(width), row.first.c_str(), row.second.c_str());
+    for (const Figure& figure : figures) width = std::max(width, std::strlen(figure.label));
+    for (const Figure& figure : figures) {
+        std::fprintf(out, "%-*s  %s\n", static_cast<int>(width), figure.label, figure.text.c_str());
     }
 }
 
-void writeStatsJson(const MeshLabel& mesh, const MeshStats& s, std::FILE* out) {
+void writeStatsJson(const MeshLabel& mesh, const MeshStats& stats, std::FILE* out) {
     std::fprintf(out, "{\n");
-    std::fprintf(out, "  \"shape\": \"%s\",\n", mesh.shape);
-    std::fprintf(out, "  \"segments\": [%d, %d],\n", mesh.segmentsX, mesh.segmentsY);
-    std::fprintf(out, "  \"triangles\": %zu,\n", s.triangles);
-    std::fprintf(out, "  \"vertices_sent\": %zu,\n", s.verticesSent);
-    std::fprintf(out, "  \"distinct_positions\": %zu,\n", s.distinctPositions);
-    std::fprintf(out, "  \"normal_lines\": %zu,\n", s.normalLines);
-    if (s.hasBounds) {
-        std::fprintf(out, "  \"bounding_box\": {\"min\": %s, \"max\": %s},\n", jsonPoint(s.boundsMin).c_str(),
-                     jsonPoint(s.boundsMax).c_str());
-    } else {
-        std::fprintf(out, "  \"bounding_box\": null,\n");
+    const char* separator = "";
+    for (const Figure& figure : figuresOf(mesh, stats)) {
+        for (const JsonMember& member : figure.json) {
+            std::fprintf(out, "%s  \"%s\": %s", separator, member.key, member.value.c_str());
+            separator = ",\n";
+        }
     }
-    std::fprintf(out, "  \"degenerate_triangles\": %zu,\n", s.degenerateTriangles);
-    std::fprintf(out, "  \"sliver_height_ratio\": %s,\n", roundTripText(kSliverHeightRatio).c_str());
-    std::fprintf(out, "  \"slivers\": %zu,\n", s.slivers);
-    std::fprintf(out, "  \"weld_tolerance\": %s,\n", roundTripText(s.weldTolerance).c_str());
-    std::fprintf(out, "  \"largest_seam_gap\": %s,\n", roundTripText(s.largestSeamGap).c_str());
-    std::fprintf(out, "  \"welded_vertices\": %zu,\n", s.weldedVertices);
-    std::fprintf(out, "  \"welded_edges\": %zu,\n", s.weldedEdges);
-    std::fprintf(out, "  \"welded_faces\": %zu,\n", s.weldedFaces);
-    std::fprintf(out, "  \"euler_characteristic\": %lld,\n", s.eulerCharacteristic);
-    std::fprintf(out, "  \"collapsed_triangles\": %zu,\n", s.collapsedTriangles);
-    std::fprintf(out, "  \"open_edges\": %zu,\n", s.boundaryEdges);
-    std::fprintf(out, "  \"overused_edges\": %zu,\n", s.overusedEdges);
-    std::fprintf(out, "  \"largest_vertex_distance\": %s,\n", roundTripText(s.largestVertexDistance).c_str());
-    std::fprintf(out, "  \"largest_centroid_distance\": %s,\n", roundTripText(s.largestCentroidDistance).c_str());
-    std::fprintf(out, "  \"inward_normals\": %zu,\n", s.inwardNormals);
-    std::fprintf(out, "  \"zero_normals\": %zu,\n", s.zeroNormals);
-    std::fprintf(out, "  \"inward_facets\": %zu,\n", s.inwardFacets);
-    std::fprintf(out, "  \"inward_sliver_facets\": %zu\n", s.inwardSliverFacets);
-    std::fprintf(out, "}\n");
+    std::fprintf(out, "\n}\n");
 }

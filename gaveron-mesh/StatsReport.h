@@ -1,5 +1,6 @@
 #pragma once
-// The figures of MeshStats for a reader: aligned "label  value" lines, or one JSON object.
+// The figures of MeshStats for a reader: aligned "label  value" lines, or one JSON object, both
+// written from one table of the figures in their order.
 #include <cstdio>
 
 #include "MeshSource.h"

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <limits>
 
-#include "CapturedMeshSource.h"
 #include "FacetNormal.h"
 #include "LittleEndian.h"
 #include "MeshTally.h"
@@ -50,10 +49,4 @@ std::string writeStl(const MeshSource& source, OutputBuffer& out) {
     FacetWriter facets(out);
     source.sendTriangles(facets);
     return passesDiffer("triangles", triangles, facets.written());
-}
-
-bool writeStl(const ModelMesh& mesh, std::FILE* out) {
-    OutputBuffer buffer(out);
-    const bool written = writeStl(CapturedMeshSource(mesh), buffer).empty();
-    return buffer.flush() && written;
 }

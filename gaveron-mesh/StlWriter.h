@@ -4,16 +4,11 @@
 // single precision, so every coordinate is rounded to the nearest float; the facet normal is the
 // unit normal of the triangle's corners (zero for a triangle without area), little-endian
 // throughout.
-#include <cstdio>
 #include <string>
 
 #include "MeshSource.h"
-#include "ModelMesh.h"
 #include "OutputBuffer.h"
 
 // "" when written (a failed write shows in out), else why not: more triangles than the format's
 // 32-bit count holds, or a second pass that sent a different number than the first.
 std::string writeStl(const MeshSource& source, OutputBuffer& out);
-
-// The same for a mesh captured whole; false when anything failed, the writing included.
-bool writeStl(const ModelMesh& mesh, std::FILE* out);

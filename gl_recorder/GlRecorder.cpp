@@ -89,15 +89,6 @@ std::vector<std::string> RecordingScope::lines() const {
     return out;
 }
 
-void RecordingScope::writeText(std::FILE* out) const {
-    std::string line;
-    for (const Call& call : storage()) {
-        line = formatCall(call);
-        line += '\n';
-        std::fwrite(line.data(), 1, line.size(), out);
-    }
-}
-
 void record(GlFunction function, int argumentCount, const double* arguments) {
     ++seenCalls;
     if (currentMode == Mode::Discard && !currentObserver) return;

@@ -4,7 +4,6 @@
 // open, hands each call to an observer and keeps or counts it instead of drawing. Outside any
 // scope calls are only counted. Tests and gaveron-mesh link it in place of the real libraries.
 #include <cstddef>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -47,9 +46,6 @@ public:
 
     // The calls kept, in the text form (CallText.h).
     std::vector<std::string> lines() const;
-
-    // The calls kept in the text form, one per line.
-    void writeText(std::FILE* out) const;
 
 private:
     Mode previousMode;

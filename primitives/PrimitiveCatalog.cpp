@@ -42,16 +42,14 @@ const char* primitiveNamesText() {
 }
 
 Shape& PrimitiveSet::of(OBJ_TYPE type) {
-    switch (type) {
-        case SHAPE_CYLINDER:
-            return cylinder;
-        case SHAPE_CONE:
-            return cone;
-        case SHAPE_SPHERE:
-            return sphere;
-        case SHAPE_TORUS:
-            return torus;
-        default:
-            return cube;
-    }
+    const PrimitiveKind* kind = primitiveKindOf(type);
+    return kind ? kind->in(*this) : cube;
+}
+
+SentCounts sentCounts(const PrimitiveKind& kind, int segmentsX, int segmentsY) {
+    const std::uint64_t x = segmentsX > 0 ? static_cast<std::uint64_t>(segmentsX) : 0;
+    const std::uint64_t y = segmentsY > 0 ? static_cast<std::uint64_t>(segmentsY) : 0;
+    const CountForm& form = kind.counts;
+    return {form.trianglesPerCell * x * y + form.trianglesPerSector * x,
+            form.linesPerCell * x * y + form.linesPerSector * x, form.blocks};
 }

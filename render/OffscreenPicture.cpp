@@ -54,7 +54,7 @@ std::string drawOffscreenPicture(const RenderRequest& request, std::vector<unsig
     std::string problem = requestProblem(request);
     if (!problem.empty()) return problem;
     PrimitiveSet primitives;
-    Shape& shape = primitives.of(request.shape);
+    Shape& shape = primitiveKindOf(request.shape)->in(primitives);  // a primitive of the catalog: checked above
     shape.setSegments(request.segmentsX, request.segmentsY);
     std::vector<float> corners;
     if (request.colouring) {

@@ -10,6 +10,7 @@
 #include "CallInterpreter.h"
 #include "CallText.h"
 #include "MyGLCanvas.h"
+#include "PrimitiveCatalog.h"
 #include "RecordedCalls.h"
 
 using testsupport::captureStdout;
@@ -190,6 +191,12 @@ TEST_F(CanvasTest, SetShapeSelectsThePrimitiveAndPrintsItsNumber) {
         EXPECT_EQ(printed, "set shape to: " + std::to_string(c.type) + "\n");
         EXPECT_EQ(canvas.currentShape, c.expected);
         EXPECT_EQ(static_cast<int>(canvas.currentType), c.type);
+    }
+    // every primitive of the catalog has its own, of its type
+    for (const PrimitiveKind& kind : kPrimitiveKinds) {
+        SCOPED_TRACE(kind.name);
+        captureStdout([&] { canvas.setShape(kind.type); });
+        EXPECT_EQ(canvas.currentShape->getType(), kind.type);
     }
 }
 

@@ -8,16 +8,16 @@
 #include "Cone.h"
 #include "Cylinder.h"
 #include "RecordedCalls.h"
-#include "SentVertices.h"
+#include "SentGeometry.h"
 
 using namespace testsupport;
 
 namespace {
 
-std::vector<RawBlock> coneBlocks(bool normals, int x, int y) {
+std::vector<glrecorder::SentBlock> coneBlocks(bool normals, int x, int y) {
     Cone cone;
     cone.setSegments(x, y);
-    auto blocks = rawBlocksOf(recordCalls([&] { normals ? cone.drawNormal() : cone.draw(); }));
+    auto blocks = glrecorder::sentGeometryOf([&] { normals ? cone.drawNormal() : cone.draw(); }).blocks;
     EXPECT_EQ(blocks.size(), 2u);
     return blocks;
 }
@@ -27,43 +27,43 @@ constexpr double kPi = 3.14159265358979323846;
 }  // namespace
 
 TEST(ConeFigures, FirstVertexIsTheUpperRimsFirstStepWithTheSlopeOfItsRadius) {
-    const RawVertex first = coneBlocks(false, 10, 10)[0].vertices.at(0);
-    const double* p = first.position;
+    const glrecorder::SentVertex first = coneBlocks(false, 10, 10)[0].vertices.at(0);
+    const glm::dvec4 p = first.sentPosition;
     EXPECT_NEAR(std::hypot(p[0], p[2]), 0.45, 1e-7);
     EXPECT_NEAR(p[1], -0.4, 1e-7);
     EXPECT_NEAR(std::atan2(p[2], p[0]) * 180.0 / kPi, 36.0, 1e-5);
     // the normal leans at the slope angle: its rise over its run is the slope term of 0.45
     // (about 0.225) over 0.45
-    const double* n = first.normal;
+    const glm::dvec3 n = first.sentNormal;
     EXPECT_NEAR(n[1] / std::hypot(n[0], n[2]), 0.5, 1e-6);
     EXPECT_NEAR(std::atan2(n[2], n[0]) * 180.0 / kPi, 36.0, 1e-4);
 }
 
 TEST(ConeFigures, ThirdVertexIsTheBaseRimsStart) {
-    const RawVertex third = coneBlocks(false, 10, 10)[0].vertices.at(2);
-    EXPECT_EQ(third.position[0], 0.5);
-    EXPECT_EQ(third.position[1], -0.5);
-    EXPECT_EQ(third.position[2], 0.0);
+    const glrecorder::SentVertex third = coneBlocks(false, 10, 10)[0].vertices.at(2);
+    EXPECT_EQ(third.sentPosition[0], 0.5);
+    EXPECT_EQ(third.sentPosition[1], -0.5);
+    EXPECT_EQ(third.sentPosition[2], 0.0);
 }
 
 TEST(ConeFigures, TipRimIsExactlyZeroForPowersOfTwoRowsAndItsNormalStaysFinite) {
     const int sectors = 10;
     for (int rows : {4, 8, 16, 32, 10, 7}) {
         SCOPED_TRACE(testing::Message() << rows << " rows");
-        const std::vector<RawVertex> body = coneBlocks(false, sectors, rows)[0].vertices;
+        const std::vector<glrecorder::SentVertex> body = coneBlocks(false, sectors, rows)[0].vertices;
         const bool exactZero = rows == 4 || rows == 8 || rows == 16 || rows == 32;
         // the upper rim of the last row: its cells' first (U1) and fourth (U0) vertices
         for (std::size_t cell = std::size_t(sectors) * (rows - 1); cell < std::size_t(sectors) * rows; ++cell) {
             for (std::size_t corner : {0, 3}) {
-                const RawVertex& tip = body.at(6 * cell + corner);
-                const double radius = std::hypot(tip.position[0], tip.position[2]);
+                const glrecorder::SentVertex& tip = body.at(6 * cell + corner);
+                const double radius = std::hypot(tip.sentPosition[0], tip.sentPosition[2]);
                 if (exactZero)
                     ASSERT_EQ(radius, 0.0);
                 else
                     ASSERT_GT(radius, 0.0);
                 ASSERT_LT(radius, 3e-7);
-                ASSERT_NEAR(tip.position[1], 0.5, 4e-7);
-                for (double component : tip.normal) ASSERT_TRUE(std::isfinite(component));
+                ASSERT_NEAR(tip.sentPosition[1], 0.5, 4e-7);
+                for (int k = 0; k < 3; ++k) ASSERT_TRUE(std::isfinite(tip.sentNormal[k]));
             }
         }
     }
@@ -75,11 +75,11 @@ TEST(ConeFigures, CapRimIsTheBodysLowestRimBitForBit) {
     for (int cell = 0; cell < sectors; ++cell) {
         // the cap's second vertex of a fan triangle is the current rim point, the body's third
         // vertex of a cell in the first row is L0
-        const RawVertex& cap = blocks[1].vertices.at(3 * cell + 1);
-        const RawVertex& body = blocks[0].vertices.at(6 * cell + 2);
-        EXPECT_EQ(bitsOf(float(cap.position[0])), bitsOf(float(body.position[0]))) << "cell " << cell;
-        EXPECT_EQ(bitsOf(float(cap.position[2])), bitsOf(float(body.position[2]))) << "cell " << cell;
-        EXPECT_EQ(cap.normal[1], -1.0);
+        const glrecorder::SentVertex& cap = blocks[1].vertices.at(3 * cell + 1);
+        const glrecorder::SentVertex& body = blocks[0].vertices.at(6 * cell + 2);
+        EXPECT_EQ(bitsOf(float(cap.sentPosition[0])), bitsOf(float(body.sentPosition[0]))) << "cell " << cell;
+        EXPECT_EQ(bitsOf(float(cap.sentPosition[2])), bitsOf(float(body.sentPosition[2]))) << "cell " << cell;
+        EXPECT_EQ(cap.sentNormal[1], -1.0);
     }
 }
 
@@ -97,11 +97,11 @@ TEST(ConeFigures, BaseAndItsNormalLinesAreTheCylindersBottomCap) {
 }
 
 TEST(ConeFigures, BodyNormalLinesLeanAtTheSlopeFromTheLowerRim) {
-    const std::vector<RawVertex> lines = coneBlocks(true, 10, 10)[0].vertices;
+    const std::vector<glrecorder::SentVertex> lines = coneBlocks(true, 10, 10)[0].vertices;
     // from L0 = (0.5, -0.5, 0) along (2, 1, 0) / sqrt 5, a tenth long
-    EXPECT_EQ(lines.at(0).position[0], 0.5);
-    EXPECT_EQ(lines.at(0).position[1], -0.5);
-    EXPECT_NEAR(lines.at(1).position[0], 0.5 + 0.2 / std::sqrt(5.0), 1e-6);
-    EXPECT_NEAR(lines.at(1).position[1], -0.5 + 0.1 / std::sqrt(5.0), 1e-6);
-    EXPECT_NEAR(lines.at(1).position[2], 0.0, 1e-7);
+    EXPECT_EQ(lines.at(0).sentPosition[0], 0.5);
+    EXPECT_EQ(lines.at(0).sentPosition[1], -0.5);
+    EXPECT_NEAR(lines.at(1).sentPosition[0], 0.5 + 0.2 / std::sqrt(5.0), 1e-6);
+    EXPECT_NEAR(lines.at(1).sentPosition[1], -0.5 + 0.1 / std::sqrt(5.0), 1e-6);
+    EXPECT_NEAR(lines.at(1).sentPosition[2], 0.0, 1e-7);
 }

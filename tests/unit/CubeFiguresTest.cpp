@@ -8,29 +8,28 @@
 #include "Cube.h"
 #include "RecordedCalls.h"
 #include "SentGeometry.h"
-#include "SentVertices.h"
 
 using namespace testsupport;
 using namespace glrecorder;
 
 namespace {
 
-std::vector<RawBlock> cubeFaces(bool normals, int x, int y) {
+std::vector<glrecorder::SentBlock> cubeFaces(bool normals, int x, int y) {
     Cube cube;
     cube.setSegments(x, y);
-    return rawBlocksOf(recordCalls([&] { normals ? cube.drawNormal() : cube.draw(); }));
+    return glrecorder::sentGeometryOf([&] { normals ? cube.drawNormal() : cube.draw(); }).blocks;
 }
 
-void expectPosition(const RawVertex& v, double x, double y, double z) {
-    EXPECT_EQ(v.position[0], x);
-    EXPECT_EQ(v.position[1], y);
-    EXPECT_EQ(v.position[2], z);
+void expectPosition(const glrecorder::SentVertex& v, double x, double y, double z) {
+    EXPECT_EQ(v.sentPosition[0], x);
+    EXPECT_EQ(v.sentPosition[1], y);
+    EXPECT_EQ(v.sentPosition[2], z);
 }
 
 }  // namespace
 
 TEST(CubeFigures, FirstTriangleStartsAtTheFrontFacesLowerLeftCorner) {
-    const std::vector<RawBlock> faces = cubeFaces(false, 10, 10);
+    const std::vector<glrecorder::SentBlock> faces = cubeFaces(false, 10, 10);
     const auto& v = faces.at(0).vertices;
     const float step = 1.0f / 10.0f;
     const double x1 = -0.5f + step;  // the float sum, widened
@@ -38,9 +37,9 @@ TEST(CubeFigures, FirstTriangleStartsAtTheFrontFacesLowerLeftCorner) {
     expectPosition(v[1], x1, -0.5, 0.0);
     expectPosition(v[2], x1, x1, 0.0);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(v[i].normal[0], 0.0);
-        EXPECT_EQ(v[i].normal[1], 0.0);
-        EXPECT_EQ(v[i].normal[2], 1.0);
+        EXPECT_EQ(v[i].sentNormal[0], 0.0);
+        EXPECT_EQ(v[i].sentNormal[1], 0.0);
+        EXPECT_EQ(v[i].sentNormal[2], 1.0);
     }
 }
 
@@ -53,10 +52,10 @@ TEST(CubeFigures, FarEdgeOfTheLastCellMissesHalfByAtMostAnUlp) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.segments << " segments");
         double largestX = -1.0, largestY = -1.0;
-        const std::vector<RawBlock> faces = cubeFaces(false, c.segments, c.segments);
-        for (const RawVertex& v : faces.at(0).vertices) {
-            largestX = std::max(largestX, v.position[0]);
-            largestY = std::max(largestY, v.position[1]);
+        const std::vector<glrecorder::SentBlock> faces = cubeFaces(false, c.segments, c.segments);
+        for (const glrecorder::SentVertex& v : faces.at(0).vertices) {
+            largestX = std::max(largestX, v.sentPosition[0]);
+            largestY = std::max(largestY, v.sentPosition[1]);
         }
         EXPECT_EQ(bitsOf(float(largestX)), bitsOf(c.farEdge)) << std::hexfloat << largestX;
         EXPECT_EQ(bitsOf(float(largestY)), bitsOf(c.farEdge)) << std::hexfloat << largestY;
@@ -72,8 +71,8 @@ TEST(CubeFigures, NeighbouringCellsComputeTheirSharedEdgeEachTheirOwnWay) {
     };
     for (const Case& c : {Case{3, 4}, Case{4, 5}, Case{8, 9}, Case{6, 10}}) {
         std::set<double> edges;
-        const std::vector<RawBlock> faces = cubeFaces(false, c.segments, 3);
-        for (const RawVertex& v : faces.at(0).vertices) edges.insert(v.position[0]);
+        const std::vector<glrecorder::SentBlock> faces = cubeFaces(false, c.segments, 3);
+        for (const glrecorder::SentVertex& v : faces.at(0).vertices) edges.insert(v.sentPosition[0]);
         EXPECT_EQ(edges.size(), c.distinctEdges) << c.segments << " segments";
     }
 }

@@ -7,17 +7,17 @@
 
 #include "Cylinder.h"
 #include "RecordedCalls.h"
-#include "SentVertices.h"
+#include "SentGeometry.h"
 
 using namespace testsupport;
 
 namespace {
 
 // Top cap, body, bottom cap, as sent (the caps in their own translated frames, at y = 0).
-std::vector<RawBlock> cylinderBlocks(bool normals, int x, int y) {
+std::vector<glrecorder::SentBlock> cylinderBlocks(bool normals, int x, int y) {
     Cylinder cylinder;
     cylinder.setSegments(x, y);
-    auto blocks = rawBlocksOf(recordCalls([&] { normals ? cylinder.drawNormal() : cylinder.draw(); }));
+    auto blocks = glrecorder::sentGeometryOf([&] { normals ? cylinder.drawNormal() : cylinder.draw(); }).blocks;
     EXPECT_EQ(blocks.size(), 3u);
     return blocks;
 }
@@ -27,10 +27,13 @@ struct RimBits {
     bool operator==(const RimBits& o) const { return x == o.x && z == o.z; }
 };
 
-RimBits rimBitsOf(const RawVertex& v) { return {bitsOf(float(v.position[0])), bitsOf(float(v.position[2]))}; }
+RimBits rimBitsOf(const glrecorder::SentVertex& v) {
+    return {bitsOf(float(v.sentPosition[0])), bitsOf(float(v.sentPosition[2]))};
+}
 
 // Every stride-th vertex from first on, as rim bits.
-std::vector<RimBits> rimOf(const RawBlock& block, std::size_t first, std::size_t stride, std::size_t count) {
+std::vector<RimBits> rimOf(const glrecorder::SentBlock& block, std::size_t first, std::size_t stride,
+                           std::size_t count) {
     std::vector<RimBits> rim;
     for (std::size_t i = 0; i < count; ++i) rim.push_back(rimBitsOf(block.vertices.at(first + i * stride)));
     return rim;
@@ -40,12 +43,12 @@ std::vector<RimBits> rimOf(const RawBlock& block, std::size_t first, std::size_t
 
 TEST(CylinderFigures, ThreeSectorCapClosesAtTheComputedPointNotTheStart) {
     const auto blocks = cylinderBlocks(false, 3, 3);
-    for (const RawBlock* cap : {&blocks[0], &blocks[2]}) {
+    for (const glrecorder::SentBlock* cap : {&blocks[0], &blocks[2]}) {
         ASSERT_EQ(cap->vertices.size(), 9u);
-        const RawVertex& closing = cap->vertices[8];
-        EXPECT_NEAR(closing.position[0], 0.5, 1e-6);
-        EXPECT_NE(closing.position[2], 0.0);
-        EXPECT_LT(std::fabs(closing.position[2]), 1e-6);
+        const glrecorder::SentVertex& closing = cap->vertices[8];
+        EXPECT_NEAR(closing.sentPosition[0], 0.5, 1e-6);
+        EXPECT_NE(closing.sentPosition[2], 0.0);
+        EXPECT_LT(std::fabs(closing.sentPosition[2]), 1e-6);
     }
 }
 
@@ -60,7 +63,7 @@ TEST(CylinderFigures, BodyTopIsTheRunningSumOfTheRowHeight) {
     for (const Case& c : cases) {
         const auto blocks = cylinderBlocks(false, 5, c.rows);
         double top = -1.0;
-        for (const RawVertex& v : blocks[1].vertices) top = std::max(top, v.position[1]);
+        for (const glrecorder::SentVertex& v : blocks[1].vertices) top = std::max(top, v.sentPosition[1]);
         EXPECT_EQ(bitsOf(float(top)), bitsOf(c.top)) << c.rows << " rows: " << std::hexfloat << top;
     }
 }
@@ -83,11 +86,11 @@ TEST(CylinderFigures, ContinuedRimDriftsOutsideTheCircleByTheLastRow) {
     const int n = 60;
     const auto blocks = cylinderBlocks(false, n, n);
     // the sixth vertex of the last row's first cell is where that row starts
-    const RawVertex& start = blocks[1].vertices.at(std::size_t(6) * n * (n - 1) + 5);
-    const double offStart = std::hypot(start.position[0] - 0.5, start.position[2]);
+    const glrecorder::SentVertex& start = blocks[1].vertices.at(std::size_t(6) * n * (n - 1) + 5);
+    const double offStart = std::hypot(start.sentPosition[0] - 0.5, start.sentPosition[2]);
     EXPECT_GT(offStart, 1e-5);
     EXPECT_LT(offStart, 4e-5);
-    EXPECT_GT(std::hypot(start.position[0], start.position[2]), 0.5);
+    EXPECT_GT(std::hypot(start.sentPosition[0], start.sentPosition[2]), 0.5);
 }
 
 TEST(CylinderFigures, FirstBodyNormalLineRunsFromTheRimOutToOnePointOneTimesIt) {
@@ -95,10 +98,10 @@ TEST(CylinderFigures, FirstBodyNormalLineRunsFromTheRimOutToOnePointOneTimesIt) 
     const auto& v = blocks[1].vertices;
     // 1.1 * 0.5 in double, narrowed
     const float outer = float(1.1 * 0.5);
-    EXPECT_EQ(v.at(0).position[0], 0.5);
-    EXPECT_EQ(v.at(1).position[0], double(outer));
+    EXPECT_EQ(v.at(0).sentPosition[0], 0.5);
+    EXPECT_EQ(v.at(1).sentPosition[0], double(outer));
     for (int i : {0, 1}) {
-        EXPECT_EQ(v[i].position[1], -0.5);
-        EXPECT_EQ(v[i].position[2], 0.0);
+        EXPECT_EQ(v[i].sentPosition[1], -0.5);
+        EXPECT_EQ(v[i].sentPosition[2], 0.0);
     }
 }

@@ -265,11 +265,4 @@ TEST(RecordingScope, WritesTheCallsKeptOneALine) {
     glEnd();
     const std::vector<std::string> expected = {"glBegin GL_LINES", "glVertex3f 0x1p+0 0x0p+0 -0x1p+0", "glEnd"};
     EXPECT_EQ(recording.lines(), expected);
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* out = open_memstream(&buffer, &size);
-    recording.writeText(out);
-    std::fclose(out);
-    EXPECT_EQ(std::string(buffer, size), "glBegin GL_LINES\nglVertex3f 0x1p+0 0x0p+0 -0x1p+0\nglEnd\n");
-    std::free(buffer);
 }

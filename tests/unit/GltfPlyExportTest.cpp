@@ -8,17 +8,17 @@
 #include <string>
 
 #include "BufferedBytes.h"
-#include "CapturedMeshSource.h"
+#include "DrawnShape.h"
 #include "GltfWriter.h"
 #include "PlyWriter.h"
 #include "PrimitiveNames.h"
+#include "ShapeSource.h"
 
-using testsupport::nameOf;
+using testsupport::drawnCopyOf;
+using testsupport::DrawnShape;
 using testsupport::writtenBytes;
 
 namespace {
-
-constexpr OBJ_TYPE kShapes[] = {SHAPE_CUBE, SHAPE_CYLINDER, SHAPE_CONE, SHAPE_SPHERE, SHAPE_TORUS};
 
 std::uint32_t wordAt(const std::string& bytes, std::size_t at) {
     std::uint32_t value = 0;
@@ -91,14 +91,15 @@ Glb readGlb(const std::string& bytes) {
 
 TEST(GltfExport, TheBinaryChunkHoldsEveryCornerAsSentAndTheJsonItsExactBounds) {
     PrimitiveSet all;
-    for (const OBJ_TYPE type : kShapes) {
-        SCOPED_TRACE(nameOf(type));
-        const ModelMesh mesh = captureModelMesh(all.of(type), nameOf(type), 5, 4);
+    for (const PrimitiveKind& kind : kPrimitiveKinds) {
+        SCOPED_TRACE(kind.name);
+        const DrawnShape mesh = drawnCopyOf(kind.in(all), 5, 4);  // what it sends, read back
+        const ShapeSource source(kind.in(all), kind, 5, 4);
         const testsupport::Written written = writtenBytes(
-            [&](OutputBuffer& out) { return writeGltf(CapturedMeshSource(mesh), true, out).empty(); });
+            [&](OutputBuffer& out) { return writeGltf(source, true, out).empty(); });
         ASSERT_TRUE(written.ok);
         const Glb glb = readGlb(written.bytes);
-        const std::size_t corners = mesh.triangleVertices.size();
+        const std::size_t corners = mesh.corners.size();
         const std::size_t ends = mesh.lineEnds.size();
         ASSERT_EQ(glb.bin.size(), 24 * corners + 12 * ends);
         EXPECT_NE(glb.json.find("\"count\":" + std::to_string(corners) + ","), std::string::npos);
@@ -108,7 +109,7 @@ TEST(GltfExport, TheBinaryChunkHoldsEveryCornerAsSentAndTheJsonItsExactBounds) {
         glm::vec3 low(INFINITY), high(-INFINITY);
         for (std::size_t i = 0; i < corners; ++i) {
             SCOPED_TRACE(i);
-            const MeshVertex& sent = mesh.triangleVertices[i];
+            const testsupport::Corner& sent = mesh.corners[i];
             const glm::vec3 position = vec3At(glb.bin, 24 * i);
             const glm::vec3 normal = vec3At(glb.bin, 24 * i + 12);
             EXPECT_TRUE(sameBits(position, glm::vec3(sent.position)));
@@ -155,9 +156,9 @@ TEST(GltfExport, AZeroNormalBecomesTheFacetNormalOrGlsInitialOne) {
 
 TEST(GltfExport, NothingDrawnGivesAnEmptySceneAndNoBuffer) {
     PrimitiveSet all;
-    const ModelMesh mesh = captureModelMesh(all.sphere, "sphere", 0, 0);
+    const ShapeSource source(all.sphere, *primitiveKindOf(SHAPE_SPHERE), 0, 0);
     const testsupport::Written written = writtenBytes(
-        [&](OutputBuffer& out) { return writeGltf(CapturedMeshSource(mesh), true, out).empty(); });
+        [&](OutputBuffer& out) { return writeGltf(source, true, out).empty(); });
     ASSERT_TRUE(written.ok);
     const Glb glb = readGlb(written.bytes);
     EXPECT_TRUE(glb.bin.empty());
@@ -168,14 +169,16 @@ TEST(GltfExport, NothingDrawnGivesAnEmptySceneAndNoBuffer) {
 
 TEST(PlyExport, HeaderCountsThenEveryCornerAsSentThenOneFaceATriangle) {
     PrimitiveSet all;
-    for (const OBJ_TYPE type : kShapes) {
-        SCOPED_TRACE(nameOf(type));
-        const ModelMesh mesh = captureModelMesh(all.of(type), nameOf(type), 4, 3);
+    for (const PrimitiveKind& kind : kPrimitiveKinds) {
+        SCOPED_TRACE(kind.name);
+        const DrawnShape mesh = drawnCopyOf(kind.in(all), 4, 3);  // what it sends, read back
+        const ShapeSource source(kind.in(all), kind, 4, 3);
         const testsupport::Written written = writtenBytes(
-            [&](OutputBuffer& out) { return writePly(CapturedMeshSource(mesh), out).empty(); });
+            [&](OutputBuffer& out) { return writePly(source, out).empty(); });
         ASSERT_TRUE(written.ok);
-        const std::size_t corners = mesh.triangleVertices.size();
-        const std::string header = "ply\nformat binary_little_endian 1.0\ncomment gaveron-mesh ply " + nameOf(type) +
+        const std::size_t corners = mesh.corners.size();
+        const std::string header = "ply\nformat binary_little_endian 1.0\ncomment gaveron-mesh ply " +
+                                   std::string(kind.name) +
                                    " 4 3\ncomment the triangles draw() emits, in order, in model space; each corner "
                                    "sent is one vertex\nelement vertex " +
                                    std::to_string(corners) +
@@ -187,8 +190,8 @@ TEST(PlyExport, HeaderCountsThenEveryCornerAsSentThenOneFaceATriangle) {
         const std::string data = written.bytes.substr(header.size());
         ASSERT_EQ(data.size(), 24 * corners + 13 * (corners / 3));
         for (std::size_t i = 0; i < corners; ++i) {
-            EXPECT_TRUE(sameBits(vec3At(data, 24 * i), glm::vec3(mesh.triangleVertices[i].position))) << i;
-            EXPECT_TRUE(sameBits(vec3At(data, 24 * i + 12), glm::vec3(mesh.triangleVertices[i].normal))) << i;
+            EXPECT_TRUE(sameBits(vec3At(data, 24 * i), glm::vec3(mesh.corners[i].position))) << i;
+            EXPECT_TRUE(sameBits(vec3At(data, 24 * i + 12), glm::vec3(mesh.corners[i].normal))) << i;
         }
         for (std::size_t t = 0; t < corners / 3; ++t) {
             const std::size_t at = 24 * corners + 13 * t;

@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "CallInterpreter.h"
 #include "CallText.h"
-#include "ExpectedCounts.h"
 #include "PrimitiveNames.h"
 
 using namespace testsupport;
@@ -86,7 +86,7 @@ TEST_P(HostileCounts, StreamStaysFiniteAndWellFormed) {
             shape.setSegments(x, y);
             StreamCheck check;
             checkPass(shape, normals, check);
-            const Expected expected = expectedFor(type, std::max(x, 0), std::max(y, 0));
+            const SentCounts expected = expectedFor(type, x, y);
 
             EXPECT_EQ(check.firstNonFiniteCall, "");
             EXPECT_EQ(check.firstRefusedCall, "");  // nested blocks, a glEnd or vertex outside one, stack faults
@@ -96,16 +96,14 @@ TEST_P(HostileCounts, StreamStaysFiniteAndWellFormed) {
             EXPECT_EQ(check.firstStrayCall, "");
             EXPECT_EQ(check.firstMatrixModeCall, "");
             EXPECT_EQ(check.stackDepth(), 0);
-            EXPECT_EQ(check.vertices, normals ? 2 * expected.lines : 3 * expected.triangles);
+            EXPECT_EQ(std::uint64_t(check.vertices), normals ? 2 * expected.lines : 3 * expected.triangles);
             if (HasFailure()) return;  // one failing pair says enough; the rest would repeat it
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPrimitiveBothPasses, HostileCounts,
-                         testing::Combine(testing::Values(SHAPE_CUBE, SHAPE_CYLINDER, SHAPE_CONE, SHAPE_SPHERE,
-                                                          SHAPE_TORUS),
-                                          testing::Bool()),
+                         testing::Combine(testing::ValuesIn(everyPrimitiveType()), testing::Bool()),
                          [](const testing::TestParamInfo<HostileCounts::ParamType>& info) {
                              return nameOf(std::get<0>(info.param)) + (std::get<1>(info.param) ? "_normals" : "_draw");
                          });

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "ModelMesh.h"
+#include "BufferedBytes.h"
 #include "ObjWriter.h"
 #include "PrimitiveNames.h"
 #include "RecordedCalls.h"
 #include "SentGeometry.h"
+#include "ShapeSource.h"
 #include "StlWriter.h"
 
 using testsupport::expectSameBits;
@@ -38,16 +39,17 @@ RawStream rawStream(const std::function<void()>& pass) {
     return raw;
 }
 
-template <typename Write>
-std::string written(Write write) {
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* out = open_memstream(&buffer, &size);
-    EXPECT_TRUE(write(out));
-    std::fclose(out);
-    std::string text(buffer, size);
-    std::free(buffer);
-    return text;
+// What a writer writes; it must succeed.
+std::string written(const std::function<std::string(OutputBuffer&)>& write) {
+    const testsupport::Written bytes = testsupport::writtenBytes([&](OutputBuffer& out) { return write(out).empty(); });
+    EXPECT_TRUE(bytes.ok);
+    return bytes.bytes;
+}
+
+// The primitive of a type in all, at counts (x, y), as the exports read it.
+ShapeSource sourceOf(PrimitiveSet& all, OBJ_TYPE type, int segmentsX, int segmentsY) {
+    const PrimitiveKind& kind = *primitiveKindOf(type);
+    return ShapeSource(kind.in(all), kind, segmentsX, segmentsY);
 }
 
 struct ParsedObj {
@@ -102,7 +104,7 @@ TEST(ObjExport, SphereVerticesAndNormalsReadBackAsTheExactValuesSent) {
     all.sphere.setSegments(7, 5);
     const RawStream raw = rawStream([&] { all.sphere.draw(); });
     const ParsedObj obj = parseObj(
-        written([&](std::FILE* out) { return writeObj(captureModelMesh(all.sphere, "sphere", 7, 5), false, out); }));
+        written([&](OutputBuffer& out) { return writeObj(sourceOf(all, SHAPE_SPHERE, 7, 5), false, out); }));
     ASSERT_EQ(obj.v.size(), raw.vertices.size());
     ASSERT_EQ(obj.vn.size(), raw.normals.size());
     for (std::size_t i = 0; i < raw.vertices.size(); ++i) {
@@ -122,8 +124,8 @@ TEST(ObjExport, TorusIsInModelSpaceWithItsQuarterTurnAppliedExactly) {
     all.torus.setSegments(4, 6);
     // the own frame, as drawBody sends it without the turn that draw() wraps around it
     const RawStream own = rawStream([&] { all.torus.drawBody(); });
-    const ModelMesh mesh = captureModelMesh(all.torus, "torus", 4, 6);
-    const ParsedObj obj = parseObj(written([&](std::FILE* out) { return writeObj(mesh, false, out); }));
+    const ParsedObj obj = parseObj(
+        written([&](OutputBuffer& out) { return writeObj(sourceOf(all, SHAPE_TORUS, 4, 6), false, out); }));
     ASSERT_EQ(obj.v.size(), own.vertices.size());
     for (std::size_t i = 0; i < own.vertices.size(); ++i) {
         SCOPED_TRACE(i);
@@ -139,7 +141,7 @@ TEST(ObjExport, CubeFacesArePlacedAndTheirFirstFaceKeepsItsFloats) {
     all.cube.setSegments(3, 2);
     const RawStream face = rawStream([&] { all.cube.drawCubeFace(); });
     const ParsedObj obj = parseObj(
-        written([&](std::FILE* out) { return writeObj(captureModelMesh(all.cube, "cube", 3, 2), false, out); }));
+        written([&](OutputBuffer& out) { return writeObj(sourceOf(all, SHAPE_CUBE, 3, 2), false, out); }));
     ASSERT_EQ(obj.v.size(), 6 * face.vertices.size());
     // the +Z face is only moved out by 0.5, which is exact
     for (std::size_t i = 0; i < face.vertices.size(); ++i) {
@@ -158,13 +160,17 @@ TEST(ObjExport, CubeFacesArePlacedAndTheirFirstFaceKeepsItsFloats) {
 TEST(ObjExport, NormalLinesFollowTheTrianglesAsLineElements) {
     PrimitiveSet all;
     all.cylinder.setSegments(5, 2);
-    const std::function<void()> drawNormals = [&] { all.cylinder.drawNormal(); };
-    const ModelMesh mesh = captureModelMesh(all.cylinder, "cylinder", 5, 2);
-    const ParsedObj obj = parseObj(written([&](std::FILE* out) { return writeObj(mesh, true, out); }));
-    const std::size_t surface = mesh.triangleVertices.size();
-    ASSERT_EQ(obj.v.size(), surface + mesh.lineEnds.size());
-    ASSERT_EQ(obj.lines.size(), mesh.lineCount());
-    ASSERT_EQ(mesh.lineCount(), 3u * 5 + 6u * 5 * 2 + 3u * 5);  // three a fan triangle, six a body cell
+    const std::size_t surface = 3 * glrecorder::trianglesOf(glrecorder::sentGeometryOf([&] {
+                                        all.cylinder.draw();
+                                    })).size();
+    const std::size_t lineCount = glrecorder::segmentsOf(glrecorder::sentGeometryOf([&] {
+                                      all.cylinder.drawNormal();
+                                  })).size();
+    const ParsedObj obj = parseObj(
+        written([&](OutputBuffer& out) { return writeObj(sourceOf(all, SHAPE_CYLINDER, 5, 2), true, out); }));
+    ASSERT_EQ(obj.v.size(), surface + 2 * lineCount);
+    ASSERT_EQ(obj.lines.size(), lineCount);
+    ASSERT_EQ(lineCount, 3u * 5 + 6u * 5 * 2 + 3u * 5);  // three a fan triangle, six a body cell
     for (std::size_t k = 0; k < obj.lines.size(); ++k) {
         EXPECT_EQ(obj.lines[k], std::to_string(surface + 2 * k + 1) + " " + std::to_string(surface + 2 * k + 2));
     }
@@ -181,7 +187,7 @@ TEST(ObjExport, NormalLinesFollowTheTrianglesAsLineElements) {
 TEST(ObjExport, EmptyCountsGiveAWellFormedEmptyObject) {
     PrimitiveSet all;
     const ParsedObj obj = parseObj(
-        written([&](std::FILE* out) { return writeObj(captureModelMesh(all.sphere, "sphere", 0, 0), true, out); }));
+        written([&](OutputBuffer& out) { return writeObj(sourceOf(all, SHAPE_SPHERE, 0, 0), true, out); }));
     EXPECT_TRUE(obj.v.empty());
     EXPECT_TRUE(obj.faces.empty());
     EXPECT_TRUE(obj.lines.empty());
@@ -189,11 +195,15 @@ TEST(ObjExport, EmptyCountsGiveAWellFormedEmptyObject) {
 
 TEST(StlExport, BinaryLayoutHoldsEveryTriangleInFloatWithItsFacetNormal) {
     PrimitiveSet all;
-    for (const OBJ_TYPE type : {SHAPE_CUBE, SHAPE_CYLINDER, SHAPE_CONE, SHAPE_SPHERE, SHAPE_TORUS}) {
-        SCOPED_TRACE(testsupport::nameOf(type));
-        const ModelMesh mesh = captureModelMesh(all.of(type), testsupport::nameOf(type), 6, 5);
-        const std::string bytes = written([&](std::FILE* out) { return writeStl(mesh, out); });
-        ASSERT_EQ(bytes.size(), 84 + 50 * mesh.triangleCount());
+    for (const PrimitiveKind& kind : kPrimitiveKinds) {
+        SCOPED_TRACE(kind.name);
+        Shape& shape = kind.in(all);
+        shape.setSegments(6, 5);
+        const glrecorder::SentGeometry surface = glrecorder::sentGeometryOf([&] { shape.draw(); });
+        const std::vector<glrecorder::Triangle> triangles = glrecorder::trianglesOf(surface);
+        const std::string bytes = written(
+            [&](OutputBuffer& out) { return writeStl(sourceOf(all, kind.type, 6, 5), out); });
+        ASSERT_EQ(bytes.size(), 84 + 50 * triangles.size());
         EXPECT_NE(bytes.compare(0, 5, "solid"), 0);  // readers would take it for the text form
         auto word = [&](std::size_t at) {
             std::uint32_t value = 0;
@@ -206,13 +216,13 @@ TEST(StlExport, BinaryLayoutHoldsEveryTriangleInFloatWithItsFacetNormal) {
             std::memcpy(&value, &bits, sizeof value);
             return value;
         };
-        EXPECT_EQ(word(80), mesh.triangleCount());
-        for (std::size_t t = 0; t < mesh.triangleCount(); ++t) {
+        EXPECT_EQ(word(80), triangles.size());
+        for (std::size_t t = 0; t < triangles.size(); ++t) {
             const std::size_t at = 84 + 50 * t;
             glm::vec3 corner[3];
             for (int k = 0; k < 3; ++k) {
                 corner[k] = {number(at + 12 + 12 * k), number(at + 16 + 12 * k), number(at + 20 + 12 * k)};
-                const glm::vec3 expected(mesh.triangleVertices[3 * t + k].position);
+                const glm::vec3 expected(triangles[t].corner[k]->position);
                 ASSERT_EQ(corner[k], expected) << "triangle " << t << " corner " << k;
             }
             const glm::vec3 normal(number(at), number(at + 4), number(at + 8));

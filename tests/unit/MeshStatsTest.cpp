@@ -4,17 +4,31 @@
 #include <cmath>
 #include <cstddef>
 
+#include "DrawnShape.h"
 #include "MeshStats.h"
-#include "ModelMesh.h"
 #include "PrimitiveNames.h"
+#include "ShapeSource.h"
 
+using testsupport::Corner;
+using testsupport::DrawnShape;
 using testsupport::nameOf;
 
 namespace {
 
 MeshStats statsOf(OBJ_TYPE type, int segmentsX, int segmentsY) {
     PrimitiveSet all;
-    return computeStats(captureModelMesh(all.of(type), nameOf(type), segmentsX, segmentsY));
+    const PrimitiveKind& kind = *primitiveKindOf(type);
+    return computeStats(ShapeSource(kind.in(all), kind, segmentsX, segmentsY));
+}
+
+// The figures of a drawn stand-in, measured against the surface of the primitive of that type.
+MeshStats statsOf(DrawnShape& drawn, OBJ_TYPE type) {
+    return computeStats(ShapeSource(drawn, *primitiveKindOf(type), 1, 1));
+}
+
+DrawnShape drawnCopyOf(OBJ_TYPE type, int segmentsX, int segmentsY) {
+    PrimitiveSet all;
+    return testsupport::drawnCopyOf(all.of(type), segmentsX, segmentsY);
 }
 
 // Once coincident points are welded, each primitive is a closed surface: every edge borders two
@@ -80,7 +94,8 @@ TEST(MeshStats, CubeFacesMeetVertexToVertexOnlyWithEqualCounts) {
 }
 
 TEST(MeshStats, SeamsMissByRoundingOnlyAndVerticesLieOnTheSurface) {
-    for (const OBJ_TYPE type : {SHAPE_CUBE, SHAPE_CYLINDER, SHAPE_CONE, SHAPE_SPHERE, SHAPE_TORUS}) {
+    for (const PrimitiveKind& kind : kPrimitiveKinds) {
+        const OBJ_TYPE type = kind.type;
         for (const int count : {3, 10, 60}) {
             SCOPED_TRACE(nameOf(type) + " " + std::to_string(count));
             const MeshStats stats = statsOf(type, count, count);
@@ -106,7 +121,9 @@ TEST(MeshStats, SeamsMissByRoundingOnlyAndVerticesLieOnTheSurface) {
 
 TEST(MeshStats, ChordErrorIsZeroOnFlatFacesAndShrinksWithTheSquareOfTheCount) {
     EXPECT_EQ(statsOf(SHAPE_CUBE, 7, 7).largestCentroidDistance, 0.0);
-    for (const OBJ_TYPE type : {SHAPE_CYLINDER, SHAPE_CONE, SHAPE_SPHERE, SHAPE_TORUS}) {
+    for (const PrimitiveKind& kind : kPrimitiveKinds) {
+        const OBJ_TYPE type = kind.type;
+        if (type == SHAPE_CUBE) continue;  // flat faces, above
         SCOPED_TRACE(nameOf(type));
         const double coarse = statsOf(type, 10, 10).largestCentroidDistance;
         const double fine = statsOf(type, 60, 60).largestCentroidDistance;
@@ -140,31 +157,31 @@ TEST(MeshStats, ConeApexRowIsDegenerateExactlyWhenItsTopRadiusIsZero) {
 }
 
 TEST(MeshStats, FindsInwardNormalsOpenEdgesAndAWeldGapItIsShown) {
-    PrimitiveSet all;
-    ModelMesh mesh = captureModelMesh(all.sphere, "sphere", 8, 6);
-    const MeshStats sound = computeStats(mesh);
+    DrawnShape mesh = drawnCopyOf(SHAPE_SPHERE, 8, 6);
+    const MeshStats sound = statsOf(mesh, SHAPE_SPHERE);
+    EXPECT_EQ(sound.eulerCharacteristic, 2);  // drawn again, the sphere is the sphere
 
-    ModelMesh flipped = mesh;
-    for (MeshVertex& vertex : flipped.triangleVertices) vertex.normal = -vertex.normal;
-    EXPECT_EQ(computeStats(flipped).inwardNormals, flipped.triangleVertices.size());
+    DrawnShape flipped = mesh;
+    for (Corner& corner : flipped.corners) corner.normal = -corner.normal;
+    EXPECT_EQ(statsOf(flipped, SHAPE_SPHERE).inwardNormals, flipped.corners.size());
 
     // one triangle fewer leaves a hole bordered by three open edges, and a disc: V - E + F = 1
-    ModelMesh holed = mesh;
-    holed.triangleVertices.erase(holed.triangleVertices.begin() + 3 * 20, holed.triangleVertices.begin() + 3 * 21);
-    const MeshStats hole = computeStats(holed);
+    DrawnShape holed = mesh;
+    holed.corners.erase(holed.corners.begin() + 3 * 20, holed.corners.begin() + 3 * 21);
+    const MeshStats hole = statsOf(holed, SHAPE_SPHERE);
     EXPECT_EQ(hole.boundaryEdges, 3u);
     EXPECT_EQ(hole.eulerCharacteristic, 1);
 
     // one copy of a corner moved by 4e-6: still welded, and the gap is that far
-    ModelMesh moved = mesh;
-    moved.triangleVertices[100].position.x += 4e-6;
-    const MeshStats shifted = computeStats(moved);
+    DrawnShape moved = mesh;
+    moved.corners[100].position.x += 4e-6;
+    const MeshStats shifted = statsOf(moved, SHAPE_SPHERE);
     EXPECT_EQ(shifted.eulerCharacteristic, 2);
     EXPECT_NEAR(shifted.largestSeamGap, 4e-6, 1e-7);
     EXPECT_GT(shifted.largestSeamGap, sound.largestSeamGap);
     // moved beyond the tolerance it splits from its copies and tears the surface open
-    moved.triangleVertices[100].position.x += 1e-4;
-    EXPECT_GT(computeStats(moved).boundaryEdges, 0u);
+    moved.corners[100].position.x += 1e-4;
+    EXPECT_GT(statsOf(moved, SHAPE_SPHERE).boundaryEdges, 0u);
 }
 
 TEST(MeshStats, NothingDrawnGivesNoBoundsAndZeroCounts) {
@@ -212,12 +229,11 @@ TEST(MeshStats, SliverIsAHeightUnderTheRatioOfTheLongestEdge) {
         {0.5, false}, {1.01 * kSliverHeightRatio, false}, {0.99 * kSliverHeightRatio, true}, {0.0, true}};
     for (const Case& each : cases) {
         SCOPED_TRACE(each.height);
-        ModelMesh mesh;
-        mesh.type = SHAPE_CUBE;
+        DrawnShape mesh;
         for (const glm::dvec3 corner : {glm::dvec3(0, 0, 0), glm::dvec3(1, 0, 0), glm::dvec3(0.5, each.height, 0)}) {
-            mesh.triangleVertices.push_back({corner, glm::dvec3(0, 0, 1)});
+            mesh.corners.push_back({corner, glm::dvec3(0, 0, 1)});
         }
-        EXPECT_EQ(computeStats(mesh).slivers, each.sliver ? 1u : 0u);
+        EXPECT_EQ(statsOf(mesh, SHAPE_CUBE).slivers, each.sliver ? 1u : 0u);
     }
 }
 
@@ -228,15 +244,16 @@ TEST(MeshStats, InwardFacetsAreThoseWoundClockwiseSeenFromOutside) {
     for (const int count : {3, 10, 60}) {
         SCOPED_TRACE(count);
         PrimitiveSet all;
-        const ModelMesh mesh = captureModelMesh(all.sphere, "sphere", count, count);
+        all.sphere.setSegments(count, count);
+        const glrecorder::SentGeometry surface = glrecorder::sentGeometryOf([&] { all.sphere.draw(); });
         std::size_t againstRadius = 0;
-        for (std::size_t first = 0; first + 3 <= mesh.triangleVertices.size(); first += 3) {
-            const glm::dvec3 a = mesh.triangleVertices[first].position;
-            const glm::dvec3 b = mesh.triangleVertices[first + 1].position;
-            const glm::dvec3 c = mesh.triangleVertices[first + 2].position;
+        for (const glrecorder::Triangle& t : glrecorder::trianglesOf(surface)) {
+            const glm::dvec3 a = t.corner[0]->position;
+            const glm::dvec3 b = t.corner[1]->position;
+            const glm::dvec3 c = t.corner[2]->position;
             if (glm::dot(glm::cross(b - a, c - a), a + b + c) < 0.0) ++againstRadius;
         }
-        const MeshStats stats = computeStats(mesh);
+        const MeshStats stats = statsOf(SHAPE_SPHERE, count, count);
         if (count == 10) {
             EXPECT_EQ(againstRadius, 20u);  // note: all 2n pole slivers, as first reported
         }
@@ -246,7 +263,9 @@ TEST(MeshStats, InwardFacetsAreThoseWoundClockwiseSeenFromOutside) {
         EXPECT_EQ(stats.inwardNormals, 0u);  // the normals sent at those corners are sound
     }
     // the other primitives wind counter-clockwise seen from outside, every facet
-    for (const OBJ_TYPE type : {SHAPE_CUBE, SHAPE_CYLINDER, SHAPE_CONE, SHAPE_TORUS}) {
+    for (const PrimitiveKind& kind : kPrimitiveKinds) {
+        const OBJ_TYPE type = kind.type;
+        if (type == SHAPE_SPHERE) continue;
         for (const int count : {3, 10, 60}) {
             SCOPED_TRACE(nameOf(type) + " " + std::to_string(count));
             EXPECT_EQ(statsOf(type, count, count).inwardFacets, 0u);
@@ -255,12 +274,11 @@ TEST(MeshStats, InwardFacetsAreThoseWoundClockwiseSeenFromOutside) {
 }
 
 TEST(MeshStats, ReversedWindingTurnsEveryFacetInwardAndLeavesTheNormalsAlone) {
-    PrimitiveSet all;
-    ModelMesh mesh = captureModelMesh(all.torus, "torus", 8, 6);
-    for (std::size_t first = 0; first + 3 <= mesh.triangleVertices.size(); first += 3) {
-        std::swap(mesh.triangleVertices[first + 1], mesh.triangleVertices[first + 2]);
+    DrawnShape mesh = drawnCopyOf(SHAPE_TORUS, 8, 6);
+    for (std::size_t first = 0; first + 3 <= mesh.corners.size(); first += 3) {
+        std::swap(mesh.corners[first + 1], mesh.corners[first + 2]);
     }
-    const MeshStats stats = computeStats(mesh);
+    const MeshStats stats = statsOf(mesh, SHAPE_TORUS);
     EXPECT_EQ(stats.inwardFacets, stats.triangles);
     EXPECT_EQ(stats.inwardSliverFacets, 0u);
     EXPECT_EQ(stats.inwardNormals, 0u);
@@ -269,11 +287,10 @@ TEST(MeshStats, ReversedWindingTurnsEveryFacetInwardAndLeavesTheNormalsAlone) {
 TEST(MeshStats, SignedZerosAreOnePositionAndTheBoundsKeepTheZeroSeenFirst) {
     // two triangles joined along A-C, A sent once with x = -0 and once with x = +0
     const glm::dvec3 normal(0.0, 0.0, 1.0);
-    ModelMesh mesh;
-    mesh.type = SHAPE_CUBE;
-    mesh.triangleVertices = {{{-0.0, 0.0, 0.0}, normal}, {{1.0, 0.0, 0.0}, normal}, {{0.0, 1.0, 0.0}, normal},
-                             {{0.0, 0.0, 0.0}, normal},  {{0.0, 1.0, 0.0}, normal}, {{0.0, 0.0, 1.0}, normal}};
-    const MeshStats stats = computeStats(mesh);
+    DrawnShape mesh;
+    mesh.corners = {{{-0.0, 0.0, 0.0}, normal}, {{1.0, 0.0, 0.0}, normal}, {{0.0, 1.0, 0.0}, normal},
+                    {{0.0, 0.0, 0.0}, normal},  {{0.0, 1.0, 0.0}, normal}, {{0.0, 0.0, 1.0}, normal}};
+    const MeshStats stats = statsOf(mesh, SHAPE_CUBE);
     EXPECT_EQ(stats.distinctPositions, 4u);
     EXPECT_EQ(stats.weldedVertices, 4u);
     EXPECT_EQ(stats.weldedEdges, 5u);  // A-C once for both triangles

@@ -4,7 +4,7 @@
 
 #include "PrimitiveNames.h"
 #include "RecordedCalls.h"
-#include "SentVertices.h"
+#include "SentGeometry.h"
 
 using namespace testsupport;
 using glrecorder::GlFunction;
@@ -145,14 +145,14 @@ TEST(PrimitiveCallStructure, PlacementsBlocksVertexCallsAndNormalsAreAsDesigned)
         shape.setSegments(4, 3);
         const auto calls = recordCalls([&] { form.normalPass ? shape.drawNormal() : shape.draw(); });
         expectSameCalls(form.placement, placementCallsOf(calls));
-        const std::vector<RawBlock> blocks = rawBlocksOf(calls);
+        const std::vector<glrecorder::SentBlock> blocks = glrecorder::interpretCalls(calls).blocks;
         ASSERT_EQ(blocks.size(), form.blocks.size());
         for (std::size_t b = 0; b < blocks.size(); ++b) {
             SCOPED_TRACE(testing::Message() << "block " << b);
             EXPECT_EQ(blocks[b].mode, form.blocks[b].mode);
             ASSERT_FALSE(blocks[b].vertices.empty());
             for (std::size_t v = 0; v < blocks[b].vertices.size(); ++v) {
-                const RawVertex& vertex = blocks[b].vertices[v];
+                const glrecorder::SentVertex& vertex = blocks[b].vertices[v];
                 ASSERT_EQ(vertex.call, form.blocks[b].vertexCall) << "vertex " << v;
                 ASSERT_EQ(vertex.normalSentBefore, normalExpectedBefore(form.blocks[b].normals, v)) << "vertex " << v;
             }

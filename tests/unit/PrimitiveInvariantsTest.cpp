@@ -7,7 +7,6 @@
 #include <functional>
 
 #include "CallText.h"
-#include "ExpectedCounts.h"
 #include "PrimitiveNames.h"
 #include "RecordedCalls.h"
 #include "SentGeometry.h"
@@ -60,9 +59,12 @@ bool lineLengthIsRight(OBJ_TYPE type, const Segment& s) {
         }
         case SHAPE_SPHERE:
             return std::fabs(length - 0.05) < kTolerance;
-        default:
+        case SHAPE_CUBE:
+        case SHAPE_CONE:
+        case SHAPE_TORUS:
             return std::fabs(length - 0.1) < kTolerance;
     }
+    return false;
 }
 
 class PrimitiveInvariants : public testing::TestWithParam<std::tuple<OBJ_TYPE, Counts>> {
@@ -93,13 +95,13 @@ void expectWellFormed(const SentGeometry& geometry, GLenum mode, std::size_t blo
 }  // namespace
 
 TEST_P(PrimitiveInvariants, SendsTheTrianglesAndLinesItsCountsCallFor) {
-    const Expected expected = expectedFor(type, counts.x, counts.y);
+    const SentCounts expected = expectedFor(type, counts.x, counts.y);
     const SentGeometry surface = pass(false);
     const SentGeometry normals = pass(true);
     expectWellFormed(surface, GL_TRIANGLES, expected.blocks);
     expectWellFormed(normals, GL_LINES, expected.blocks);
-    EXPECT_EQ(long(trianglesOf(surface).size()), expected.triangles);
-    EXPECT_EQ(long(segmentsOf(normals).size()), expected.lines);
+    EXPECT_EQ(trianglesOf(surface).size(), expected.triangles);
+    EXPECT_EQ(segmentsOf(normals).size(), expected.lines);
     for (const SentBlock& block : surface.blocks) EXPECT_EQ(block.vertices.size() % 3, 0u);
 }
 
@@ -177,15 +179,14 @@ std::string caseName(const testing::TestParamInfo<std::tuple<OBJ_TYPE, Counts>>&
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(AllShapes, PrimitiveInvariants,
-                         testing::Combine(testing::Values(SHAPE_CUBE, SHAPE_CYLINDER, SHAPE_CONE, SHAPE_SPHERE,
-                                                          SHAPE_TORUS),
-                                          testing::ValuesIn(kCounts)),
+                         testing::Combine(testing::ValuesIn(everyPrimitiveType()), testing::ValuesIn(kCounts)),
                          caseName);
 
 TEST(PrimitiveEmptyCounts, CountsOfZeroAndBelowOpenAndCloseEveryBlockEmpty) {
     PrimitiveSet primitives;
     const Counts empties[] = {{0, 0}, {-1, -1}, {-1000, -1000}, {0, -7}};
-    for (OBJ_TYPE type : {SHAPE_CUBE, SHAPE_CYLINDER, SHAPE_CONE, SHAPE_SPHERE, SHAPE_TORUS}) {
+    for (const PrimitiveKind& kind : kPrimitiveKinds) {
+        const OBJ_TYPE type = kind.type;
         for (const Counts& c : empties) {
             SCOPED_TRACE(testing::Message() << nameOf(type) << " " << c.x << " x " << c.y);
             Shape& shape = primitives.of(type);

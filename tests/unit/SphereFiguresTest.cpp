@@ -5,36 +5,36 @@
 #include <cmath>
 
 #include "RecordedCalls.h"
-#include "SentVertices.h"
+#include "SentGeometry.h"
 #include "Sphere.h"
 
 using namespace testsupport;
 
 namespace {
 
-std::vector<RawVertex> sphereSurface(int x, int y) {
+std::vector<glrecorder::SentVertex> sphereSurface(int x, int y) {
     Sphere sphere;
     sphere.setSegments(x, y);
-    const auto blocks = rawBlocksOf(recordCalls([&] { sphere.draw(); }));
+    const auto blocks = glrecorder::sentGeometryOf([&] { sphere.draw(); }).blocks;
     EXPECT_EQ(blocks.size(), 1u);
     return blocks.at(0).vertices;
 }
 
 constexpr double kPi = 3.14159265358979323846;
 
-double distanceFromAxis(const RawVertex& v) { return std::hypot(v.position[0], v.position[2]); }
+double distanceFromAxis(const glrecorder::SentVertex& v) { return std::hypot(v.sentPosition[0], v.sentPosition[2]); }
 
 }  // namespace
 
 TEST(SphereFigures, FirstCellsUpperRightCornerAtTenByTen) {
     // D = P(-72 degrees, 36 degrees), its normal the same point at unit length
-    const RawVertex d = sphereSurface(10, 10).at(2);
+    const glrecorder::SentVertex d = sphereSurface(10, 10).at(2);
     const double latitude = -72.0 * kPi / 180.0, longitude = 36.0 * kPi / 180.0;
     const double expected[3] = {0.5 * std::cos(latitude) * std::cos(longitude), 0.5 * std::sin(latitude),
                                 0.5 * std::cos(latitude) * std::sin(longitude)};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_NEAR(d.position[i], expected[i], 1e-6) << "coordinate " << i;
-        EXPECT_NEAR(d.normal[i], 2.0 * expected[i], 1e-6) << "normal " << i;
+        EXPECT_NEAR(d.sentPosition[i], expected[i], 1e-6) << "coordinate " << i;
+        EXPECT_NEAR(d.sentNormal[i], 2.0 * expected[i], 1e-6) << "normal " << i;
     }
 }
 
@@ -44,17 +44,17 @@ TEST(SphereFigures, CornersNearThePolesSitWithinRoundingOfTheAxis) {
     for (int cell = 0; cell < cells; ++cell) {
         // bottom row: B and A (the first two vertices of a cell) on latitude -pi/2
         for (int corner : {0, 1}) {
-            const RawVertex& south = v.at(6 * cell + corner);
+            const glrecorder::SentVertex& south = v.at(6 * cell + corner);
             ASSERT_LT(distanceFromAxis(south), 3e-8);
-            ASSERT_EQ(south.position[1], -0.5);
-            ASSERT_LT(south.normal[1], -0.999999);
+            ASSERT_EQ(south.sentPosition[1], -0.5);
+            ASSERT_LT(south.sentNormal[1], -0.999999);
         }
         // top row: C and D (the fifth and sixth) on the accumulated latitude near pi/2
         for (int corner : {4, 5}) {
-            const RawVertex& north = v.at(6 * (cells * (rows - 1) + cell) + corner);
+            const glrecorder::SentVertex& north = v.at(6 * (cells * (rows - 1) + cell) + corner);
             ASSERT_LT(distanceFromAxis(north), 6e-7);
-            ASSERT_NEAR(north.position[1], 0.5, 1e-12);
-            ASSERT_GT(north.normal[1], 0.999999);
+            ASSERT_NEAR(north.sentPosition[1], 0.5, 1e-12);
+            ASSERT_GT(north.sentNormal[1], 0.999999);
         }
     }
 }
@@ -65,10 +65,10 @@ TEST(SphereFigures, SeamSitsAtTheAccumulatedLongitudeNotSnappedToZero) {
     bool anyGap = false;
     for (int row = 1; row < rows; ++row) {
         // the last cell's B against the first cell's A, on the same latitude
-        const RawVertex& closing = v.at(6 * (cells * row + cells - 1));
-        const RawVertex& opening = v.at(6 * (cells * row) + 1);
-        const double gap = std::hypot(closing.position[0] - opening.position[0],
-                                      closing.position[2] - opening.position[2]);
+        const glrecorder::SentVertex& closing = v.at(6 * (cells * row + cells - 1));
+        const glrecorder::SentVertex& opening = v.at(6 * (cells * row) + 1);
+        const double gap = std::hypot(closing.sentPosition[0] - opening.sentPosition[0],
+                                      closing.sentPosition[2] - opening.sentPosition[2]);
         ASSERT_LT(gap, 3e-6);
         anyGap = anyGap || gap > 0.0;
     }

@@ -5,17 +5,17 @@
 #include <cmath>
 
 #include "RecordedCalls.h"
-#include "SentVertices.h"
+#include "SentGeometry.h"
 #include "Torus.h"
 
 using namespace testsupport;
 
 namespace {
 
-RawBlock torusBlock(bool normals, int x, int y) {
+glrecorder::SentBlock torusBlock(bool normals, int x, int y) {
     Torus torus;
     torus.setSegments(x, y);
-    const auto blocks = rawBlocksOf(recordCalls([&] { normals ? torus.drawNormal() : torus.draw(); }));
+    const auto blocks = glrecorder::sentGeometryOf([&] { normals ? torus.drawNormal() : torus.draw(); }).blocks;
     EXPECT_EQ(blocks.size(), 1u);
     return blocks.at(0);
 }
@@ -38,35 +38,36 @@ TEST(TorusFigures, FirstSixPairsAtTenByTenInTheTorussOwnFrame) {
     const Figure a{"A", {1.0, 0.0, 0.0}, {0.5, 0.0, 0.0}};
     const Figure cc{"C", {c, 0.0, -s}, {0.5 * c, 0.0, -0.5 * s}};
     const Figure expected[] = {d, b, a, cc, d, a};
-    const std::vector<RawVertex> v = torusBlock(false, 10, 10).vertices;
+    const std::vector<glrecorder::SentVertex> v = torusBlock(false, 10, 10).vertices;
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(testing::Message() << "pair " << i << " (" << expected[i].corner << ")");
         for (int k = 0; k < 3; ++k) {
-            EXPECT_NEAR(v.at(i).normal[k], expected[i].normal[k], 1e-6);
-            EXPECT_NEAR(v.at(i).position[k], expected[i].vertex[k], 1e-6);
+            EXPECT_NEAR(v.at(i).sentNormal[k], expected[i].normal[k], 1e-6);
+            EXPECT_NEAR(v.at(i).sentPosition[k], expected[i].vertex[k], 1e-6);
         }
     }
     // a corner visited twice is sent with the same bits both times
     for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(v[4].position[k], v[0].position[k]);
-        EXPECT_EQ(v[4].normal[k], v[0].normal[k]);
-        EXPECT_EQ(v[5].position[k], v[2].position[k]);
-        EXPECT_EQ(v[5].normal[k], v[2].normal[k]);
+        EXPECT_EQ(v[4].sentPosition[k], v[0].sentPosition[k]);
+        EXPECT_EQ(v[4].sentNormal[k], v[0].sentNormal[k]);
+        EXPECT_EQ(v[5].sentPosition[k], v[2].sentPosition[k]);
+        EXPECT_EQ(v[5].sentNormal[k], v[2].sentNormal[k]);
     }
 }
 
 TEST(TorusFigures, FirstNormalLinesLeaveAAndBByATenth) {
-    const std::vector<RawVertex> v = torusBlock(true, 10, 10).vertices;
+    const std::vector<glrecorder::SentVertex> v = torusBlock(true, 10, 10).vertices;
     const double from[4] = {0.5, 0.0, 0.0, 1.0};
     const double to[4] = {0x1.333334p-1, 0.0, 0.0, 1.0};  // 0.5 + 0.1 in float
     for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(v.at(0).position[k], from[k]) << "component " << k;
-        EXPECT_EQ(v.at(1).position[k], to[k]) << "component " << k;
+        EXPECT_EQ(v.at(0).sentPosition[k], from[k]) << "component " << k;
+        EXPECT_EQ(v.at(1).sentPosition[k], to[k]) << "component " << k;
     }
     const double c = std::cos(kPi / 5), s = std::sin(kPi / 5);
     const double direction[3] = {c, s, 0.0};
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR(v.at(3).position[k] - v.at(2).position[k], 0.1 * direction[k], 1e-7);
-    EXPECT_EQ(v[3].position[3], 1.0);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(v.at(3).sentPosition[k] - v.at(2).sentPosition[k], 0.1 * direction[k], 1e-7);
+    EXPECT_EQ(v[3].sentPosition[3], 1.0);
 }
 
 TEST(TorusFigures, ClosingEdgesMeetTheOpeningEdgesWithinRounding) {
@@ -74,13 +75,13 @@ TEST(TorusFigures, ClosingEdgesMeetTheOpeningEdgesWithinRounding) {
     // accumulated ring angle; neither is snapped to angle 0
     double largestGap = 0.0;
     for (int n = 3; n <= 60; ++n) {
-        const std::vector<RawVertex> v = torusBlock(false, n, n).vertices;
+        const std::vector<glrecorder::SentVertex> v = torusBlock(false, n, n).vertices;
         const auto vertexOf = [&](int row, int cell, int pair) {
             return v.at(6 * (std::size_t(row) * n + cell) + pair);
         };
-        const auto gap = [](const RawVertex& p, const RawVertex& q) {
-            return std::hypot(p.position[0] - q.position[0], p.position[1] - q.position[1],
-                              p.position[2] - q.position[2]);
+        const auto gap = [](const glrecorder::SentVertex& p, const glrecorder::SentVertex& q) {
+            return std::hypot(p.sentPosition[0] - q.sentPosition[0], p.sentPosition[1] - q.sentPosition[1],
+                              p.sentPosition[2] - q.sentPosition[2]);
         };
         for (int row = 0; row < n; ++row)
             largestGap = std::max(largestGap, gap(vertexOf(row, n - 1, 1), vertexOf(row, 0, 2)));

@@ -64,6 +64,19 @@ std::string captureStdout(const std::function<void()>& action) {
     return testing::internal::GetCapturedStdout();
 }
 
+std::vector<std::string> placementCallsOf(const std::vector<glrecorder::Call>& calls) {
+    std::vector<std::string> placement;
+    bool inBlock = false;
+    for (const glrecorder::Call& call : calls) {
+        const bool begin = call.function == glrecorder::GlFunction::glBegin;
+        const bool end = call.function == glrecorder::GlFunction::glEnd;
+        inBlock = inBlock || begin;
+        if (!inBlock || begin || end) placement.push_back(glrecorder::formatCall(call));
+        inBlock = inBlock && !end;
+    }
+    return placement;
+}
+
 }  // namespace testsupport
 
 namespace glrecorder {

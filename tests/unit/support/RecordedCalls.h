@@ -19,6 +19,10 @@ std::vector<std::string> recordLines(const std::function<void()>& action);
 // Runs action with the recorder keeping every call and returns the calls.
 std::vector<glrecorder::Call> recordCalls(const std::function<void()>& action);
 
+// The calls outside glBegin/glEnd in the text form, each block shown as "glBegin MODE" and
+// "glEnd" with its content left out.
+std::vector<std::string> placementCallsOf(const std::vector<glrecorder::Call>& calls);
+
 // The number as the recorder writes it: printf("%a").
 std::string hex(double value);
 

@@ -9,18 +9,20 @@ constexpr double kHalf = 0.5;
 constexpr double kSpineRadius = 0.35;
 constexpr double kTubeRadius = 0.15;
 
-double boxDistance(glm::dvec3 p) {
-    const glm::dvec3 q = glm::abs(p) - glm::dvec3(kHalf);
-    const double outside = glm::length(glm::max(q, glm::dvec3(0.0)));
-    const double inside = std::min(std::max(q.x, std::max(q.y, q.z)), 0.0);
-    return outside + inside;
-}
-
 // Distance within a meridian half-plane (radius from the axis, height) to a segment.
 double segmentDistance(glm::dvec2 p, glm::dvec2 a, glm::dvec2 b) {
     const glm::dvec2 along = b - a;
     const double t = std::clamp(glm::dot(p - a, along) / glm::dot(along, along), 0.0, 1.0);
     return glm::length(p - (a + along * t));
+}
+
+}  // namespace
+
+double cubeDistance(glm::dvec3 p) {
+    const glm::dvec3 q = glm::abs(p) - glm::dvec3(kHalf);
+    const double outside = glm::length(glm::max(q, glm::dvec3(0.0)));
+    const double inside = std::min(std::max(q.x, std::max(q.y, q.z)), 0.0);
+    return outside + inside;
 }
 
 double cylinderDistance(glm::dvec3 p) {
@@ -43,25 +45,9 @@ double coneDistance(glm::dvec3 p) {
     return inside ? -distance : distance;
 }
 
+double sphereDistance(glm::dvec3 p) { return glm::length(p) - kHalf; }
+
 double torusDistance(glm::dvec3 p) {
     const double fromSpine = std::hypot(std::hypot(p.x, p.y) - kSpineRadius, p.z);
     return fromSpine - kTubeRadius;
-}
-
-}  // namespace
-
-double signedDistanceToSurface(OBJ_TYPE type, glm::dvec3 p) {
-    switch (type) {
-        case SHAPE_CYLINDER:
-            return cylinderDistance(p);
-        case SHAPE_CONE:
-            return coneDistance(p);
-        case SHAPE_SPHERE:
-            return glm::length(p) - kHalf;
-        case SHAPE_TORUS:
-            return torusDistance(p);
-        case SHAPE_CUBE:
-        default:
-            return boxDistance(p);
-    }
 }
