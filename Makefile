@@ -4,12 +4,12 @@ BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: all build build-sanitize run test test-sanitize bench clean
+.PHONY: all build build-sanitize run test test-sanitize bench web clean
 
 all: build
 
 build:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAVERON_WEB_JOBS=$(JOBS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -29,6 +29,12 @@ test: build build-sanitize
 
 test-sanitize: build-sanitize
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS) -LE e2e
+
+# The page: built by emscripten in $(BUILD_DIR)/web/build/page, then served on 127.0.0.1.
+web:
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAVERON_BUILD_WEB=ON -DGAVERON_WEB_JOBS=$(JOBS)
+	cmake --build $(BUILD_DIR) --target gaveron_web -j $(JOBS)
+	sh scripts/web/serve-page.sh $(BUILD_DIR)/web/build/page
 
 # Not part of the test command: the benchmarks, their table and plot (bench/README.md).
 bench:

@@ -6,6 +6,7 @@
 #include <FL/Fl_Round_Button.H>
 
 #include "PanelColumn.h"
+#include "PanelControls.h"
 #include "PrimitiveCatalog.h"
 #include "SettingRanges.h"
 #include "SmallestWindow.h"
@@ -53,31 +54,25 @@ MyAppWindow::MyAppWindow(int w, int h, const char* title) : Fl_Window(w, h, titl
     panel->spacing(kSectionSpacing);
     panel->begin();
 
-    beginSection(w, h, "Render");
-    wireButton = addCheckButton("Wire", &canvas->wireframeOn);
-    smoothButton = addCheckButton("Smooth", &canvas->smoothOn);
-    fillButton = addCheckButton("Fill", &canvas->fillOn);
-    normalButton = addCheckButton("Show Normal", &canvas->normalsOn);
+    beginSection(w, h, kRenderSection);
+    wireButton = addCheckButton(kWireLabel, &canvas->wireframeOn);
+    smoothButton = addCheckButton(kSmoothLabel, &canvas->smoothOn);
+    fillButton = addCheckButton(kFillLabel, &canvas->fillOn);
+    normalButton = addCheckButton(kNormalLabel, &canvas->normalsOn);
     Fl_Group::current()->end();
 
-    beginSection(w, h, "Shape");
+    beginSection(w, h, kShapeSection);
     for (const PrimitiveKind& shape : kPrimitiveKinds) addRadioButton(shape.label, shape.type == SHAPE_CUBE);
-    segmentsXSlider = addSlider("SegmentsX", kSegmentsMin, kSegmentsMax, true, canvas->segmentsX, segmentsCB,
-                                &canvas->segmentsX);
-    segmentsYSlider = addSlider("SegmentsY", kSegmentsMin, kSegmentsMax, true, canvas->segmentsY, segmentsCB,
-                                &canvas->segmentsY);
+    segmentsXSlider = addSlider(kSegmentsXSlider, canvas->segmentsX, segmentsCB, &canvas->segmentsX);
+    segmentsYSlider = addSlider(kSegmentsYSlider, canvas->segmentsY, segmentsCB, &canvas->segmentsY);
     Fl_Group::current()->end();
 
-    beginSection(w, h, "Camera");
-    rotateXSlider = addSlider("RotateX", kRotationMin, kRotationMax, true, canvas->rotation.x, sliderFloatCB,
-                              &canvas->rotation.x);
-    rotateYSlider = addSlider("RotateY", kRotationMin, kRotationMax, true, canvas->rotation.y, sliderFloatCB,
-                              &canvas->rotation.y);
-    rotateZSlider = addSlider("RotateZ", kRotationMin, kRotationMax, true, canvas->rotation.z, sliderFloatCB,
-                              &canvas->rotation.z);
+    beginSection(w, h, kCameraSection);
+    rotateXSlider = addSlider(kRotateXSlider, canvas->rotation.x, sliderFloatCB, &canvas->rotation.x);
+    rotateYSlider = addSlider(kRotateYSlider, canvas->rotation.y, sliderFloatCB, &canvas->rotation.y);
+    rotateZSlider = addSlider(kRotateZSlider, canvas->rotation.z, sliderFloatCB, &canvas->rotation.z);
     // the scale keeps the toolkit's default step and so moves continuously
-    scaleSlider = addSlider("Scale", kScaleMin, kScaleMax, false, canvas->scaleFactor, sliderFloatCB,
-                            &canvas->scaleFactor);
+    scaleSlider = addSlider(kScaleSlider, canvas->scaleFactor, sliderFloatCB, &canvas->scaleFactor);
     Fl_Group::current()->end();
 
     panel->end();
@@ -102,14 +97,14 @@ void MyAppWindow::addRadioButton(const char* label, bool selected) {
     button->callback(radioButtonCB);
 }
 
-Fl_Value_Slider* MyAppWindow::addSlider(const char* caption, double minimum, double maximum, bool wholeSteps,
-                                        double value, Fl_Callback* callback, void* setting) {
-    new Fl_Box(0, 0, kControlWidth, kControlHeight, caption);
+Fl_Value_Slider* MyAppWindow::addSlider(const SliderControl& control, double value, Fl_Callback* callback,
+                                        void* setting) {
+    new Fl_Box(0, 0, kControlWidth, kControlHeight, control.caption);
     Fl_Value_Slider* slider = new Fl_Value_Slider(0, 0, kControlWidth, kControlHeight, "");
     slider->align(FL_ALIGN_TOP);
     slider->type(FL_HOR_SLIDER);
-    slider->bounds(minimum, maximum);
-    if (wholeSteps) slider->step(1);
+    slider->bounds(control.minimum, control.maximum);
+    if (control.wholeSteps) slider->step(1);
     slider->value(value);
     slider->callback(callback, setting);
     return slider;

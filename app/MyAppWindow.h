@@ -4,6 +4,7 @@
 #include <FL/Fl_Window.H>
 
 #include "MyGLCanvas.h"
+#include "PanelControls.h"
 
 // The one top-level window: the GL canvas on the left, the control panel on the right. Every
 // control writes its value straight into the canvas setting it governs.
@@ -44,8 +45,7 @@ public:
 private:
     Fl_Check_Button* addCheckButton(const char* label, int* setting);
     void addRadioButton(const char* label, bool selected);
-    Fl_Value_Slider* addSlider(const char* caption, double minimum, double maximum, bool wholeSteps, double value,
-                               Fl_Callback* callback, void* setting);
+    Fl_Value_Slider* addSlider(const SliderControl& control, double value, Fl_Callback* callback, void* setting);
 };
 
 // The one window, set by main; the callbacks reach the canvas through it.

@@ -33,7 +33,7 @@ for goal in "$@"; do
   esac
 done
 [ "$(id -u)" -eq 0 ] || die "must run as root: debootstrap, mount and chroot need it"
-for tool in debootstrap unshare setsid chroot git wget; do
+for tool in debootstrap unshare setsid chroot git wget ip; do
   command -v "$tool" >/dev/null 2>&1 || die "needs $tool"
 done
 
@@ -172,13 +172,17 @@ took() {
 }
 # in_root [--offline] NAME COMMAND: runs the shell command in the clone inside the root as phase
 # NAME. --offline: in a network namespace of its own, where an X server started in the root
-# cannot meet one of this machine's (their abstract sockets live in the network namespace)
+# cannot meet one of this machine's (their abstract sockets live in the network namespace);
+# its loopback is up, for the servers tests run on 127.0.0.1 (the page's)
 in_root() {
-  network=""
-  [ "$1" != --offline ] || { network="unshare --net"; shift; }
-  begin "$1" "$2"
-  run $network chroot "$root" /usr/bin/env -i $root_env sh -c "cd $clone && $2" || die "$1 failed: $2"
-  took "$1"
+  offline=false
+  [ "$1" != --offline ] || { offline=true; shift; }
+  name=$1 command=$2
+  shift 2
+  if $offline; then set -- unshare --net sh -c 'ip link set lo up && exec "$@"' sh; fi
+  begin "$name" "$command"
+  run "$@" chroot "$root" /usr/bin/env -i $root_env sh -c "cd $clone && $command" || die "$name failed: $command"
+  took "$name"
 }
 
 say "commit $commit of $top"

@@ -1,10 +1,11 @@
 #!/bin/sh
 # Installs whatever Debian packages are missing, builds, then opens the viewer ("run"), runs
-# every test ("test") or runs the benchmarks ("bench"). Safe to run again on a machine where
+# every test ("test"), runs the benchmarks ("bench") or builds the page and serves it on
+# 127.0.0.1 ("web"). Safe to run again on a machine where
 # everything is installed. "test" also installs the npm packages the tests run into .cache/npm
 # of the checkout; Debian's npm is installed for that only when they must be fetched.
 # --packages-only installs and stops.
-# Usage: bootstrap.sh [--packages-only] run|test|bench
+# Usage: bootstrap.sh [--packages-only] run|test|bench|web
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
@@ -13,9 +14,10 @@ packages_only=false
 goal=${1:-run}
 case "$goal" in
   run) lists="$here/packages-build.txt" ;;
-  test) lists="$here/packages-build.txt $here/packages-test.txt" ;;
+  test) lists="$here/packages-build.txt $here/packages-test.txt $here/packages-web.txt" ;;
   bench) lists="$here/packages-build.txt $here/packages-bench.txt" ;;
-  *) echo "usage: $0 [--packages-only] run|test|bench" >&2; exit 2 ;;
+  web) lists="$here/packages-build.txt $here/packages-web.txt" ;;
+  *) echo "usage: $0 [--packages-only] run|test|bench|web" >&2; exit 2 ;;
 esac
 
 # install_missing PACKAGE...: apt-get installs those not installed yet

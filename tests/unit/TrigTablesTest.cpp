@@ -1,0 +1,87 @@
+// The page's cosine and sine against glibc's, natively: at every angle the primitives evaluate
+// for the panel's counts, trig::cosine and trig::sine give the very floats of glibc's sincosf
+// (the call the desktop's primitives make), and the table of exceptions holds exactly the
+// angles where the rounded double does not.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "FloatBits.h"
+#include "GlibcTrig.h"
+#include "UsedAngles.h"
+
+namespace {
+
+using trig::bitsOf;
+using trig::floatOf;
+
+const std::vector<std::uint32_t>& usedAngles() {
+    static const std::vector<std::uint32_t> angles = trig::anglesThePrimitivesUse();
+    return angles;
+}
+
+struct Function {
+    const char* name;
+    float (*page)(float);
+    float (*rounded)(float);
+    float trig::LibcResults::*glibc;
+    trig::ExceptionTable (*table)();
+};
+
+const Function kFunctions[] = {
+    {"cosine", trig::cosine, trig::roundedCosine, &trig::LibcResults::sincosCosine, trig::cosineExceptions},
+    {"sine", trig::sine, trig::roundedSine, &trig::LibcResults::sincosSine, trig::sineExceptions},
+};
+
+}  // namespace
+
+TEST(TrigTables, TheAnglesAreFound) {
+    // note: every primitive turns by 2 pi / n for each count n, so there are far more than 58
+    ASSERT_GT(usedAngles().size(), 58u);
+}
+
+TEST(TrigTables, PageTrigonometryIsGlibcsAtEveryAngleUsed) {
+    for (const Function& function : kFunctions) {
+        SCOPED_TRACE(function.name);
+        int differences = 0;
+        for (std::uint32_t bits : usedAngles()) {
+            const float angle = floatOf(bits);
+            const float glibc = trig::libcResultsAt(angle).*function.glibc;
+            if (bitsOf(function.page(angle)) != bitsOf(glibc) && ++differences <= 5) {
+                ADD_FAILURE() << "at " << std::hexfloat << angle << " the page gives " << function.page(angle)
+                              << ", glibc " << glibc;
+            }
+        }
+        EXPECT_EQ(differences, 0);
+    }
+}
+
+TEST(TrigTables, TheTableHoldsExactlyTheAnglesWhereRoundingDiffers) {
+    for (const Function& function : kFunctions) {
+        SCOPED_TRACE(function.name);
+        std::vector<std::uint32_t> expected;
+        for (std::uint32_t bits : usedAngles()) {
+            const float angle = floatOf(bits);
+            if (bitsOf(function.rounded(angle)) != bitsOf(trig::libcResultsAt(angle).*function.glibc)) {
+                expected.push_back(bits);
+            }
+        }
+        const trig::ExceptionTable table = function.table();
+        std::vector<std::uint32_t> listed(table.count);
+        for (int i = 0; i < table.count; ++i) listed[i] = table.entries[i].angle;
+        EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end()));  // the lookup searches by bisection
+        EXPECT_EQ(listed, expected);
+        // note: glibc's single-precision results are not all correctly rounded, so some must be listed
+        EXPECT_FALSE(expected.empty());
+    }
+}
+
+TEST(TrigTables, GlibcsCosfAndSinfAgreeWithItsSincosf) {
+    for (std::uint32_t bits : usedAngles()) {
+        const trig::LibcResults libc = trig::libcResultsAt(floatOf(bits));
+        ASSERT_EQ(bitsOf(libc.cosine), bitsOf(libc.sincosCosine)) << std::hexfloat << floatOf(bits);
+        ASSERT_EQ(bitsOf(libc.sine), bitsOf(libc.sincosSine)) << std::hexfloat << floatOf(bits);
+    }
+}

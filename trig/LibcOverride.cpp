@@ -1,0 +1,18 @@
+// The page's cosf, sinf and sincosf. Linked before the C library, these definitions take the
+// place of musl's for every caller (the primitives, GLM's rotations), so the page's stream is
+// the desktop's. The compiler may fuse a cosf and a sinf of one angle into sincosf, as it does
+// for the desktop: all three are defined.
+#include "GlibcTrig.h"
+
+extern "C" {
+
+float cosf(float angle) { return trig::cosine(angle); }
+
+float sinf(float angle) { return trig::sine(angle); }
+
+void sincosf(float angle, float* sine, float* cosine) {
+    *sine = trig::sine(angle);
+    *cosine = trig::cosine(angle);
+}
+
+}  // extern "C"

@@ -1,0 +1,334 @@
+#include "FixedFunctionBackend.h"
+
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "CallText.h"
+#include "PictureColours.h"
+
+namespace {
+
+using glrecorder::Call;
+using glrecorder::GlFunction;
+
+unsigned enumerant(double value) { return static_cast<unsigned>(value); }
+float single(double value) { return static_cast<float>(value); }
+
+// Twice the signed area of the triangle in normalised device coordinates: positive when it
+// winds counter-clockwise on the screen.
+float windingOnScreen(const glm::mat4& toClip, const ShadedVertex& a, const ShadedVertex& b, const ShadedVertex& c) {
+    const auto onScreen = [&toClip](const ShadedVertex& v) {
+        const glm::vec4 clip = toClip * glm::make_vec4(v.position);
+        return glm::vec2(clip.x / clip.w, clip.y / clip.w);
+    };
+    const glm::vec2 p = onScreen(a);
+    const glm::vec2 q = onScreen(b);
+    const glm::vec2 r = onScreen(c);
+    return (q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y);
+}
+
+// v with the normal and colour of the primitive's last vertex, which a flat-shaded outline or
+// mark takes as the whole polygon does.
+ShadedVertex shadedAs(const ShadedVertex& v, const ShadedVertex& last) {
+    ShadedVertex out = last;
+    std::memcpy(out.position, v.position, sizeof out.position);
+    return out;
+}
+
+}  // namespace
+
+void FixedFunctionBackend::onCall(const Call& call) {
+    const double* a = call.arguments;
+    switch (call.function) {
+        case GlFunction::glBegin:
+            begin(enumerant(a[0]));
+            return;
+        case GlFunction::glEnd:
+            flushBlock();
+            inBlock = false;
+            return;
+        case GlFunction::glVertex3f:
+        case GlFunction::glVertex3d:
+            vertex(single(a[0]), single(a[1]), single(a[2]), 1.0f);
+            return;
+        case GlFunction::glVertex4fv:
+            vertex(single(a[0]), single(a[1]), single(a[2]), single(a[3]));
+            return;
+        case GlFunction::glNormal3f:
+            for (int i = 0; i < 3; ++i) normal[i] = single(a[i]);
+            return;
+        case GlFunction::glColor3f:
+            for (int i = 0; i < 3; ++i) colour[i] = single(a[i]);
+            colour[3] = 1.0f;
+            return;
+        case GlFunction::glPushMatrix:
+            if (!matrices.push()) unsupported(call);
+            return;
+        case GlFunction::glPopMatrix:
+            if (!matrices.pop()) unsupported(call);
+            return;
+        case GlFunction::glLoadIdentity:
+            matrices.loadIdentity();
+            return;
+        case GlFunction::glMatrixMode:
+            if (enumerant(a[0]) == GL_MODELVIEW) {
+                matrices.selectStack(GlMatrices::Stack::Modelview);
+            } else if (enumerant(a[0]) == GL_PROJECTION) {
+                matrices.selectStack(GlMatrices::Stack::Projection);
+            } else {
+                unsupported(call);
+            }
+            return;
+        case GlFunction::glTranslatef:
+            matrices.translate(single(a[0]), single(a[1]), single(a[2]));
+            return;
+        case GlFunction::glRotatef:
+            matrices.rotate(single(a[0]), single(a[1]), single(a[2]), single(a[3]));
+            return;
+        case GlFunction::glScalef:
+            matrices.scale(single(a[0]), single(a[1]), single(a[2]));
+            return;
+        case GlFunction::glViewport:
+            drawer.viewport(int(a[0]), int(a[1]), int(a[2]), int(a[3]));
+            return;
+        case GlFunction::glClearColor:
+            drawer.clearColour(single(a[0]), single(a[1]), single(a[2]), single(a[3]));
+            return;
+        case GlFunction::glClear:
+            drawer.clear(enumerant(a[0]) & GL_COLOR_BUFFER_BIT, enumerant(a[0]) & GL_DEPTH_BUFFER_BIT);
+            trianglesDrawn = 0;
+            return;
+        case GlFunction::glLightfv:
+            light(call);
+            return;
+        case GlFunction::glColorMaterial:
+            if (enumerant(a[0]) != GL_FRONT_AND_BACK || enumerant(a[1]) != GL_AMBIENT_AND_DIFFUSE) unsupported(call);
+            return;
+        case GlFunction::glEnable:
+        case GlFunction::glDisable:
+            enableCap(enumerant(a[0]), call.function == GlFunction::glEnable);
+            if (enumerant(a[0]) == GL_DEPTH_TEST) drawer.depthTest(depthTest);
+            return;
+        case GlFunction::glPolygonOffset:
+            offsetFactor = single(a[0]);
+            offsetUnits = single(a[1]);
+            return;
+        case GlFunction::glFrontFace:
+            counterClockwise = enumerant(a[0]) != GL_CW;
+            return;
+        case GlFunction::glCullFace:
+            unsupported(call);  // the page culls no face: neither the frame nor its colourings enable it
+            return;
+        case GlFunction::glShadeModel:
+            smooth = enumerant(a[0]) != GL_FLAT;
+            return;
+        case GlFunction::glPolygonMode:
+            polygonMode(enumerant(a[0]), enumerant(a[1]));
+            return;
+        case GlFunction::glFlush:
+            return;  // the browser shows the frame when the page's frame callback returns
+        case GlFunction::glFinish:
+            drawer.finish();
+            return;
+        case GlFunction::gluPerspective:
+            matrices.perspective(a[0], a[1], a[2], a[3]);
+            return;
+        case GlFunction::gluLookAt:
+            matrices.lookAt({a[0], a[1], a[2]}, {a[3], a[4], a[5]}, {a[6], a[7], a[8]});
+            return;
+    }
+}
+
+void FixedFunctionBackend::begin(unsigned mode) {
+    if (mode != GL_POINTS && mode != GL_LINES && mode != GL_TRIANGLES) {
+        Call call{GlFunction::glBegin, 1, {double(mode)}};
+        unsupported(call);
+    }
+    blockMode = mode;
+    inBlock = true;
+    pendingCount = 0;
+}
+
+void FixedFunctionBackend::vertex(float x, float y, float z, float w) {
+    if (!inBlock) return;  // GL ignores a vertex outside glBegin/glEnd
+    ShadedVertex& v = pending[pendingCount++];
+    v = ShadedVertex{{x, y, z, w}, {normal[0], normal[1], normal[2]}, {colour[0], colour[1], colour[2], colour[3]}};
+    if (pendingCount == kBlockVertices) flushBlock();
+}
+
+void FixedFunctionBackend::flushBlock() {
+    if (!inBlock) return;
+    const ShadingState state = shadingState();
+    switch (blockMode) {
+        case GL_POINTS:
+            drawer.polygonOffset(false, offsetFactor, offsetUnits);
+            drawer.draw(DrawnPrimitive::Points, pending, pendingCount, state);
+            break;
+        case GL_LINES:
+            drawer.polygonOffset(false, offsetFactor, offsetUnits);
+            drawer.draw(DrawnPrimitive::Lines, pending, pendingCount - pendingCount % 2, state);
+            break;
+        case GL_TRIANGLES:
+            drawTriangles();
+            break;
+        default:
+            break;  // reported at glBegin
+    }
+    pendingCount = 0;
+}
+
+void FixedFunctionBackend::drawTriangles() {
+    const glm::mat4 toClip = matrices.projection() * matrices.modelview();
+    int filledCount = 0;
+    int outlineCount = 0;
+    int markCount = 0;
+    for (int i = 0; i + 2 < pendingCount; i += 3) {
+        const ShadedVertex* t = pending + i;
+        const float winding = windingOnScreen(toClip, t[0], t[1], t[2]);
+        const bool front = counterClockwise ? winding >= 0.0f : winding <= 0.0f;
+        switch (front ? frontMode : backMode) {
+            case FaceMode::Fill: {
+                if (triangleLimit >= 0 && trianglesDrawn >= triangleLimit) break;
+                const glm::vec3 colour = fillColouring == Colouring::Order
+                                             ? orderColour(static_cast<std::size_t>(trianglesDrawn),
+                                                           static_cast<std::size_t>(colouredCount))
+                                         : front ? kFrontFaceColour.rgb
+                                                 : kBackFaceColour.rgb;
+                ++trianglesDrawn;
+                for (int k = 0; k < 3; ++k) {
+                    ShadedVertex& v = filled[filledCount++];
+                    v = t[k];
+                    if (fillColouring == Colouring::Lit) continue;
+                    v.colour[0] = colour.r;
+                    v.colour[1] = colour.g;
+                    v.colour[2] = colour.b;
+                }
+                break;
+            }
+            case FaceMode::Line:
+                for (int k = 0; k < 3; ++k) {
+                    const ShadedVertex& from = t[k];
+                    const ShadedVertex& to = t[(k + 1) % 3];
+                    outlines[outlineCount++] = smooth ? from : shadedAs(from, t[2]);
+                    outlines[outlineCount++] = smooth ? to : shadedAs(to, t[2]);
+                }
+                break;
+            case FaceMode::Point:
+                for (int k = 0; k < 3; ++k) marks[markCount++] = smooth ? t[k] : shadedAs(t[k], t[2]);
+                break;
+        }
+    }
+    const ShadingState state = shadingState();
+    ShadingState fillState = state;
+    if (fillColouring != Colouring::Lit) fillState.lighting = false;  // the colours as they are
+    drawer.polygonOffset(offsetFill, offsetFactor, offsetUnits);
+    drawer.draw(DrawnPrimitive::Triangles, filled, filledCount, fillState);
+    drawer.polygonOffset(false, offsetFactor, offsetUnits);  // GL_POLYGON_OFFSET_LINE and _POINT stay off
+    drawer.draw(DrawnPrimitive::Lines, outlines, outlineCount, state);
+    drawer.draw(DrawnPrimitive::Points, marks, markCount, state);
+}
+
+ShadingState FixedFunctionBackend::shadingState() const {
+    ShadingState state{};
+    std::memcpy(state.modelview, glm::value_ptr(matrices.modelview()), sizeof state.modelview);
+    std::memcpy(state.projection, glm::value_ptr(matrices.projection()), sizeof state.projection);
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(matrices.modelview())));
+    std::memcpy(state.normalMatrix, glm::value_ptr(normalMatrix), sizeof state.normalMatrix);
+    state.lighting = lighting;
+    state.light0 = light0;
+    state.colourMaterial = colourMaterial;
+    state.normalize = normalize;
+    state.flat = !smooth;
+    std::memcpy(state.lightAmbient, lightAmbient, sizeof lightAmbient);
+    std::memcpy(state.lightDiffuse, lightDiffuse, sizeof lightDiffuse);
+    std::memcpy(state.lightPosition, lightPosition, sizeof lightPosition);
+    return state;
+}
+
+void FixedFunctionBackend::enableCap(unsigned cap, bool on) {
+    switch (cap) {
+        case GL_LIGHTING:
+            lighting = on;
+            return;
+        case GL_LIGHT0:
+            light0 = on;
+            return;
+        case GL_COLOR_MATERIAL:
+            colourMaterial = on;
+            return;
+        case GL_NORMALIZE:
+            normalize = on;
+            return;
+        case GL_DEPTH_TEST:
+            depthTest = on;
+            return;
+        case GL_POLYGON_OFFSET_FILL:
+            offsetFill = on;
+            return;
+        default: {
+            Call call{on ? GlFunction::glEnable : GlFunction::glDisable, 1, {double(cap)}};
+            unsupported(call);
+            return;
+        }
+    }
+}
+
+void FixedFunctionBackend::light(const Call& call) {
+    const double* a = call.arguments;
+    float* target = nullptr;
+    if (enumerant(a[0]) == GL_LIGHT0) {
+        switch (enumerant(a[1])) {
+            case GL_AMBIENT:
+                target = lightAmbient;
+                break;
+            case GL_DIFFUSE:
+                target = lightDiffuse;
+                break;
+            case GL_POSITION:
+                target = lightPosition;
+                break;
+            case GL_SPECULAR:
+                return;  // the material's specular is black: light 0's has no effect
+            default:
+                break;
+        }
+    }
+    if (!target) {
+        unsupported(call);
+        return;
+    }
+    for (int i = 0; i < 4; ++i) target[i] = single(a[2 + i]);
+    if (target == lightPosition) {
+        // GL keeps the position in eye coordinates, through the modelview current now
+        const glm::vec4 eye = matrices.modelview() * glm::make_vec4(lightPosition);
+        std::memcpy(lightPosition, glm::value_ptr(eye), sizeof lightPosition);
+    }
+}
+
+void FixedFunctionBackend::polygonMode(unsigned face, unsigned mode) {
+    FaceMode faceMode = FaceMode::Fill;
+    if (mode == GL_POINT) {
+        faceMode = FaceMode::Point;
+    } else if (mode == GL_LINE) {
+        faceMode = FaceMode::Line;
+    } else if (mode != GL_FILL) {
+        Call call{GlFunction::glPolygonMode, 2, {double(face), double(mode)}};
+        unsupported(call);
+        return;
+    }
+    if (face == GL_FRONT || face == GL_FRONT_AND_BACK) frontMode = faceMode;
+    if (face == GL_BACK || face == GL_FRONT_AND_BACK) backMode = faceMode;
+}
+
+void FixedFunctionBackend::unsupported(const Call& call) {
+    bool& once = reported[static_cast<int>(call.function)];
+    if (once) return;
+    once = true;
+    char text[glrecorder::kCallTextMax + 1];
+    *glrecorder::appendCallText(text, call) = '\0';
+    std::fprintf(stderr, "not drawn as GL would: %s\n", text);
+}

@@ -1,0 +1,311 @@
+// The page's panel, log, link and step-through, built from the program's own description of its
+// panel once the runtime is ready. Each control calls the program, which prints the viewer's
+// trace line; the address's fragment follows the panel, and a link sets the panel when opened.
+(function () {
+  "use strict";
+  var log = document.getElementById("log");
+  var panel = document.getElementById("panel");
+  var extras = document.getElementById("extras");
+  var controls = [];  // {described, key, read(), write(value)} in the panel's order
+
+  Module.logLine = function (line, isError) {
+    var entry = document.createElement("div");
+    entry.textContent = line;
+    if (isError) entry.className = "error";
+    log.appendChild(entry);
+    log.scrollTop = log.scrollHeight;
+  };
+
+  // a line of the page's own, in the log and on the console
+  function note(line) {
+    console.log(line);
+    Module.logLine(line, false);
+  }
+
+  // ---- the panel ----
+
+  function shown(described, value) {
+    return described.step ? String(Math.trunc(value)) : Number(value).toFixed(3);
+  }
+
+  function moved(entry, value) {
+    Module._gaveron_control(entry.described.id, value);
+    updateLink();
+    updateStepThrough();
+  }
+
+  function labelled(fieldset, input, text) {
+    var label = document.createElement("label");
+    label.appendChild(input);
+    label.appendChild(document.createTextNode(" " + text));
+    fieldset.appendChild(label);
+  }
+
+  function addCheck(fieldset, described, entry) {
+    var input = document.createElement("input");
+    input.type = "checkbox";
+    input.id = "control-" + described.id;
+    input.checked = described.first !== 0;
+    input.addEventListener("change", function () { moved(entry, input.checked ? 1 : 0); });
+    labelled(fieldset, input, described.label);
+    entry.key = described.label.toLowerCase().replace(/\s+/g, "-");
+    entry.read = function () { return input.checked ? "1" : "0"; };
+    entry.parse = function (text) { return text === "0" || text === "1" ? Number(text) : null; };
+    entry.write = function (value) { input.checked = value !== 0; moved(entry, value); };
+  }
+
+  function addRadio(fieldset, described, entry) {
+    var input = document.createElement("input");
+    input.type = "radio";
+    input.name = "shape";
+    input.id = "control-" + described.id;
+    input.checked = described.first !== 0;
+    input.addEventListener("change", function () { if (input.checked) moved(entry, 1); });
+    labelled(fieldset, input, described.label);
+    entry.key = "shape";  // one setting for the five buttons
+    entry.input = input;
+  }
+
+  function addSlider(fieldset, described, entry) {
+    var id = "control-" + described.id;
+    var caption = document.createElement("label");
+    caption.className = "caption";
+    caption.htmlFor = id;
+    caption.textContent = described.label;
+    var row = document.createElement("div");
+    row.className = "slider";
+    var input = document.createElement("input");
+    input.type = "range";
+    input.id = id;
+    input.min = String(described.min);
+    input.max = String(described.max);
+    // a continuous slider: any value, and the arrow keys move it by a hundredth of its range
+    input.step = described.step ? String(described.step) : "any";
+    input.value = String(described.first);
+    var output = document.createElement("output");
+    output.htmlFor = id;
+    output.textContent = shown(described, described.first);
+    var last = Number(input.value);
+    function changed() {
+      var value = Number(input.value);
+      output.textContent = shown(described, value);
+      if (value === last) return;
+      last = value;
+      moved(entry, value);
+    }
+    input.addEventListener("input", changed);
+    if (!described.step) {
+      input.addEventListener("keydown", function (event) {
+        var direction = { ArrowRight: 1, ArrowUp: 1, ArrowLeft: -1, ArrowDown: -1 }[event.key];
+        if (!direction) return;
+        event.preventDefault();
+        input.value = String(Math.min(described.max, Math.max(described.min, last + direction * (described.max - described.min) / 100)));
+        changed();
+      });
+    }
+    row.appendChild(input);
+    row.appendChild(output);
+    fieldset.appendChild(caption);
+    fieldset.appendChild(row);
+    entry.key = described.label.toLowerCase();
+    entry.read = function () { return String(last); };
+    entry.parse = function (text) {
+      if (!/^-?[0-9]+(\.[0-9]+)?$/.test(text)) return null;
+      var value = Number(text);
+      if (value < described.min || value > described.max || (described.step && value !== Math.trunc(value))) return null;
+      return value;
+    };
+    entry.write = function (value) { input.value = String(value); changed(); };
+  }
+
+  var builders = { check: addCheck, radio: addRadio, slider: addSlider };
+
+  function buildPanel(description) {
+    description.sections.forEach(function (section) {
+      var fieldset = document.createElement("fieldset");
+      var legend = document.createElement("legend");
+      legend.textContent = section.label;
+      fieldset.appendChild(legend);
+      section.controls.forEach(function (described) {
+        var build = builders[described.kind];
+        if (!build) throw new Error("the panel has a control of an unknown kind: " + described.kind);
+        var entry = { described: described };
+        build(fieldset, described, entry);
+        controls.push(entry);
+      });
+      panel.appendChild(fieldset);
+    });
+  }
+
+  // ---- the link: every setting in the address's fragment ----
+
+  // The settings: one per check button and slider, and "shape" for the radio buttons, which
+  // read, parse and write as one.
+  function settings() {
+    var list = [];
+    var radios = controls.filter(function (entry) { return entry.described.kind === "radio"; });
+    var shape = {
+      key: "shape",
+      label: "Shape",
+      first: radios.filter(function (entry) { return entry.described.first !== 0; })[0].described.name,
+      read: function () { return radios.filter(function (entry) { return entry.input.checked; })[0].described.name; },
+      parse: function (text) {
+        return radios.some(function (entry) { return entry.described.name === text; }) ? text : null;
+      },
+      write: function (name) {
+        radios.forEach(function (entry) {
+          if (entry.described.name === name) { entry.input.checked = true; moved(entry, 1); }
+        });
+      },
+      same: function (a, b) { return a === b; },
+    };
+    controls.forEach(function (entry) {
+      if (entry.described.kind === "radio") {
+        if (entry === radios[0]) list.push(shape);
+        return;
+      }
+      list.push({ key: entry.key, label: entry.described.label, first: entry.described.first, read: entry.read,
+                  parse: entry.parse, write: entry.write,
+                  same: function (a, b) { return Number(a) === Number(b); } });
+    });
+    return list;
+  }
+
+  var linkSettings = [];
+  var applying = false;
+
+  function updateLink() {
+    if (applying) return;
+    var words = linkSettings.map(function (setting) {
+      return setting.key + "=" + encodeURIComponent(setting.read());
+    });
+    history.replaceState(null, "", "#" + words.join("&"));
+  }
+
+  // Sets the panel from the fragment; a setting missing keeps its value, a value out of range or
+  // unreadable falls back to the control's first value, with a line in the log.
+  function applyLink() {
+    var fragment = location.hash.replace(/^#/, "");
+    if (!fragment) return;
+    var given = {};
+    fragment.split("&").forEach(function (word) {
+      if (!word) return;
+      var equals = word.indexOf("=");
+      var key = equals < 0 ? word : word.slice(0, equals);
+      var text = equals < 0 ? "" : word.slice(equals + 1);
+      var decoded = null;
+      try { decoded = decodeURIComponent(text); } catch (error) { decoded = null; }
+      given[key] = { raw: text, text: decoded };
+    });
+    applying = true;
+    Object.keys(given).forEach(function (key) {
+      if (!linkSettings.some(function (setting) { return setting.key === key; })) {
+        note("link: no setting '" + key + "'; left out");
+      }
+    });
+    linkSettings.forEach(function (setting) {
+      if (!(setting.key in given)) return;
+      var text = given[setting.key].text;
+      var value = text === null ? null : setting.parse(text);
+      if (value === null) {
+        note("link: " + setting.label + " cannot be '" + (text === null ? given[setting.key].raw : text) +
+             "'; it keeps its first value, " + setting.first);
+        value = setting.first;
+      }
+      if (!setting.same(value, setting.read())) setting.write(value);
+    });
+    applying = false;
+    updateLink();
+  }
+
+  // ---- step through the emission ----
+
+  var step = {};
+
+  function buildStepThrough() {
+    var fieldset = document.createElement("fieldset");
+    fieldset.id = "step-through";
+    var legend = document.createElement("legend");
+    legend.textContent = "Step through";
+    fieldset.appendChild(legend);
+    var names = UTF8ToString(Module._gaveron_colourings()).split("\n").filter(Boolean);
+    var select = document.createElement("select");
+    select.id = "colouring";
+    names.forEach(function (name, index) {
+      var option = document.createElement("option");
+      option.value = String(index);
+      option.textContent = name;
+      select.appendChild(option);
+    });
+    select.addEventListener("change", function () { Module._gaveron_colour_by(Number(select.value)); });
+    var colourLabel = document.createElement("label");
+    colourLabel.textContent = "Colouring ";
+    colourLabel.appendChild(select);
+    fieldset.appendChild(colourLabel);
+    var caption = document.createElement("label");
+    caption.className = "caption";
+    caption.htmlFor = "triangles";
+    caption.textContent = "Triangles";
+    var input = document.createElement("input");
+    input.type = "range";
+    input.id = "triangles";
+    input.min = "0";
+    input.step = "1";
+    var output = document.createElement("output");
+    output.htmlFor = "triangles";
+    output.id = "triangles-shown";
+    input.addEventListener("input", function () { showTriangles(); });
+    var row = document.createElement("div");
+    row.className = "slider";
+    row.appendChild(input);
+    fieldset.appendChild(caption);
+    fieldset.appendChild(row);
+    fieldset.appendChild(output);
+    extras.appendChild(fieldset);
+    step.input = input;
+    step.output = output;
+    step.all = true;
+    updateStepThrough();
+  }
+
+  function showTriangles() {
+    var count = Number(step.input.max);
+    var shown = Number(step.input.value);
+    step.all = shown === count;
+    Module._gaveron_show_triangles(step.all ? -1 : shown);
+    step.output.textContent = shown + " of " + count;
+  }
+
+  // the surface's count follows the shape and the segment counts; all of it stays all
+  function updateStepThrough() {
+    if (!step.input) return;
+    var count = Module._gaveron_surface_triangles();
+    step.input.max = String(count);
+    if (step.all || Number(step.input.value) > count) step.input.value = String(count);
+    showTriangles();
+  }
+
+  Module.canvas.addEventListener("keyup", function (event) {
+    // the key's character, as the viewer prints the key it is told of
+    if (event.key.length === 1) Module._gaveron_key_released(event.key.toLowerCase().charCodeAt(0));
+  });
+
+  var previous = Module.onRuntimeInitialized;
+  Module.onRuntimeInitialized = function () {
+    if (previous) previous();
+    Module.panelDescription = JSON.parse(UTF8ToString(Module._gaveron_panel_description()));
+    buildPanel(Module.panelDescription);
+    buildStepThrough();
+    linkSettings = settings();
+    // the link is followed once the first frame is drawn, as a person moves the viewer's
+    // controls once its window shows
+    requestAnimationFrame(function () {
+      requestAnimationFrame(function () {
+        applyLink();
+        updateLink();
+        window.addEventListener("hashchange", applyLink);
+        document.body.setAttribute("data-ready", "1");
+      });
+    });
+  };
+})();
