@@ -1,7 +1,8 @@
 #include "CommandLine.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include <CLI/CLI.hpp>
 
 #include "ShownText.h"
 
@@ -10,19 +11,6 @@ namespace {
 constexpr const char* kProgram = "gaveron-mesh";
 constexpr std::size_t kLineWidth = 79;
 constexpr std::size_t kTermColumn = 20;  // where the descriptions of words and options start
-
-ParsedCommandLine failure(const CommandSpec* command, std::string message) {
-    ParsedCommandLine parsed;
-    parsed.command = command;
-    parsed.error = std::move(message);
-    return parsed;
-}
-
-// A word that names an option rather than a value: a count may start with a sign, and "-" alone
-// means standard output.
-bool looksLikeOption(const std::string& word) {
-    return word.size() > 1 && word[0] == '-' && !std::isdigit(static_cast<unsigned char>(word[1]));
-}
 
 std::vector<std::string> valueNames(const OptionSpec& option) {
     std::vector<std::string> names;
@@ -35,27 +23,6 @@ std::vector<std::string> valueNames(const OptionSpec& option) {
         start = end + 1;
     }
     return names;
-}
-
-const OptionSpec* optionNamed(const CommandSpec& command, const std::string& name) {
-    for (const OptionSpec* option : optionsOf(command)) {
-        if (name == option->name || (option->shortName && name == option->shortName)) return option;
-    }
-    return nullptr;
-}
-
-const CommandSpec* commandNamed(const CommandTable& table, const std::string& name) {
-    for (const CommandSpec& command : table) {
-        if (name == command.name) return &command;
-    }
-    return nullptr;
-}
-
-bool asksForHelp(const std::vector<std::string>& words) {
-    for (std::size_t i = 1; i < words.size() && words[i] != "--"; ++i) {
-        if (words[i] == kHelpOption.name || words[i] == kHelpOption.shortName) return true;
-    }
-    return false;
 }
 
 // "cube, cylinder, cone, sphere or torus"
@@ -136,11 +103,18 @@ std::string optionsSynopsis(const std::vector<const OptionSpec*>& options, const
     return text;
 }
 
-const char* const kOrderNote = "Words and options may come in any order after the command; -- ends the options.";
+const char* const kOrderNote =
+    "Words and options may come in any order after the command. An option's value is the next word, or "
+    "follows '=' (--output=FILE) or a one-letter option (-oFILE); -- ends the options.";
+const char* const kNumberNote =
+    "Numbers are written in decimal: an optional sign, then 0 or digits that do not start with 0 (7, +7 and -7, "
+    "not 07); the scale may go on with a point and digits (0.5).";
 
 }  // namespace
 
 std::size_t OptionSpec::valueCount() const { return valueNames(*this).size(); }
+
+std::string OptionSpec::shownName() const { return shortName ? shortName : name; }
 
 std::string OptionSpec::synopsis() const {
     std::string text = shortName ? shortName : name;
@@ -167,7 +141,7 @@ const OptionSpec kForceOption = {"--force",
                                  "replace an existing FILE",
                                  &kOutputOption};
 
-// Never parsed as a value: asksForHelp finds it first.
+// CLI11 reads -h and --help itself: this entry puts them in the usage and the help.
 const OptionSpec kHelpOption = {"--help", "-h", nullptr,
                                 [](const std::vector<std::string>&, MeshRequest&) { return std::string(); },
                                 "print this help and exit"};
@@ -182,107 +156,234 @@ std::vector<const OptionSpec*> optionsOf(const CommandSpec& command) {
     return options;
 }
 
-ParsedCommandLine parseCommandLine(const CommandTable& table, const std::vector<std::string>& words) {
-    if (words.empty()) return failure(nullptr, "missing command");
-    const std::string& first = words[0];
-    if (first == "--help" || first == "-h" || first == "--version") {
-        if (words.size() > 1) return failure(nullptr, "unexpected argument " + shownWord(words[1]));
-        ParsedCommandLine parsed;
-        parsed.action = first == "--version" ? ParsedCommandLine::Action::Version : ParsedCommandLine::Action::FullHelp;
-        return parsed;
-    }
-    const CommandSpec* command = commandNamed(table, first);
-    if (!command) return failure(nullptr, "unknown command " + shownWord(first));
+namespace {
+
+ParsedCommandLine failure(const CommandSpec* command, std::string message) {
     ParsedCommandLine parsed;
     parsed.command = command;
-    if (asksForHelp(words)) {
-        parsed.action = ParsedCommandLine::Action::CommandHelp;
-        return parsed;
-    }
+    parsed.error = std::move(message);
+    return parsed;
+}
 
-    MeshRequest& request = parsed.request;
-    std::vector<bool> filled(command->words.size(), false);
-    std::vector<const OptionSpec*> given;
-    bool optionsEnded = false;
-    for (std::size_t i = 1; i < words.size(); ++i) {
-        const std::string& word = words[i];
-        if (!optionsEnded && word == "--") {
-            optionsEnded = true;
+// One option of a command as CLI11 collected it: the values of each use.
+struct CollectedOption {
+    explicit CollectedOption(const OptionSpec* option) : spec(option) {}
+    const OptionSpec* spec;
+    CLI::Option* option = nullptr;
+    std::vector<std::vector<std::string>> uses;  // options with values; a flag's are its results
+};
+
+// One command as CLI11 collected it.
+struct CollectedCommand {
+    explicit CollectedCommand(const CommandSpec* command) : spec(command) {}
+    const CommandSpec* spec;
+    CLI::App* app = nullptr;
+    std::vector<std::string> words;
+    std::vector<CollectedOption> options;
+};
+
+// Adds the command and its options to the parser, collecting into collected (which stays put).
+void addCommand(CLI::App& parser, CollectedCommand& collected) {
+    const CommandSpec& command = *collected.spec;
+    CLI::App* app = parser.add_subcommand(command.name, command.summary);
+    collected.app = app;
+    for (const OptionSpec* option : optionsOf(command)) {
+        if (option != &kHelpOption) collected.options.emplace_back(option);
+    }
+    app->add_option("WORDS",
+                    [&collected](const CLI::results_t& words) {
+                        collected.words = words;
+                        return true;
+                    })
+        ->expected(0, -1)
+        ->allow_extra_args()
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    // Never filled: while a positional still wants a value, CLI11 keeps reading the words after
+    // "--" for this command instead of handing them back to the program's level.
+    app->add_option("AFTER_WORDS", [](const CLI::results_t&) { return true; })->expected(1);
+    for (CollectedOption& each : collected.options) {
+        const OptionSpec& option = *each.spec;
+        const std::string names = option.shortName ? std::string(option.shortName) + "," + option.name : option.name;
+        if (!option.values) {
+            each.option = app->add_flag(names, option.help)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
             continue;
         }
-        if (optionsEnded || !looksLikeOption(word)) {
-            std::size_t slot = 0;
-            while (slot < filled.size()) {
-                MeshRequest trial = request;
-                if (!filled[slot] && command->words[slot]->parse(word, trial).empty()) {
-                    request = trial;
-                    break;
-                }
-                ++slot;
-            }
-            if (slot < filled.size()) {
-                filled[slot] = true;
-                continue;
-            }
-            const auto unfilled = std::find(filled.begin(), filled.end(), false);
-            if (unfilled == filled.end()) return failure(command, "unexpected argument " + shownWord(word));
-            MeshRequest untouched = request;
-            return failure(command, command->words[unfilled - filled.begin()]->parse(word, untouched));
-        }
+        // From none to all of its values: a word that looks like an option is not taken as a
+        // value ("-o --force" is a FILE left out, not a file named --force), and a use left
+        // short is reported here, naming the value missing. Each use is kept apart, so that
+        // "--rotate 1 2 --rotate 3" is two uses and not one.
+        each.option = app->add_option(
+                             names,
+                             [&each](const CLI::results_t& values) {
+                                 each.uses.push_back(values);
+                                 return true;
+                             },
+                             option.help)
+                          ->expected(0, static_cast<int>(option.valueCount()))
+                          ->trigger_on_parse()
+                          ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    }
+}
 
-        const std::size_t equals = word.rfind("--", 0) == 0 ? word.find('=') : std::string::npos;
-        const std::string spelled = word.substr(0, equals);
-        const OptionSpec* option = optionNamed(*command, spelled);
-        if (!option) return failure(command, "unknown option " + shownWord(spelled) + " for " + command->name);
-        if (std::find(given.begin(), given.end(), option) != given.end())
-            return failure(command, "option " + shownWord(spelled) + " given twice");
-        given.push_back(option);
-        const std::vector<std::string> names = valueNames(*option);
-        std::vector<std::string> values;
-        if (equals != std::string::npos) {
-            if (names.size() != 1) {
-                return failure(command, "option " + shownWord(spelled) + " takes " +
-                                            (names.empty() ? "no value" : option->values) + ", not '='");
-            }
-            values.push_back(word.substr(equals + 1));
-        } else {
-            for (const std::string& name : names) {
-                const bool present = i + 1 < words.size() && !words[i + 1].empty();
-                if (!present) return failure(command, "missing " + name + " after " + shownWord(spelled));
-                if (looksLikeOption(words[i + 1])) {
-                    return failure(command, "missing " + name + " after " + shownWord(spelled) + " (" +
-                                                shownWord(words[i + 1]) + " is an option)");
-                }
-                values.push_back(words[++i]);
-            }
+const WordSpec* wordOfKindElsewhere(const CommandTable& table, const std::string& word) {
+    for (const CommandSpec& command : table) {
+        for (const WordSpec* spec : command.words) {
+            if (spec->isKind(word)) return spec;
         }
-        if (!values.empty() && values.back().empty())
-            return failure(command, "missing " + names.back() + " after " + shownWord(spelled));
-        const std::string complaint = option->parse(values, request);
-        if (!complaint.empty()) return failure(command, complaint);
+    }
+    return nullptr;
+}
+
+// Places the words (see CommandLine.h) and reads them into the request: "" or the complaint.
+std::string placeWords(const CommandTable& table, const CommandSpec& command, const std::vector<std::string>& words,
+                       MeshRequest& request) {
+    const std::vector<const WordSpec*>& slots = command.words;
+    std::vector<const std::string*> filledBy(slots.size(), nullptr);
+    const auto firstUnfilled = [&](auto accepts) {
+        for (std::size_t slot = 0; slot < slots.size(); ++slot) {
+            if (!filledBy[slot] && accepts(*slots[slot])) return slot;
+        }
+        return slots.size();
+    };
+    for (const std::string& word : words) {
+        const auto ofItsKind = [&](const WordSpec& slot) { return slot.isKind(word); };
+        std::size_t target = firstUnfilled(ofItsKind);
+        if (target == slots.size()) {
+            // every word of its kind is given already: the one word of the kind given twice
+            // (SHAPE, PASS), or one more than there are (the counts)
+            std::vector<std::size_t> sameKind;
+            for (std::size_t slot = 0; slot < slots.size(); ++slot) {
+                if (slots[slot]->isKind(word)) sameKind.push_back(slot);
+            }
+            if (sameKind.size() == 1) {
+                return std::string(slots[sameKind[0]]->name) + " given twice: " + shownWord(*filledBy[sameKind[0]]) +
+                       " and " + shownWord(word);
+            }
+            if (!sameKind.empty()) return "unexpected argument " + shownWord(word);
+            // a word of a kind only other commands take
+            if (const WordSpec* other = wordOfKindElsewhere(table, word))
+                return "unexpected argument " + shownWord(word) + " (" + command.name + " takes no " + other->name +
+                       ")";
+            // of no kind known: the first word still wanted names it
+            target = firstUnfilled([](const WordSpec&) { return true; });
+            if (target == slots.size()) return "unexpected argument " + shownWord(word);
+        }
+        MeshRequest trial = request;
+        std::string complaint = slots[target]->parse(word, trial);
+        if (!complaint.empty()) return complaint;
+        request = trial;
+        filledBy[target] = &word;
     }
 
-    for (std::size_t slot = 0; slot < filled.size(); ++slot) {
-        if (filled[slot]) continue;
-        if (!command->words[slot]->optional)
-            return failure(command, std::string("missing ") + command->words[slot]->name);
+    for (std::size_t slot = 0; slot < slots.size(); ++slot) {
+        if (filledBy[slot]) continue;
+        if (!slots[slot]->optional) return std::string("missing ") + slots[slot]->name;
         // an optional word left out: so must every word of its run be
         std::size_t begin = slot;
-        while (begin > 0 && command->words[begin - 1]->optional) --begin;
+        while (begin > 0 && slots[begin - 1]->optional) --begin;
         std::size_t end = slot;
-        while (end + 1 < filled.size() && command->words[end + 1]->optional) ++end;
-        bool anyGiven = false;
-        for (std::size_t other = begin; other <= end; ++other) anyGiven = anyGiven || filled[other];
-        if (anyGiven) return failure(command, std::string("missing ") + command->words[slot]->name);
+        while (end + 1 < slots.size() && slots[end + 1]->optional) ++end;
+        for (std::size_t other = begin; other <= end; ++other) {
+            if (filledBy[other]) return std::string("missing ") + slots[slot]->name;
+        }
+    }
+    return "";
+}
+
+// Reads the options given into the request: "" or the complaint.
+std::string readOptions(std::vector<CollectedOption>& options, MeshRequest& request) {
+    std::vector<const OptionSpec*> given;
+    for (CollectedOption& each : options) {
+        const OptionSpec& option = *each.spec;
+        if (!option.values) {
+            for (const std::string& result : each.option->results()) {
+                if (result != "true") return "option " + option.shownName() + " takes no value";
+                each.uses.emplace_back();
+            }
+        }
+        if (each.uses.empty()) continue;
+        if (each.uses.size() > 1) return "option " + option.shownName() + " given twice";
+        const std::vector<std::string>& values = each.uses[0];
+        const std::vector<std::string> names = valueNames(option);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (i >= values.size() || values[i].empty()) return "missing " + names[i] + " after " + option.shownName();
+        }
+        std::string complaint = option.parse(values, request);
+        if (!complaint.empty()) return complaint;
+        given.push_back(&option);
     }
     for (const OptionSpec* option : given) {
         if (option->needs && std::find(given.begin(), given.end(), option->needs) == given.end())
-            return failure(command, std::string(option->name) + " needs " + option->needs->synopsis());
+            return std::string(option->name) + " needs " + option->needs->synopsis();
     }
-    if (command->check) {
-        const std::string complaint = command->check(request);
-        if (!complaint.empty()) return failure(command, complaint);
+    return "";
+}
+
+// "--output" of "--output=x"
+std::string spelledOption(const std::string& word) {
+    return word.rfind("--", 0) == 0 ? word.substr(0, word.find('=')) : word;
+}
+
+// What CLI11 found no place for: an option the command does not take; at the program's level a
+// word that names no command, or one after the command's words (CLI11 ends a command at "++").
+std::string unplaced(const CollectedCommand* command, const CLI::App& parser) {
+    if (command && command->app->remaining_size() > 0)
+        return "unknown option " + shownWord(spelledOption(command->app->remaining().front())) + " for " +
+               command->spec->name;
+    const std::vector<std::string> words = parser.remaining();
+    const std::string word = words.empty() ? std::string() : words.front();
+    if (command) return "unexpected argument " + shownWord(word);
+    if (word.size() > 1 && word[0] == '-') return "unknown option " + shownWord(spelledOption(word));
+    return "unknown command " + shownWord(word);
+}
+
+}  // namespace
+
+ParsedCommandLine parseCommandLine(const CommandTable& table, const std::vector<std::string>& words) {
+    CLI::App parser("", kProgram);
+    parser.require_subcommand(0, 1);
+    parser.set_version_flag("--version", std::string());  // the runner prints the version
+    std::vector<CollectedCommand> commands;
+    commands.reserve(table.size());
+    for (const CommandSpec& command : table) commands.emplace_back(&command);
+    for (CollectedCommand& command : commands) addCommand(parser, command);
+
+    const auto selected = [&]() -> CollectedCommand* {
+        for (CollectedCommand& command : commands) {
+            if (command.app->parsed()) return &command;
+        }
+        return nullptr;
+    };
+    try {
+        std::vector<std::string> reversed(words.rbegin(), words.rend());  // as CLI11 reads them
+        parser.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        ParsedCommandLine parsed;
+        parsed.command = selected() ? selected()->spec : nullptr;
+        parsed.action = parsed.command ? ParsedCommandLine::Action::CommandHelp : ParsedCommandLine::Action::FullHelp;
+        return parsed;
+    } catch (const CLI::CallForVersion&) {
+        ParsedCommandLine parsed;
+        parsed.action = ParsedCommandLine::Action::Version;
+        return parsed;
+    } catch (const CLI::ExtrasError&) {
+        const CollectedCommand* command = selected();
+        return failure(command ? command->spec : nullptr, unplaced(command, parser));
+    } catch (const CLI::ParseError& error) {
+        // CLI11's own words, which may hold the user's: escaped as every echoed word is
+        const std::string shown = shownWord(error.what());
+        const CollectedCommand* command = selected();
+        return failure(command ? command->spec : nullptr, shown.substr(1, shown.size() - 2));
     }
+
+    CollectedCommand* command = selected();
+    if (!command) return failure(nullptr, "missing command");
+    ParsedCommandLine parsed;
+    parsed.command = command->spec;
+    std::string complaint = placeWords(table, *command->spec, command->words, parsed.request);
+    if (complaint.empty()) complaint = readOptions(command->options, parsed.request);
+    if (complaint.empty() && command->spec->check) complaint = command->spec->check(parsed.request);
+    if (!complaint.empty()) return failure(command->spec, complaint);
     return parsed;
 }
 
@@ -306,6 +407,7 @@ std::string commandHelp(const CommandSpec& command) {
     if (!command.words.empty()) {
         help += "\n";
         appendWrapped(help, kOrderNote, 0, 0);
+        appendWrapped(help, kNumberNote, 0, 0);
     }
     return help;
 }
@@ -372,6 +474,7 @@ std::string fullHelp(const CommandTable& table) {
     appendTerm(help, "--version", "print the program's version and exit");
     help += "\n";
     appendWrapped(help, kOrderNote, 0, 0);
+    appendWrapped(help, kNumberNote, 0, 0);
     appendWrapped(help, "Exit status: 0 on success, 1 when the output cannot be written, 2 for bad arguments.", 0, 0);
     return help;
 }

@@ -1,13 +1,18 @@
 #pragma once
 // gaveron-mesh's command line as a table: each command names its words, its options, where its
-// output goes and the function that runs it, and everything else (parsing, the usage lines,
-// COMMAND --help, the full --help) is worked out from the table.
+// output goes and the function that runs it. CLI11 reads the command line against the table: the
+// command, the options and their values (the next word, "--name=value", "-oFILE"), "--", and
+// -h/--help anywhere before "--", which wins over any fault in the line. The usage lines and the
+// help are made here from the table, as CLI11's formatter cannot write the usage the man page's
+// synopsis holds ("SHAPE [SEGMENTS_X SEGMENTS_Y]", "[-o FILE [--force]]").
 //
-// A command line is COMMAND, then its words and options in any order. Each word is taken by
-// the first of the command's words still unfilled that accepts it (so "sphere draw 3 4" and
-// "draw 3 4 sphere" mean the same, the counts keeping their order); a word that none accepts is
-// reported by the first unfilled one. "--" ends the options; "--name=value" gives an option of
-// one value its value.
+// A command line is COMMAND, then its words and options in any order. CLI11 places words by
+// their position only, so the words are placed here by what they are: a shape's name is SHAPE,
+// a pass's name PASS, and a word that starts as a number does the first of the counts still
+// unfilled (so "sphere draw 3 4" and "draw 3 4 sphere" mean the same, the counts keeping their
+// order). A word of a kind given already is named as given twice, one of a kind only other
+// commands take as one this command does not take, and one of no kind by the first of the
+// command's words still unfilled ("unknown shape 'teapot'").
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,12 +22,16 @@
 // Parses one word into the request: "" when it was taken, otherwise the complaint, which then
 // names the word ("unknown shape 'teapot' (expected ...)"); it leaves the request alone then.
 using WordParser = std::string (*)(const std::string& word, MeshRequest& request);
-// Parses an option's values (none for a flag), likewise.
+// Whether a word is of the word's kind, well written or not: a shape's name, a pass's name, a
+// number ("3x" is a bad count, not an unknown shape).
+using WordKind = bool (*)(const std::string& word);
+// Parses the values of one use of an option (none for a flag), likewise.
 using OptionParser = std::string (*)(const std::vector<std::string>& values, MeshRequest& request);
 
 struct WordSpec {
     const char* name;  // as the usage shows it: "SHAPE"
     WordParser parse;
+    WordKind isKind;
     bool optional;  // the optional words next to each other are given all together or not at all
     std::string help;
 };
@@ -36,7 +45,8 @@ struct OptionSpec {
     const OptionSpec* needs = nullptr;  // meaningless without that one: "--force needs -o FILE"
 
     std::size_t valueCount() const;
-    std::string synopsis() const;  // "-o FILE", "--rotate X Y Z", "--force"
+    std::string synopsis() const;   // "-o FILE", "--rotate X Y Z", "--force"
+    std::string shownName() const;  // as messages name it: "-o", "--rotate"
 };
 
 // Where a command's output goes. A command that writes a file takes -o FILE (or --output=FILE)

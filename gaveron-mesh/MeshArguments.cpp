@@ -1,10 +1,8 @@
 #include "MeshArguments.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cstdlib>
 #include <iterator>
 
+#include "NumberWord.h"
 #include "ShownText.h"
 
 namespace {
@@ -41,6 +39,15 @@ std::string parseShape(const std::string& word, MeshRequest& request) {
     return "";
 }
 
+bool isShapeName(const std::string& word) { return primitiveKindNamed(word) != nullptr; }
+
+bool isPassName(const std::string& word) {
+    for (const PassName& pass : kPassNames) {
+        if (word == pass.name) return true;
+    }
+    return false;
+}
+
 std::string parsePass(const std::string& word, MeshRequest& request) {
     for (const PassName& pass : kPassNames) {
         if (word == pass.name) {
@@ -56,7 +63,8 @@ std::string parseCount(const std::string& word, MeshRequest& request) {
     const std::optional<int> value = parseSegmentCount(word);
     if (!value) {
         const char* name = count == &MeshRequest::segmentsX ? kSegmentsXWord.name : kSegmentsYWord.name;
-        return std::string("bad ") + name + " " + shownWord(word) + " (expected " + countRangeText() + ")";
+        return std::string("bad ") + name + " " + shownWord(word) + " (expected " + countRangeText() +
+               leadingZeroHint(word) + ")";
     }
     request.*count = *value;
     return "";
@@ -71,14 +79,14 @@ std::string askForNormalLines(const std::vector<std::string>& /*values*/, MeshRe
 
 }  // namespace
 
-const WordSpec kShapeWord = {"SHAPE", parseShape, false, primitiveNamesText()};
+const WordSpec kShapeWord = {"SHAPE", parseShape, isShapeName, false, primitiveNamesText()};
 
-const WordSpec kPassWord = {"PASS", parsePass, false, passesText(true)};
+const WordSpec kPassWord = {"PASS", parsePass, isPassName, false, passesText(true)};
 
-const WordSpec kSegmentsXWord = {"SEGMENTS_X", parseCount<&MeshRequest::segmentsX>, true,
+const WordSpec kSegmentsXWord = {"SEGMENTS_X", parseCount<&MeshRequest::segmentsX>, looksLikeNumber, true,
                                  "first segment count, " + countRangeText() + defaultText()};
 
-const WordSpec kSegmentsYWord = {"SEGMENTS_Y", parseCount<&MeshRequest::segmentsY>, true,
+const WordSpec kSegmentsYWord = {"SEGMENTS_Y", parseCount<&MeshRequest::segmentsY>, looksLikeNumber, true,
                                  "second segment count, likewise" + defaultText()};
 
 const OptionSpec kNormalsOption = {"--normals", nullptr, nullptr, askForNormalLines,
@@ -96,25 +104,4 @@ const OptionSpec kJsonOption = {"--json", nullptr, nullptr,
 
 std::optional<int> parseSegmentCount(const std::string& word) {
     return parseWholeNumber(word, kMinSegmentCount, kMaxSegmentCount);
-}
-
-std::optional<int> parseWholeNumber(const std::string& word, int low, int high) {
-    const long largest = std::max(std::labs(low), std::labs(high));
-    std::size_t position = 0;
-    bool negative = false;
-    if (position < word.size() && (word[position] == '-' || word[position] == '+')) {
-        negative = word[position] == '-';
-        ++position;
-    }
-    if (position == word.size()) return std::nullopt;
-    long magnitude = 0;
-    for (; position < word.size(); ++position) {
-        const unsigned char digit = static_cast<unsigned char>(word[position]);
-        if (!std::isdigit(digit)) return std::nullopt;
-        magnitude = magnitude * 10 + (digit - '0');
-        if (magnitude > largest) return std::nullopt;  // out of range already, and stops before it can overflow
-    }
-    const long value = negative ? -magnitude : magnitude;
-    if (value < low || value > high) return std::nullopt;
-    return static_cast<int>(value);
 }

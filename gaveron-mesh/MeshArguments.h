@@ -18,9 +18,5 @@ extern const OptionSpec kNormalsOption;      // --normals: the normal lines as w
 extern const OptionSpec kGltfNormalsOption;  // the same for glTF, as a second primitive
 extern const OptionSpec kJsonOption;         // --json: the figures as one JSON object
 
-// A whole number as the command line gives one: an optional sign and decimal digits, from low
-// to high; nullopt for anything else.
-std::optional<int> parseWholeNumber(const std::string& word, int low, int high);
-
 // A segment count: a whole number from kMinSegmentCount to kMaxSegmentCount.
 std::optional<int> parseSegmentCount(const std::string& word);

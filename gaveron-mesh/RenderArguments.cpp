@@ -1,54 +1,30 @@
 #include "RenderArguments.h"
 
-#include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 #include "Colourings.h"
 #include "MeshArguments.h"
+#include "NumberWord.h"
 #include "RenderCommand.h"
 #include "SettingRanges.h"
 #include "ShownText.h"
 
 namespace {
 
-bool allDigits(const std::string& text) {
-    if (text.empty() || text.size() > 9) return false;
-    for (const char c : text) {
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-    }
-    return true;
-}
-
-// Decimal digits with at most one point, from kScaleMin to kScaleMax, as the slider's double
-// narrowed to the canvas's float.
+// From kScaleMin to kScaleMax, as the slider's double narrowed to the canvas's float.
 std::optional<float> parseScale(const std::string& word) {
-    int points = 0;
-    int digits = 0;
-    for (const char c : word) {
-        if (c == '.') {
-            ++points;
-        } else if (std::isdigit(static_cast<unsigned char>(c))) {
-            ++digits;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (points > 1 || digits == 0 || word.size() > 20) return std::nullopt;
-    const double value = std::strtod(word.c_str(), nullptr);
-    if (!(value >= kScaleMin && value <= kScaleMax)) return std::nullopt;
-    return static_cast<float>(value);
+    const std::optional<double> value = parseDecimalNumber(word, kScaleMin, kScaleMax);
+    if (!value) return std::nullopt;
+    return static_cast<float>(*value);
 }
 
+// WIDTHxHEIGHT, each a whole number from 1 to kMaxPictureSide.
 std::optional<std::pair<int, int>> parseSize(const std::string& word) {
     const std::size_t x = word.find('x');
     if (x == std::string::npos) return std::nullopt;
-    const std::string width = word.substr(0, x);
-    const std::string height = word.substr(x + 1);
-    if (!allDigits(width) || !allDigits(height)) return std::nullopt;
-    const std::optional<int> w = parseWholeNumber(width, 1, kMaxPictureSide);
-    const std::optional<int> h = parseWholeNumber(height, 1, kMaxPictureSide);
+    const std::optional<int> w = parseWholeNumber(word.substr(0, x), 1, kMaxPictureSide);
+    const std::optional<int> h = parseWholeNumber(word.substr(x + 1), 1, kMaxPictureSide);
     if (!w || !h) return std::nullopt;
     return std::make_pair(*w, *h);
 }
@@ -69,7 +45,7 @@ std::string parsePictureCount(const std::string& word, MeshRequest& request) {
     if (!value) {
         const char* name = count == &MeshRequest::segmentsX ? kPictureSegmentsXWord.name : kPictureSegmentsYWord.name;
         return std::string("bad ") + name + " " + shownWord(word) + " (expected an integer from " +
-               range(kSegmentsMin, kSegmentsMax) + ", as the viewer's sliders)";
+               range(kSegmentsMin, kSegmentsMax) + ", as the viewer's sliders" + leadingZeroHint(word) + ")";
     }
     request.*count = *value;
     return "";
@@ -86,7 +62,8 @@ std::string parseRotation(const std::vector<std::string>& values, MeshRequest& r
         const std::optional<int> degrees = parseWholeNumber(values[axis], kRotationMin, kRotationMax);
         if (!degrees) {
             return std::string("bad Rotate") + kAxisNames[axis] + " " + shownWord(values[axis]) +
-                   " (expected whole degrees from " + range(kRotationMin, kRotationMax) + ", as the viewer's sliders)";
+                   " (expected whole degrees from " + range(kRotationMin, kRotationMax) + ", as the viewer's sliders" +
+                   leadingZeroHint(values[axis]) + ")";
         }
         request.picture.settings.rotation[axis] = static_cast<float>(*degrees);
     }
@@ -97,7 +74,7 @@ std::string parseScaleOption(const std::vector<std::string>& values, MeshRequest
     const std::optional<float> scale = parseScale(values[0]);
     if (!scale) {
         return "bad scale " + shownWord(values[0]) + " (expected a decimal number from " + range(kScaleMin, kScaleMax) +
-               ")";
+               leadingZeroHint(values[0]) + ")";
     }
     request.picture.settings.scale = *scale;
     return "";
@@ -106,7 +83,8 @@ std::string parseScaleOption(const std::vector<std::string>& values, MeshRequest
 std::string parseSizeOption(const std::vector<std::string>& values, MeshRequest& request) {
     const auto size = parseSize(values[0]);
     if (!size) {
-        return "bad size " + shownWord(values[0]) + " (expected WxH, each from " + range(1, kMaxPictureSide) + ")";
+        return "bad size " + shownWord(values[0]) + " (expected WxH, each from " + range(1, kMaxPictureSide) +
+               leadingZeroHint(values[0]) + ")";
     }
     request.picture.width = size->first;
     request.picture.height = size->second;
@@ -125,11 +103,11 @@ std::string defaultSize() { return std::to_string(kDefaultPictureWidth) + "x" + 
 
 }  // namespace
 
-const WordSpec kPictureSegmentsXWord = {"SEGMENTS_X", parsePictureCount<&MeshRequest::segmentsX>, true,
+const WordSpec kPictureSegmentsXWord = {"SEGMENTS_X", parsePictureCount<&MeshRequest::segmentsX>, looksLikeNumber, true,
                                         "first segment count, the viewer's range " + range(kSegmentsMin, kSegmentsMax) +
                                             " (default " + std::to_string(kDefaultSegmentCount) + ")"};
 
-const WordSpec kPictureSegmentsYWord = {"SEGMENTS_Y", parsePictureCount<&MeshRequest::segmentsY>, true,
+const WordSpec kPictureSegmentsYWord = {"SEGMENTS_Y", parsePictureCount<&MeshRequest::segmentsY>, looksLikeNumber, true,
                                         "second segment count, likewise"};
 
 const OptionSpec kWireOption = {"--wire", nullptr, nullptr, setFlag<&FrameSettings::wireframe, true>,

@@ -14,6 +14,8 @@ USAGE = {
     "obj": "usage: gaveron-mesh obj SHAPE [SEGMENTS_X SEGMENTS_Y] [--normals] [-o FILE [--force]]",
     "stl": "usage: gaveron-mesh stl SHAPE [SEGMENTS_X SEGMENTS_Y] [-o FILE [--force]]",
     "stats": "usage: gaveron-mesh stats SHAPE [SEGMENTS_X SEGMENTS_Y] [--json]",
+    "render": "usage: gaveron-mesh render SHAPE [SEGMENTS_X SEGMENTS_Y] [--wire] [--smooth] [--no-fill] [--normals] "
+              "[--rotate X Y Z] [--scale S] [--size WxH] [--color-by order|facing] [-o FILE [--force]]",
     "list": "usage: gaveron-mesh list",
 }
 # without a known command the usage line names the commands instead
@@ -87,6 +89,24 @@ def test_trace_stream_is_the_recorders_text_form(gaveron_mesh):
     (("stl", "cube", "--normals"), "unknown option '--normals' for stl"),
     (("obj", "cube", "--force"), "--force needs -o FILE"),
     (("list", "cube"), "unexpected argument 'cube'"),
+    # the fault named is the real one: a word given twice, or one the command does not take
+    (("trace", "cube", "cube", "draw"), "SHAPE given twice: 'cube' and 'cube'"),
+    (("trace", "cube", "normals", "draw", "3", "3"), "PASS given twice: 'normals' and 'draw'"),
+    (("obj", "cube", "draw"), "unexpected argument 'draw' (obj takes no PASS)"),
+    (("trace", "1001", "cube", "draw"), "bad SEGMENTS_X '1001'"),
+    # one way of writing a number, for the counts, the angles, the scale and the size
+    (("trace", "cube", "draw", "03", "3"), "bad SEGMENTS_X '03'"),
+    (("render", "cube", "010", "10", "-o", "/dev/null"), "bad SEGMENTS_X '010'"),
+    (("render", "cube", "--rotate", "0", "090", "0", "-o", "/dev/null"), "bad RotateY '090'"),
+    (("render", "cube", "--scale", ".5", "-o", "/dev/null"), "bad scale '.5'"),
+    (("render", "cube", "--size", "05x05", "-o", "/dev/null"), "bad size '05x05'"),
+    # the ways an option takes its value
+    (("obj", "cube", "-o"), "missing FILE after -o"),
+    (("obj", "cube", "--output="), "missing FILE after -o"),
+    (("obj", "cube", "-o", "--force"), "missing FILE after -o"),
+    (("obj", "cube", "-oa.obj", "--output=b.obj"), "option -o given twice"),
+    (("render", "cube", "--rotate", "1", "2", "-o", "/dev/null"), "missing Z after --rotate"),
+    (("stats", "cube", "--json=yes"), "option --json takes no value"),
 ], ids=words)
 def test_bad_arguments_give_status_2_one_line_naming_the_word_then_the_usage(gaveron_mesh, args, named):
     result = run(gaveron_mesh, *args)
@@ -103,11 +123,44 @@ def test_bad_arguments_give_status_2_one_line_naming_the_word_then_the_usage(gav
     (("stats", "cube", "ten", "10"), "gaveron-mesh: bad SEGMENTS_X 'ten' (expected an integer from -1000 to 1000)"),
     (("stl", "cube", "--normals"), "gaveron-mesh: unknown option '--normals' for stl"),
     (("obj", "cube", "--force"), "gaveron-mesh: --force needs -o FILE"),
+    (("trace", "cube", "draw", "3", "007"),
+     "gaveron-mesh: bad SEGMENTS_Y '007' (expected an integer from -1000 to 1000, written without leading zeros)"),
+    (("render", "cube", "--size", "640x", "-o", "/dev/null"),
+     "gaveron-mesh: bad size '640x' (expected WxH, each from 1 to 4096)"),
 ], ids=words)
+
 def test_the_error_line_says_what_was_wrong_and_what_was_expected(gaveron_mesh, primitives, args, message):
     result = run(gaveron_mesh, *args)
     assert result.returncode == 2
     assert result.stderr.splitlines()[0] == (message % names_text(primitives) if "%s" in message else message)
+
+
+@pytest.mark.parametrize("args, same_as", [
+    # a value after '=', attached to the one letter, or as the next word
+    (("obj", "cube", "3", "3", "--output=-"), ("obj", "cube", "3", "3", "-o", "-")),
+    (("obj", "cube", "3", "3", "-o-"), ("obj", "cube", "3", "3", "-o", "-")),
+    # -- ends the options: a word after it is a word even where it could be an option
+    (("trace", "--", "cube", "draw", "-3", "3"), ("trace", "cube", "draw", "-3", "3")),
+    (("obj", "--normals", "cube", "--", "4", "5"), ("obj", "cube", "4", "5", "--normals")),
+    # the words in any order, a sign on any number
+    (("trace", "+3", "normals", "+4", "torus"), ("trace", "torus", "normals", "3", "4")),
+    (("stats", "-0", "cube", "+0"), ("stats", "cube", "0", "0")),
+    (("render", "cube", "--scale=+1", "--size", "+5x+5", "--rotate", "+1", "-0", "0", "-o", "-"),
+     ("render", "cube", "--scale", "1", "--size", "5x5", "--rotate", "1", "0", "0", "-o", "-")),
+], ids=words)
+def test_the_forms_of_one_command_line_give_the_same_output(gaveron_mesh, args, same_as):
+    given, expected = (subprocess.run([gaveron_mesh, *each], capture_output=True, timeout=60) for each in (args, same_as))
+    assert (given.returncode, given.stderr) == (0, b""), given.stderr
+    assert (expected.returncode, expected.stderr) == (0, b""), expected.stderr
+    assert given.stdout == expected.stdout
+
+
+def test_an_attached_file_name_is_written(gaveron_mesh, tmp_path):
+    for form in ("-o%s", "--output=%s"):
+        target = tmp_path / ("%d.obj" % len(form))
+        result = run(gaveron_mesh, "obj", "cube", "3", "3", form % target)
+        assert (result.returncode, result.stderr, result.stdout) == (0, "", ""), form
+        assert target.read_text() == run(gaveron_mesh, "obj", "cube", "3", "3").stdout, form
 
 
 # ----- files ----------------------------------------------------------------------------------
@@ -255,6 +308,10 @@ def test_man_page_follows_the_program(gaveron_mesh, primitives):
     assert "is " + names_text(primitives) in flowing
     low, high = re.search(r"an integer from (-?[0-9]+) to ([0-9]+)", help_text).groups()
     assert "integers from %s to %s" % (low, high) in flowing
+    # the one way of writing a number, and the ways an option takes its value, said in both
+    help_flowing = " ".join(help_text.split())
+    for said in ("an optional sign", "digits that do not start with 0", "-oFILE", "--output=FILE"):
+        assert said in flowing and said in help_flowing, said
     result = run(gaveron_mesh, "obj", "cube", str(int(high) + 1), "3")
     assert result.stderr.splitlines()[0] == "gaveron-mesh: bad SEGMENTS_X '%d' (expected an integer from %s to %s)" % (
         int(high) + 1, low, high)

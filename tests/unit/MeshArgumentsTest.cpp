@@ -1,5 +1,6 @@
 // The command line of gaveron-mesh: its table of commands, the words and options they take in
-// any order, the errors that name the bad word, and the usage and help made from the table.
+// any order, the ways an option takes its value, the one way a number is written, the errors that
+// name the bad word, and the usage and help made from the table.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -75,6 +76,18 @@ TEST(MeshArguments, WordsAndOptionsComeInAnyOrder) {
         {"trace 3 4 draw cone", "trace", "cone", 3, 4, kDraw, "", false, false, false},
         {"trace cube 7 draw -1", "trace", "cube", 7, -1, kDraw, "", false, false, false},
         {"trace -- cube draw -1000 1000", "trace", "cube", -1000, 1000, kDraw, "", false, false, false},
+        // an option's value attached, after '=' or to the one letter, or as the next word
+        {"obj cube -oout.obj", "obj", "cube", 10, 10, kDraw, "out.obj", false, false, false},
+        {"obj cube -o-dash.obj", "obj", "cube", 10, 10, kDraw, "-dash.obj", false, false, false},
+        {"obj cube --output out.obj --force", "obj", "cube", 10, 10, kDraw, "out.obj", true, false, false},
+        {"stl cube --output=-", "stl", "cube", 10, 10, kDraw, "-", false, false, false},
+        // a negative number is a value, not an option
+        {"stl cube -o -5", "stl", "cube", 10, 10, kDraw, "-5", false, false, false},
+        // -- in the middle: the words after it are words, the options before it options
+        {"obj --normals cube -- 3 4", "obj", "cube", 3, 4, kDraw, "", false, true, false},
+        {"trace cube -- normals -0 +0", "trace", "cube", 0, 0, kNormals, "", false, false, false},
+        // a command's name among the words is a word, not a second command
+        {"stats -- cube", "stats", "cube", 10, 10, kDraw, "", false, false, false},
     };
     for (const GoodLine& good : cases) {
         SCOPED_TRACE(good.line);
@@ -105,9 +118,7 @@ TEST(MeshArguments, BadLinesNameWhatIsWrongAndTheUsageOfTheirCommand) {
     const BadLine cases[] = {
         {"", "missing command", nullptr},
         {"mesh cube", "unknown command 'mesh'", nullptr},
-        {"--bogus", "unknown command '--bogus'", nullptr},
-        {"--help obj", "unexpected argument 'obj'", nullptr},
-        {"--version 2", "unexpected argument '2'", nullptr},
+        {"--bogus", "unknown option '--bogus'", nullptr},
         {"obj", "missing SHAPE", "obj"},
         {"stl --force -o a.stl", "missing SHAPE", "stl"},
         {"obj teapot", "unknown shape 'teapot' (expected cube, cylinder, cone, sphere or torus)", "obj"},
@@ -115,16 +126,19 @@ TEST(MeshArguments, BadLinesNameWhatIsWrongAndTheUsageOfTheirCommand) {
         {"obj cube 5 6 7", "unexpected argument '7'", "obj"},
         {"stats cube 5 x", "bad SEGMENTS_Y 'x' (expected an integer from -1000 to 1000)", "stats"},
         {"stl cube 1001 3", "bad SEGMENTS_X '1001' (expected an integer from -1000 to 1000)", "stl"},
-        {"obj cube -o", "missing FILE after '-o'", "obj"},
-        {"obj cube --output", "missing FILE after '--output'", "obj"},
-        {"obj cube --output=", "missing FILE after '--output'", "obj"},
-        // an option word where a value should be is named, not taken for a file name
-        {"obj cube -o --force", "missing FILE after '-o' ('--force' is an option)", "obj"},
-        {"stl cube -o -x.stl", "missing FILE after '-o' ('-x.stl' is an option)", "stl"},
-        {"obj cube -o a.obj -o b.obj", "option '-o' given twice", "obj"},
-        {"obj cube -o a.obj --output=b.obj", "option '--output' given twice", "obj"},
-        {"obj cube --normals --normals", "option '--normals' given twice", "obj"},
-        {"obj cube --force=yes -o a", "option '--force' takes no value, not '='", "obj"},
+        {"obj cube -o", "missing FILE after -o", "obj"},
+        {"obj cube --output", "missing FILE after -o", "obj"},
+        {"obj cube --output=", "missing FILE after -o", "obj"},
+        // a word that looks like an option is not taken for a file name: FILE is missing, and
+        // an option the command does not take is named
+        {"obj cube -o --force", "missing FILE after -o", "obj"},
+        {"stl cube -o -x.stl", "unknown option '-x.stl' for stl", "stl"},
+        {"obj cube -o a.obj -o b.obj", "option -o given twice", "obj"},
+        {"obj cube -o a.obj --output=b.obj", "option -o given twice", "obj"},
+        {"obj cube -oa.obj -ob.obj", "option -o given twice", "obj"},
+        {"obj cube --normals --normals", "option --normals given twice", "obj"},
+        {"obj cube --force=yes -o a", "option --force takes no value", "obj"},
+        {"obj cube --normals=no", "option --normals takes no value", "obj"},
         {"obj cube --force", "--force needs -o FILE", "obj"},
         // each option belongs to its commands only
         {"stl cube --normals", "unknown option '--normals' for stl", "stl"},
@@ -132,6 +146,7 @@ TEST(MeshArguments, BadLinesNameWhatIsWrongAndTheUsageOfTheirCommand) {
         {"stats cube --force", "unknown option '--force' for stats", "stats"},
         {"obj cube --json", "unknown option '--json' for obj", "obj"},
         {"obj cube --forc -o a", "unknown option '--forc' for obj", "obj"},
+        {"stats cube --output=s.txt", "unknown option '--output' for stats", "stats"},
         {"obj cube --version", "unknown option '--version' for obj", "obj"},
         {"trace torus draw -o x", "unknown option '-o' for trace", "trace"},
         // after -- every word is a word, and the first unfilled one names it
@@ -144,7 +159,30 @@ TEST(MeshArguments, BadLinesNameWhatIsWrongAndTheUsageOfTheirCommand) {
         {"trace cube draw 3", "missing SEGMENTS_Y", "trace"},
         {"trace cube draw 3 2.5", "bad SEGMENTS_Y '2.5' (expected an integer from -1000 to 1000)", "trace"},
         {"trace cube draw 3 3 3", "unexpected argument '3'", "trace"},
-        {"list cube", "unexpected argument 'cube'", "list"},
+        {"list cube", "unexpected argument 'cube' (list takes no SHAPE)", "list"},
+        {"list 3", "unexpected argument '3' (list takes no SEGMENTS_X)", "list"},
+        // a word is placed by what it is, and the message names the real fault
+        {"trace cube cube draw", "SHAPE given twice: 'cube' and 'cube'", "trace"},
+        {"trace cube normals draw 3 3", "PASS given twice: 'normals' and 'draw'", "trace"},
+        {"obj sphere torus", "SHAPE given twice: 'sphere' and 'torus'", "obj"},
+        {"obj cube draw", "unexpected argument 'draw' (obj takes no PASS)", "obj"},
+        {"stl draw", "unexpected argument 'draw' (stl takes no PASS)", "stl"},
+        // a word that starts as a number does is a count, wherever it stands
+        {"trace 1001 cube draw", "bad SEGMENTS_X '1001' (expected an integer from -1000 to 1000)", "trace"},
+        {"trace 3 3x cube draw", "bad SEGMENTS_Y '3x' (expected an integer from -1000 to 1000)", "trace"},
+        {"trace 3 cube 4 draw 5", "unexpected argument '5'", "trace"},
+        // a word of no kind is named by the first word still wanted
+        {"trace ten cube draw", "unknown shape 'ten' (expected cube, cylinder, cone, sphere or torus)", "trace"},
+        {"trace cube draw ten 3", "bad SEGMENTS_X 'ten' (expected an integer from -1000 to 1000)", "trace"},
+        {"trace cube Draw", "unknown pass 'Draw' (expected draw or normals)", "trace"},
+        {"obj cube 3 3 teapot", "unexpected argument 'teapot'", "obj"},
+        // CLI11 ends a command's words at "++": what follows is no command's
+        {"trace cube ++ draw", "unexpected argument 'draw'", "trace"},
+        // the one way of writing a number: no leading zero
+        {"obj cube 010 3",
+         "bad SEGMENTS_X '010' (expected an integer from -1000 to 1000, written without leading zeros)", "obj"},
+        {"obj cube 3 -07",
+         "bad SEGMENTS_Y '-07' (expected an integer from -1000 to 1000, written without leading zeros)", "obj"},
         // a word that would act on a terminal is shown, not sent
         {"obj te\x1b[31mapot", "unknown shape 'te\\x1b[31mapot' (expected cube, cylinder, cone, sphere or torus)",
          "obj"},
@@ -161,7 +199,9 @@ TEST(MeshArguments, BadLinesNameWhatIsWrongAndTheUsageOfTheirCommand) {
         }
     }
     // an empty word, as the shell passes for -o ""
-    EXPECT_EQ(parseCommandLine(meshCommands(), {"obj", "cube", "-o", ""}).error, "missing FILE after '-o'");
+    EXPECT_EQ(parseCommandLine(meshCommands(), {"obj", "cube", "-o", ""}).error, "missing FILE after -o");
+    EXPECT_EQ(parseCommandLine(meshCommands(), {"trace", "cube", "draw", "", "3"}).error,
+              "bad SEGMENTS_X '' (expected an integer from -1000 to 1000)");
 }
 
 TEST(MeshArguments, HelpAndVersionAreAskedForAnywhereBeforeTheEndOfOptions) {
@@ -180,6 +220,12 @@ TEST(MeshArguments, HelpAndVersionAreAskedForAnywhereBeforeTheEndOfOptions) {
         // help wins over the words around it, good or bad
         {"trace teapot --help draw", ParsedCommandLine::Action::CommandHelp, "trace"},
         {"stl cube -o --help", ParsedCommandLine::Action::CommandHelp, "stl"},
+        {"render cube --scale 9 -h", ParsedCommandLine::Action::CommandHelp, "render"},
+        {"obj cube --bogus --help", ParsedCommandLine::Action::CommandHelp, "obj"},
+        // before the command, the help of the command that follows
+        {"--help obj", ParsedCommandLine::Action::CommandHelp, "obj"},
+        // the version as soon as it is asked for
+        {"--version 2", ParsedCommandLine::Action::Version, nullptr},
     };
     for (const Case& asked : cases) {
         SCOPED_TRACE(asked.line);
@@ -255,10 +301,13 @@ TEST(MeshArguments, SegmentCountsAreDecimalIntegersInTheirRange) {
         const char* word;
         std::optional<int> count;
     };
+    // note: a leading zero is refused, so that 010 is never taken for ten by one reader and for
+    // eight by another
     const Case cases[] = {
-        {"0", 0},     {"-0", 0},     {"+7", 7},  {"1000", 1000}, {"-1000", -1000}, {"001000", 1000},
-        {"1001", {}}, {"-1001", {}}, {"", {}},   {"-", {}},      {"+", {}},        {"3x", {}},
-        {"0x10", {}}, {"1e3", {}},   {" 3", {}}, {"2.0", {}},    {"--3", {}},      {"99999999999999999999", {}},
+        {"0", 0},       {"-0", 0},  {"+0", 0},   {"+7", 7},   {"1000", 1000}, {"-1000", -1000},
+        {"001000", {}}, {"07", {}}, {"-07", {}}, {"00", {}},  {"1001", {}},   {"-1001", {}},
+        {"", {}},       {"-", {}},  {"+", {}},   {"3x", {}},  {"0x10", {}},   {"1e3", {}},
+        {" 3", {}},     {"3 ", {}}, {"2.0", {}}, {"--3", {}}, {"+-3", {}},    {"99999999999999999999", {}},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.word);
