@@ -71,8 +71,8 @@ TEST(RenderArguments, OptionsSetThePanelsControlsInAnyOrder) {
          false, 0, 0, 0, 0.5f, "order", "c.png", false},
         {"cube --color-by facing --smooth --scale 1.25 --rotate 30 -45 120 -o f.png", SHAPE_CUBE, 10, 10, 640, 580,
          false, true, true, false, 30, -45, 120, 1.25f, "facing", "f.png", false},
-        {"cube --output=-dash.png", SHAPE_CUBE, 10, 10, 640, 580, false, false, true, false, 0, 0, 0, 1.0f,
-         nullptr, "-dash.png", false},
+        {"cube --output=-dash.png", SHAPE_CUBE, 10, 10, 640, 580, false, false, true, false, 0, 0, 0, 1.0f, nullptr,
+         "-dash.png", false},
         // every number written the one way: a sign is taken on the scale and the size as on the
         // counts and the angles, and a value may follow '='
         {"cube +3 +60 --scale=+1.5 --size=+640x+58 --rotate +1 -0 -1 -o -", SHAPE_CUBE, 3, 60, 640, 58, false, false,
