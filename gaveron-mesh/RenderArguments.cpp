@@ -3,11 +3,10 @@
 #include <cstdio>
 #include <optional>
 
-#include "MeshArguments.h"
-#include "NumberWord.h"
+#include "CommandLine.h"
+#include "OutputRules.h"
 #include "PictureColours.h"
 #include "SettingRanges.h"
-#include "ShownText.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "CallInterpreter.h"
-#include "OutputTarget.h"
+#include "OutputRules.h"
 #include "PictureCheck.h"
 #include "RendererProcess.h"
 

@@ -11,7 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "CommandRunner.h"
+#include "CommandLine.h"
 #include "RenderRequest.h"
 
 namespace {
