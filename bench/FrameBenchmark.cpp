@@ -247,7 +247,7 @@ int main(int argc, char** argv) {
     if (asUsersStartIt) chooseHeapBehaviour();
     OffscreenContext context(kCanvasWidth, kCanvasHeight);
     if (!context.isCurrent()) {
-        std::fprintf(stderr, "cannot make an OSMesa context current\n");
+        std::fprintf(stderr, "cannot make an OSMesa context current: %s\n", context.whyNot().c_str());
         return 1;
     }
     // freeglut's shapes refuse to run before glutInit, which opens an X display; without one

@@ -1,7 +1,8 @@
 #pragma once
 // The canvas's frame, knowing no toolkit: the set-up of a new context and the sequence every
 // frame runs over the selected primitive. The viewer's canvas calls it in its window's context;
-// the offscreen renderer calls it in a context of its own, so both draw the same calls.
+// gaveron-mesh render calls it through the recorder into an offscreen context of its own, so
+// both draw the same calls.
 #include <glm/glm.hpp>
 
 #include "FrameSettings.h"

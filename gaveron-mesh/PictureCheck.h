@@ -1,6 +1,6 @@
 #pragma once
-// What the renderer hands back is written out only if it looks like the picture asked for: a
-// helper that printed something else, or stopped half-way, must not leave a file that passes
+// What the offscreen drawing hands back is written out only if it looks like the picture asked
+// for: bytes cut short, of another size or not a PNG at all must not leave a file that passes
 // for a PNG.
 #include <string>
 #include <vector>

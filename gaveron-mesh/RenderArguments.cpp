@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <optional>
 
+#include "Colourings.h"
 #include "CommandLine.h"
 #include "OutputRules.h"
-#include "PictureColours.h"
+#include "RenderCommand.h"
 #include "SettingRanges.h"
 
 namespace {
@@ -90,10 +91,10 @@ std::string parseSizeOption(const std::vector<std::string>& values, MeshRequest&
 }
 
 std::string parseColouring(const std::vector<std::string>& values, MeshRequest& request) {
-    const std::optional<ColourBy> colourBy = colourByNamed(values[0]);
-    if (!colourBy || *colourBy == ColourBy::Lighting)
-        return "bad colouring " + shownWord(values[0]) + " (expected order or facing)";
-    request.picture.colourBy = *colourBy;
+    const Colouring* colouring = colouringNamed(values[0]);
+    if (!colouring)
+        return "bad colouring " + shownWord(values[0]) + " (expected " + colouringChoices(", ", " or ") + ")";
+    request.picture.colouring = colouring;
     return "";
 }
 
@@ -126,18 +127,10 @@ const OptionSpec kSizeOption = {"--size", nullptr, "WxH", parseSizeOption,
                                 "the picture's size, 1x1 to " + std::to_string(kMaxPictureSide) + "x" +
                                     std::to_string(kMaxPictureSide) + " (default " + defaultSize() +
                                     ", the canvas's size)"};
-const OptionSpec kColourByOption = {
-    "--color-by", nullptr, "order|facing", parseColouring,
-    std::string("order: every triangle flat and unlit in the viridis colour of its place in the order draw() sends "
-                "them, dark purple first, yellow last; facing: triangles that face the eye ") +
-        kFrontFaceColour.name + ", those that face away " + kBackFaceColour.name +
-        "; refused with --no-fill, and order refused with --smooth"};
+// "order|facing", as the usage line shows the value
+const std::string kColouringWords = colouringChoices("|", "|");
 
-std::string renderRequestProblem(const MeshRequest& request) {
-    const RenderRequest& picture = request.picture;
-    if (picture.colourBy != ColourBy::Lighting && !picture.settings.fill)
-        return "--color-by colours the filled pass: it does not go with --no-fill";
-    if (picture.colourBy == ColourBy::Order && picture.settings.smooth)
-        return "--color-by order draws every triangle flat: it does not go with --smooth";
-    return "";
-}
+const OptionSpec kColourByOption = {"--color-by", nullptr, kColouringWords.c_str(), parseColouring,
+                                    colouringMeanings() + "; " + colouringRefusals()};
+
+std::string renderRequestProblem(const MeshRequest& request) { return requestProblem(pictureRequest(request)); }

@@ -19,5 +19,6 @@ extern const OptionSpec kScaleOption;        // --scale S
 extern const OptionSpec kSizeOption;         // --size WxH: the picture's size
 extern const OptionSpec kColourByOption;     // --color-by order|facing
 
-// The options that do not go together: "" when the request's do.
+// The picture's one check (requestProblem) over the whole command line: "" when its words and
+// options make a picture, such as options that do not go together.
 std::string renderRequestProblem(const MeshRequest& request);

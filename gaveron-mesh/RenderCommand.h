@@ -1,6 +1,6 @@
 #pragma once
 // gaveron-mesh render: the picture the viewer's canvas shows for a set of panel settings, drawn
-// offscreen by gaveron-render and written as PNG.
+// offscreen in this process (render/) and written as PNG.
 #include <cstdio>
 #include <string>
 
@@ -9,5 +9,8 @@
 // The command's paragraph for --help.
 extern const char* const kRenderSummary;
 
-// Runs the renderer for the request and writes its PNG into out; "" when done, or why not.
+// The picture's request: the command's primitive and counts with the panel's settings.
+RenderRequest pictureRequest(const MeshRequest& request);
+
+// Draws the request's picture and writes its PNG into out; "" when done, or why not.
 std::string renderPicture(const MeshRequest& request, std::FILE* out);

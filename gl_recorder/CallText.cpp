@@ -60,6 +60,7 @@ constexpr Signature kSignatures[] = {
     {GlFunction::glFinish, "glFinish", {}},
     {GlFunction::gluPerspective, "gluPerspective", {N, N, N, N}},
     {GlFunction::gluLookAt, "gluLookAt", {N, N, N, N, N, N, N, N, N}},
+    {GlFunction::glCullFace, "glCullFace", {E}},
 };
 
 constexpr bool rowsFollowTheEnumeration() {

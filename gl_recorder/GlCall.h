@@ -37,9 +37,10 @@ enum class GlFunction : unsigned char {
     glFinish,
     gluPerspective,
     gluLookAt,
+    glCullFace,  // last, so that the ones before keep their numbers
 };
 
-constexpr int kGlFunctionCount = static_cast<int>(GlFunction::gluLookAt) + 1;
+constexpr int kGlFunctionCount = static_cast<int>(GlFunction::glCullFace) + 1;
 
 constexpr int kMaxArguments = 10;  // gluLookAt's nine is the most any call takes
 

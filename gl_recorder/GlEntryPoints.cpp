@@ -53,6 +53,7 @@ void glEnable(GLenum cap) { emit(GlFunction::glEnable, {double(cap)}); }
 void glDisable(GLenum cap) { emit(GlFunction::glDisable, {double(cap)}); }
 void glPolygonOffset(GLfloat factor, GLfloat units) { emit(GlFunction::glPolygonOffset, {factor, units}); }
 void glFrontFace(GLenum mode) { emit(GlFunction::glFrontFace, {double(mode)}); }
+void glCullFace(GLenum mode) { emit(GlFunction::glCullFace, {double(mode)}); }
 void glShadeModel(GLenum mode) { emit(GlFunction::glShadeModel, {double(mode)}); }
 void glPolygonMode(GLenum face, GLenum mode) { emit(GlFunction::glPolygonMode, {double(face), double(mode)}); }
 void glFlush(void) { emit(GlFunction::glFlush, {}); }

@@ -11,8 +11,9 @@
 
 namespace glrecorder {
 
-// Sees every call as it arrives, in either mode, so a stream too long to keep can be checked
-// or turned into geometry as it goes by.
+// Sees every call as it arrives, in either mode: the recorder's back end. One checks a stream
+// too long to keep, turns it into geometry or text as it goes by, or hands it on to a real GL,
+// so that code written against GL draws in a program linked with the recorder.
 class CallObserver {
 public:
     virtual void onCall(const Call& call) = 0;

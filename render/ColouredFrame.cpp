@@ -23,11 +23,11 @@ void fillBothFacesWithoutOffset() {
 
 }  // namespace
 
-void OrderColours::draw(Shape&) {
+void drawOrderColours(Shape&, const std::vector<float>& corners) {
     fillBothFacesWithoutOffset();
     glDisable(GL_LIGHTING);
     glShadeModel(GL_FLAT);
-    const std::size_t count = triangleCount();
+    const std::size_t count = corners.size() / kFloatsPerTriangle;
     glBegin(GL_TRIANGLES);
     for (std::size_t i = 0; i < count; ++i) {
         const glm::vec3 colour = orderColour(i, count);
@@ -39,7 +39,7 @@ void OrderColours::draw(Shape&) {
     glEnable(GL_LIGHTING);
 }
 
-void FacingColours::draw(Shape& shape) {
+void drawFacingColours(Shape& shape, const std::vector<float>&) {
     fillBothFacesWithoutOffset();
     glEnable(GL_CULL_FACE);
     // the front faces first, then the back faces where they are clearly nearer
@@ -55,12 +55,13 @@ void FacingColours::draw(Shape& shape) {
     glDisable(GL_CULL_FACE);
 }
 
-void drawColouredFrame(const FrameSettings& settings, Shape& shape, ColouredSurface& surface) {
+void drawColouredFrame(const FrameSettings& settings, Shape& shape, const Colouring& colouring,
+                       const std::vector<float>& corners) {
     frame::beginFrame(settings);
     frame::drawAxis();
     glPushMatrix();
     if (settings.normals) frame::drawNormalPass(shape);
-    surface.draw(shape);
+    colouring.drawSurface(shape, corners);
     if (settings.wireframe) {
         glEnable(GL_POLYGON_OFFSET_LINE);
         glPolygonOffset(-kCanvasOffset, -kCanvasOffset);

@@ -1,11 +1,9 @@
 #pragma once
 // What one offscreen picture is made of: the primitive, its counts, the canvas's settings, the
-// picture's size and its colouring. gaveron-mesh checks a request and hands it to the renderer
-// as a fixed list of words, which the renderer reads back and checks again.
-#include <optional>
+// picture's size and its colouring, and the one check of all of them together.
 #include <string>
-#include <vector>
 
+#include "Colourings.h"
 #include "FrameSettings.h"
 #include "Shape.h"
 
@@ -17,16 +15,6 @@ constexpr int kDefaultPictureHeight = 580;
 // largest viewport, 16384, would ask for 1 GiB a buffer.)
 constexpr int kMaxPictureSide = 4096;
 
-// The renderer's exit status when it ran out of memory, which it leaves to gaveron-mesh to say.
-constexpr int kRendererOutOfMemoryStatus = 3;
-
-// How the filled pass is coloured.
-enum class ColourBy {
-    Lighting,  // the canvas's lit grey
-    Order,     // flat and unlit, each triangle by its place in the order draw() sends them
-    Facing,    // front faces one colour and back faces another, as the eye sees them
-};
-
 struct RenderRequest {
     OBJ_TYPE shape = SHAPE_CUBE;
     int segmentsX = 10;
@@ -34,23 +22,9 @@ struct RenderRequest {
     int width = kDefaultPictureWidth;
     int height = kDefaultPictureHeight;
     FrameSettings settings;
-    ColourBy colourBy = ColourBy::Lighting;
+    const Colouring* colouring = nullptr;  // a row of kColourings; none: the canvas's lit grey
 };
 
-// Empty when the request is one the renderer draws; otherwise what is wrong, for a message.
+// Empty when the request is one the renderer draws, a picture the canvas can show; otherwise
+// what is wrong, for a message.
 std::string requestProblem(const RenderRequest& request);
-
-// The request as the renderer's arguments, one setting a word, every number exact.
-std::vector<std::string> requestArguments(const RenderRequest& request);
-
-// Reads requestArguments() back: the words in the same order, each value checked. nullopt with
-// error set for anything else.
-std::optional<RenderRequest> parseRequestArguments(const std::vector<std::string>& words, std::string& error);
-
-// What the colours of a picture mean, in one sentence; empty for the canvas's own colours.
-// triangles: how many the filled pass draws.
-std::string colourCaption(ColourBy colourBy, std::size_t triangles);
-
-// The word for a colouring on the command line ("order", "facing"); nullopt for none known.
-std::optional<ColourBy> colourByNamed(const std::string& word);
-const char* colourByName(ColourBy colourBy);

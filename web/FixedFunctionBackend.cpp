@@ -120,6 +120,9 @@ void FixedFunctionBackend::onCall(const Call& call) {
         case GlFunction::glFrontFace:
             counterClockwise = enumerant(a[0]) != GL_CW;
             return;
+        case GlFunction::glCullFace:
+            unsupported(call);  // the page culls no face: neither the frame nor its colourings enable it
+            return;
         case GlFunction::glShadeModel:
             smooth = enumerant(a[0]) != GL_FLAT;
             return;

@@ -26,7 +26,6 @@ echo "Depends: $depends"
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | LC_ALL=C sort)
 expected="./usr/bin/gaveron
 ./usr/bin/gaveron-mesh
-./usr/libexec/gaveron/gaveron-render
 ./usr/share/applications/gaveron.desktop
 ./usr/share/doc/gaveron/changelog.Debian.gz
 ./usr/share/doc/gaveron/copyright
@@ -95,7 +94,7 @@ grep -q '^usage: gaveron-mesh' "$scratch/help" || fail "gaveron-mesh --help from
   { cat "$scratch/render"; fail "the packaged gaveron-mesh cannot render"; }
 
 # every library a program needs directly belongs to a package named in Depends
-for program in bin/gaveron bin/gaveron-mesh libexec/gaveron/gaveron-render; do
+for program in bin/gaveron bin/gaveron-mesh; do
   checked=0
   for library in $(readelf -d "$root/usr/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
     path=$(ldd "$root/usr/$program" | awk -v lib="$library" '$1 == lib { print $3 }')
@@ -110,7 +109,11 @@ for program in bin/gaveron bin/gaveron-mesh libexec/gaveron/gaveron-render; do
   done
   [ "$checked" -ge 3 ] || fail "$program: only $checked libraries found to check"
 done
-# the viewer's toolkit and GLU, the renderer's offscreen GL and PNG library, by name
+# the viewer's toolkit and GLU, the PNG library, and render's offscreen GL and GLU, which
+# gaveron-mesh loads while it runs: no library it links names them, so Depends must
+for library in libOSMesa.so.8 libGLU.so.1; do
+  grep -q "$library" "$root/usr/bin/gaveron-mesh" || fail "gaveron-mesh does not load $library"
+done
 for package in libfltk1.3 libfltk-gl1.3 libglu1-mesa libosmesa6 libpng16-16 libstdc++6 libc6; do
   case " $depends," in *" $package "* | *" $package,"*) ;; *) fail "Depends lacks $package" ;; esac
 done

@@ -9,7 +9,6 @@ cmake --install "$build" --prefix "$prefix" >"$scratch/log" 2>&1 || { cat "$scra
 
 expected="bin/gaveron
 bin/gaveron-mesh
-libexec/gaveron/gaveron-render
 share/applications/gaveron.desktop
 share/doc/gaveron/copyright
 share/icons/hicolor/128x128/apps/gaveron.png
@@ -24,7 +23,7 @@ $actual"
 [ -x "$prefix/bin/gaveron" ] || fail "gaveron is not executable"
 "$prefix/bin/gaveron-mesh" --help >"$scratch/help" 2>&1 || fail "installed gaveron-mesh --help failed"
 grep -q '^usage: gaveron-mesh' "$scratch/help" || fail "installed gaveron-mesh --help printed no usage"
-# render finds its renderer where it was installed, relative to bin
+# render draws in the installed program's own process
 "$prefix/bin/gaveron-mesh" render torus -o "$scratch/torus.png" >"$scratch/render" 2>&1 ||
   { cat "$scratch/render"; fail "installed gaveron-mesh render failed"; }
 [ "$(head -c 8 "$scratch/torus.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "render wrote no PNG"

@@ -9,7 +9,6 @@ import pathlib
 import shutil
 import struct
 import subprocess
-import zlib
 
 import pytest
 
@@ -157,67 +156,41 @@ def test_colourings_come_with_their_caption(gaveron_mesh, tmp_path):
     assert sum(n for (r, g, b), n in facing.items() if r > b + 40 and 4 * g > r) <= 2, "no patch of orange"
 
 
-def test_without_its_renderer_the_tool_says_where_it_looked(gaveron_mesh, tmp_path):
+def test_a_copy_away_from_the_build_tree_draws_alike(gaveron_mesh, tmp_path):
     scratch = str(tmp_path)
-    # gaveron-mesh copied away from the build tree: libexec/gaveron/gaveron-render is not beside it
+    # the picture is drawn in the tool's own process: nothing of the tool's needs to be beside it
     alone = os.path.join(scratch, "bin", "gaveron-mesh")
     os.makedirs(os.path.dirname(alone))
     shutil.copy(gaveron_mesh, alone)
-    done = run(alone, "render", "cube", "-o", os.path.join(scratch, "x.png"))
-    expected = os.path.join(scratch, "libexec", "gaveron", "gaveron-render")
+    words = ["render", "cube", "--rotate", "20", "30", "0", "-o"]
+    assert run(alone, *words, os.path.join(scratch, "alone.png")).returncode == 0
+    assert run(gaveron_mesh, *words, os.path.join(scratch, "built.png")).returncode == 0
+    assert pathlib.Path(scratch, "alone.png").read_bytes() == pathlib.Path(scratch, "built.png").read_bytes()
+
+
+@pytest.mark.skipif(not shutil.which("cc"), reason="a C compiler makes the stand-in library")
+def test_without_mesas_offscreen_gl_the_tool_says_so_and_writes_nothing(gaveron_mesh, tmp_path):
+    scratch = str(tmp_path)
+    # a library of Mesa's name found first, with none of its entry points
+    library = os.path.join(scratch, "lib", "libOSMesa.so.8")
+    os.makedirs(os.path.dirname(library))
+    subprocess.run(["cc", "-shared", "-o", library, "-x", "c", "/dev/null"], check=True, timeout=60)
+    env = {key: value for key, value in os.environ.items() if key != "DISPLAY"}
+    env["LD_LIBRARY_PATH"] = os.path.dirname(library)
+    picture = os.path.join(scratch, "x.png")
+    done = subprocess.run([gaveron_mesh, "render", "cube", "-o", picture], capture_output=True, env=env, timeout=60)
     assert done.returncode == 1
-    assert done.stderr.decode() == "gaveron-mesh: cannot run the renderer '%s': No such file or directory\n" % (
-        os.path.join(scratch, "bin", "..", "libexec", "gaveron", "gaveron-render"))
-    assert not os.path.exists(expected) and not os.path.exists(os.path.join(scratch, "x.png"))
-
-
-def chunk(kind, data):
-    """One PNG chunk: length, type, data and the CRC of type and data."""
-    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-
-def png_frame(width, height):
-    """A PNG's frame without its pixels: the signature, an 8-bit RGB IHDR of this size, IEND."""
-    return PNG_SIGNATURE + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) + chunk(b"IEND", b"")
-
-
-# what a renderer that exits 0 might hand back for the default 640 x 580, and why it is refused
-# (None: taken as it is; the pixels are the renderer's business)
-RENDERER_REPLIES = {
-    "text": (b"not a picture\n", "the renderer's output is not a PNG (14 bytes without its signature)"),
-    "nothing": (b"", "the renderer's output is not a PNG (0 bytes without its signature)"),
-    "signature only": (PNG_SIGNATURE, "the renderer's PNG has no header (IHDR) after its signature"),
-    "another size": (png_frame(580, 640), "the renderer's picture is 580x640, not the 640x580 asked for"),
-    "cut short": (png_frame(640, 580)[:-12], "the renderer's PNG does not end with its end chunk (IEND)"),
-    "a whole frame": (png_frame(640, 580), None),
-}
-
-
-@pytest.mark.parametrize("reply", RENDERER_REPLIES)
-def test_what_the_renderer_hands_back_is_checked_before_the_file_gets_its_name(gaveron_mesh, tmp_path, reply):
-    data, reason = RENDERER_REPLIES[reply]
-    # gaveron-mesh beside a renderer of our own, where it looks for it (libexec/gaveron beside bin)
-    mesh = tmp_path / "bin" / "gaveron-mesh"
-    mesh.parent.mkdir()
-    shutil.copy(gaveron_mesh, mesh)
-    renderer = tmp_path / "libexec" / "gaveron" / "gaveron-render"
-    renderer.parent.mkdir(parents=True)
-    (renderer.parent / "reply").write_bytes(data)
-    renderer.write_text('#!/bin/sh\nexec cat "$(dirname "$0")/reply"\n')
-    renderer.chmod(0o755)
-    pictures = tmp_path / "pictures"
-    pictures.mkdir()
-    new, old = pictures / "new.png", pictures / "old.png"
-    old.write_bytes(b"precious")
-    for target, force in ((new, []), (old, ["--force"])):
-        done = run(str(mesh), "render", "cube", "-o", str(target), *force)
-        if reason is None:
-            assert (done.returncode, done.stderr) == (0, b"")
-            assert target.read_bytes() == data
-        else:
-            assert (done.returncode, done.stderr.decode()) == (1, "gaveron-mesh: %s\n" % reason)
-    if reason is not None:
-        assert sorted(os.listdir(pictures)) == ["old.png"] and old.read_bytes() == b"precious"
+    message = done.stderr.decode()
+    assert message.startswith("gaveron-mesh: libOSMesa.so.8 is not Mesa's offscreen GL: ") and message.count("\n") == 1
+    assert "OSMesaCreateContextExt" in message
+    assert sorted(os.listdir(scratch)) == ["lib"]
+    # a picture that cannot be drawn leaves a file it was to replace as it was
+    old = os.path.join(scratch, "old.png")
+    pathlib.Path(old).write_bytes(b"precious")
+    done = subprocess.run([gaveron_mesh, "render", "cube", "-o", old, "--force"], capture_output=True, env=env,
+                          timeout=60)
+    assert done.returncode == 1 and "is not Mesa's offscreen GL" in done.stderr.decode()
+    assert sorted(os.listdir(scratch)) == ["lib", "old.png"] and pathlib.Path(old).read_bytes() == b"precious"
 
 
 # where standard output is when a colouring's caption is to be printed, and why it is lost

@@ -103,6 +103,7 @@ const EntryPointCase kEntryPoints[] = {
     {GlFunction::glDisable, [] { glDisable(GL_DEPTH_TEST); }, "glDisable GL_DEPTH_TEST"},
     {GlFunction::glPolygonOffset, [] { glPolygonOffset(1.0f, -1.0f); }, "glPolygonOffset 0x1p+0 -0x1p+0"},
     {GlFunction::glFrontFace, [] { glFrontFace(GL_CCW); }, "glFrontFace GL_CCW"},
+    {GlFunction::glCullFace, [] { glCullFace(GL_FRONT); }, "glCullFace GL_FRONT"},
     {GlFunction::glShadeModel, [] { glShadeModel(GL_FLAT); }, "glShadeModel GL_FLAT"},
     {GlFunction::glPolygonMode, [] { glPolygonMode(GL_FRONT, GL_LINE); }, "glPolygonMode GL_FRONT GL_LINE"},
     {GlFunction::glFlush, [] { glFlush(); }, "glFlush"},

@@ -1,4 +1,5 @@
-// The coloured filled passes drawn for real in Mesa's offscreen GL, read back by pixel.
+// The coloured filled passes drawn for real, through the recorder into Mesa's offscreen GL, as
+// gaveron-mesh render draws them, read back by pixel.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -6,12 +7,16 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "CanvasFrame.h"
 #include "ColouredFrame.h"
+#include "Colourings.h"
+#include "GlRecorder.h"
 #include "OffscreenContext.h"
+#include "OsmesaBackEnd.h"
 #include "PictureColours.h"
 #include "PrimitiveCatalog.h"
 
@@ -65,12 +70,8 @@ struct TwoTriangles : Shape {
 const std::vector<float> kTwoTrianglesCorners = {-0.9f, -0.5f, 0.0f, -0.1f, -0.5f, 0.0f, -0.5f, 0.5f, 0.0f,
                                                  0.1f,  -0.5f, 0.0f, 0.9f,  -0.5f, 0.0f, 0.5f,  0.5f, 0.0f};
 
-// A coloured frame as the renderer draws it.
-void drawFrame(Shape& shape, ColouredSurface& surface, const FrameSettings& settings = FrameSettings()) {
-    frame::setUpContext(kSide, kSide, frame::kCameraEye);
-    drawColouredFrame(settings, shape, surface);
-    glFinish();
-}
+const Colouring& kOrder = *colouringNamed("order");
+const Colouring& kFacing = *colouringNamed("facing");
 
 // A unit cube of twelve triangles with exact corners, wound counter-clockwise seen from outside;
 // reversedTriangle, when not negative, winds the other way.
@@ -138,16 +139,27 @@ Rgb litHeadOn(glm::vec3 colour) {
 class OffscreenPasses : public testing::Test {
 protected:
     OffscreenContext context{kSide, kSide};
-    void SetUp() override { ASSERT_TRUE(context.isCurrent()) << "no OSMesa context"; }
+    void SetUp() override {
+        ASSERT_TRUE(context.isCurrent()) << context.whyNot();
+        mesa = std::make_unique<OsmesaBackEnd>(*context.library());
+        ASSERT_TRUE(mesa->ready()) << mesa->missingEntryPoint();
+    }
+    // A coloured frame as the renderer draws it: through the recorder, into Mesa.
+    void draw(Shape& shape, const Colouring& colouring, const std::vector<float>& corners = {},
+              const FrameSettings& settings = FrameSettings()) {
+        const glrecorder::RecordingScope drawing(glrecorder::Mode::Discard, mesa.get());
+        frame::setUpContext(kSide, kSide, frame::kCameraEye);
+        drawColouredFrame(settings, shape, colouring, corners);
+        glFinish();
+    }
+    std::unique_ptr<OsmesaBackEnd> mesa;
 };
 
 }  // namespace
 
 TEST_F(OffscreenPasses, OrderColoursRunFromViridisStartToEnd) {
     TwoTriangles shape;
-    OrderColours byOrder(kTwoTrianglesCorners);
-    EXPECT_EQ(byOrder.triangleCount(), 2u);
-    drawFrame(shape, byOrder);
+    draw(shape, kOrder, kTwoTrianglesCorners);
     // flat and unlit: the colour map's 8-bit ends, #440154 and #fde725
     expectNear(pixelAt(context, -0.5, -0.2), {0x44, 0x01, 0x54}, "the first triangle");
     expectNear(pixelAt(context, 0.5, -0.2), {0xfd, 0xe7, 0x25}, "the last triangle");
@@ -163,8 +175,7 @@ TEST_F(OffscreenPasses, FacingColoursTellTheWindingsApart) {
         SCOPED_TRACE(c.right.name);
         TwoTriangles shape;
         shape.rightCounterClockwise = c.rightCounterClockwise;
-        FacingColours byFacing;
-        drawFrame(shape, byFacing);
+        draw(shape, kFacing);
         expectNear(pixelAt(context, -0.5, -0.2), litHeadOn(kFrontFaceColour.rgb), "the left triangle");
         // one-sided lighting lights a back face with its normal as sent, here towards the eye
         expectNear(pixelAt(context, 0.5, -0.2), litHeadOn(c.right.rgb), "the right triangle");
@@ -178,11 +189,10 @@ TEST_F(OffscreenPasses, AClosedSurfaceWoundRightShowsNoBackFace) {
     for (const glm::vec3& turn : turns) {
         SCOPED_TRACE(testing::Message() << "turned " << turn.x << " " << turn.y << " " << turn.z);
         ExactCube cube;
-        FacingColours byFacing;
         FrameSettings settings;
         settings.rotation = turn;
         settings.scale = 1.5f;
-        drawFrame(cube, byFacing, settings);
+        draw(cube, kFacing, {}, settings);
         const Facings count = countFacings(context);
         EXPECT_GT(count.front, 500);
         EXPECT_EQ(count.back, 0);
@@ -192,10 +202,9 @@ TEST_F(OffscreenPasses, AClosedSurfaceWoundRightShowsNoBackFace) {
 TEST_F(OffscreenPasses, ATriangleWoundTheWrongWayShowsAsABackFace) {
     ExactCube cube;
     cube.reversedTriangle = 8;  // the first triangle of +Z, the face towards the eye
-    FacingColours byFacing;
     FrameSettings settings;
     settings.rotation = glm::vec3(-20.0f, 30.0f, 0.0f);
-    drawFrame(cube, byFacing, settings);
+    draw(cube, kFacing, {}, settings);
     // half of a face seen almost head-on: a few hundred of the 64 x 64 pixels
     EXPECT_GT(countFacings(context).back, 150);
 }
@@ -210,10 +219,9 @@ TEST_F(OffscreenPasses, ThePrimitivesShowBackFacesInStrayPixelsAtMost) {
             SCOPED_TRACE(testing::Message() << kind.name << " turned " << turn.x << " " << turn.y << " " << turn.z);
             Shape& shape = primitives.of(kind.type);
             shape.setSegments(7, 5);
-            FacingColours byFacing;
             FrameSettings settings;
             settings.rotation = turn;
-            drawFrame(shape, byFacing, settings);
+            draw(shape, kFacing, {}, settings);
             const Facings count = countFacings(context);
             EXPECT_GT(count.front, 150);
             EXPECT_LE(count.back, 2);

@@ -1,5 +1,6 @@
-// What gaveron-mesh takes from its renderer as a picture: the frame of a PNG of the asked size.
-// The command-line tests cover the plain refusals; these are the frames that look nearly right.
+// What gaveron-mesh takes as render's picture: the frame of a PNG of the asked size.
+// The picture is drawn in gaveron-mesh's own process, so these are all the bytes the check is
+// ever shown: the plain refusals and the frames that look nearly right.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,6 +50,13 @@ TEST(PictureCheck, OnlyTheFrameOfAPngOfTheAskedSizeIsTaken) {
     const Case cases[] = {
         {"a whole frame", joined({kSignature, header(640, 580), chunk("IDAT", {1, 2, 3}), kEnd}), ""},
         {"the smallest picture", joined({kSignature, header(1, 1), kEnd}), "", 1, 1},
+        {"a frame with no pixel data", joined({kSignature, header(640, 580), kEnd}), ""},
+        {"text", Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e', '\n'},
+         "the renderer's output is not a PNG (14 bytes without its signature)"},
+        {"nothing", Bytes{}, "the renderer's output is not a PNG (0 bytes without its signature)"},
+        {"the signature only", kSignature, noHeader},
+        {"cut short before the end chunk", joined({kSignature, header(640, 580)}),
+         "the renderer's PNG does not end with its end chunk (IEND)"},
         // note: another chunk first is not a PNG, whatever follows
         {"text before the header", joined({kSignature, chunk("tEXt", {'a'}), header(640, 580), kEnd}), noHeader},
         {"a header of the wrong length", joined({kSignature, chunk("IHDR", Bytes(14, 0)), kEnd}), noHeader},

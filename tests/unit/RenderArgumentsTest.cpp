@@ -41,7 +41,7 @@ TEST(RenderArguments, LeftOutSettingsAreTheViewersAtStart) {
     EXPECT_EQ(request.settings.scale, 1.0f);
     EXPECT_TRUE(request.settings.fill);
     EXPECT_FALSE(request.settings.wireframe || request.settings.normals || request.settings.smooth);
-    EXPECT_EQ(request.colourBy, ColourBy::Lighting);
+    EXPECT_EQ(request.colouring, nullptr);
     EXPECT_EQ(parsed.request.outputPath, "cube.png");
     EXPECT_FALSE(parsed.request.force);
 }
@@ -54,33 +54,33 @@ TEST(RenderArguments, OptionsSetThePanelsControlsInAnyOrder) {
         bool wire, smooth, fill, normals;
         float rotationX, rotationY, rotationZ;  // degrees
         float scale;
-        ColourBy colourBy;
+        const char* colouring;  // its name; nullptr: none, the canvas's lit grey
         const char* output;
         bool force;
     };
     const Case cases[] = {
         {"sphere 3 60 --wire --smooth --normals --no-fill -o s.png --force", SHAPE_SPHERE, 3, 60, 640, 580, true, true,
-         false, true, 0, 0, 0, 1.0f, ColourBy::Lighting, "s.png", true},
+         false, true, 0, 0, 0, 1.0f, nullptr, "s.png", true},
         // the sliders' ends, and a sign on either side
         {"-o t.png torus --rotate -359 +0 359 --scale 0.1", SHAPE_TORUS, 10, 10, 640, 580, false, false, true, false,
-         -359, 0, 359, 0.1f, ColourBy::Lighting, "t.png", false},
+         -359, 0, 359, 0.1f, nullptr, "t.png", false},
         {"cone --scale 2 --size 1x4096 -o -", SHAPE_CONE, 10, 10, 1, 4096, false, false, true, false, 0, 0, 0, 2.0f,
-         ColourBy::Lighting, "-", false},
+         nullptr, "-", false},
         // note: 0.5 and 1.25 are floats exactly; 0.1 is the float nearest the slider's double 0.1
         {"cylinder 60 3 --scale 0.5 --color-by order -o c.png", SHAPE_CYLINDER, 60, 3, 640, 580, false, false, true,
-         false, 0, 0, 0, 0.5f, ColourBy::Order, "c.png", false},
+         false, 0, 0, 0, 0.5f, "order", "c.png", false},
         {"cube --color-by facing --smooth --scale 1.25 --rotate 30 -45 120 -o f.png", SHAPE_CUBE, 10, 10, 640, 580,
-         false, true, true, false, 30, -45, 120, 1.25f, ColourBy::Facing, "f.png", false},
-        {"cube --output=-dash.png", SHAPE_CUBE, 10, 10, 640, 580, false, false, true, false, 0, 0, 0, 1.0f,
-         ColourBy::Lighting, "-dash.png", false},
+         false, true, true, false, 30, -45, 120, 1.25f, "facing", "f.png", false},
+        {"cube --output=-dash.png", SHAPE_CUBE, 10, 10, 640, 580, false, false, true, false, 0, 0, 0, 1.0f, nullptr,
+         "-dash.png", false},
         // every number written the one way: a sign is taken on the scale and the size as on the
         // counts and the angles, and a value may follow '='
         {"cube +3 +60 --scale=+1.5 --size=+640x+58 --rotate +1 -0 -1 -o -", SHAPE_CUBE, 3, 60, 640, 58, false, false,
-         true, false, 1, 0, -1, 1.5f, ColourBy::Lighting, "-", false},
+         true, false, 1, 0, -1, 1.5f, nullptr, "-", false},
         {"cube --size +640x580 --scale 0.10 --color-by=facing -of.png", SHAPE_CUBE, 10, 10, 640, 580, false, false,
-         true, false, 0, 0, 0, 0.1f, ColourBy::Facing, "f.png", false},
+         true, false, 0, 0, 0, 0.1f, "facing", "f.png", false},
         {"cube --scale 2.000 -- 3 4 -o x", SHAPE_CUBE, 3, 4, 640, 580, false, false, true, false, 0, 0, 0, 2.0f,
-         ColourBy::Lighting, "x", false},
+         nullptr, "x", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -99,7 +99,7 @@ TEST(RenderArguments, OptionsSetThePanelsControlsInAnyOrder) {
         const float rotation[3] = {c.rotationX, c.rotationY, c.rotationZ};
         for (int axis = 0; axis < 3; ++axis) EXPECT_EQ(bits(request.settings.rotation[axis]), bits(rotation[axis]));
         EXPECT_EQ(bits(request.settings.scale), bits(c.scale));
-        EXPECT_EQ(request.colourBy, c.colourBy);
+        EXPECT_STREQ(request.colouring ? request.colouring->name : nullptr, c.colouring);
         EXPECT_EQ(parsed.request.outputPath, c.output);
         EXPECT_EQ(parsed.request.force, c.force);
     }

@@ -1,37 +1,20 @@
-// The request gaveron-mesh hands to the renderer, and the colours of its coloured pictures.
+// The request a picture is drawn from and its one check, the colourings' table, and the
+// colours of the coloured pictures.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "Colourings.h"
 #include "PictureColours.h"
 #include "RenderRequest.h"
 
 namespace {
 
-std::uint32_t bits(float value) {
-    std::uint32_t out;
-    std::memcpy(&out, &value, sizeof out);
-    return out;
-}
-
-void expectSameRequest(const RenderRequest& a, const RenderRequest& b) {
-    EXPECT_EQ(a.shape, b.shape);
-    EXPECT_EQ(a.segmentsX, b.segmentsX);
-    EXPECT_EQ(a.segmentsY, b.segmentsY);
-    EXPECT_EQ(a.width, b.width);
-    EXPECT_EQ(a.height, b.height);
-    for (int axis = 0; axis < 3; ++axis) EXPECT_EQ(bits(a.settings.rotation[axis]), bits(b.settings.rotation[axis]));
-    EXPECT_EQ(bits(a.settings.scale), bits(b.settings.scale));
-    EXPECT_EQ(a.settings.normals, b.settings.normals);
-    EXPECT_EQ(a.settings.wireframe, b.settings.wireframe);
-    EXPECT_EQ(a.settings.fill, b.settings.fill);
-    EXPECT_EQ(a.settings.smooth, b.settings.smooth);
-    EXPECT_EQ(a.colourBy, b.colourBy);
-}
+const Colouring& kOrder = *colouringNamed("order");
+const Colouring& kFacing = *colouringNamed("facing");
 
 RenderRequest torusRequest() {
     RenderRequest request;
@@ -44,7 +27,7 @@ RenderRequest torusRequest() {
     request.settings.scale = 0.1f;
     request.settings.normals = true;
     request.settings.smooth = true;
-    request.colourBy = ColourBy::Facing;
+    request.colouring = &kFacing;
     return request;
 }
 
@@ -56,72 +39,108 @@ std::vector<int> bytesOf(glm::vec3 colour) {
 
 }  // namespace
 
-TEST(RenderRequest, WordsNameEverySettingExactly) {
-    // note: 359 is 0x1.67p+8, 45 is 0x1.68p+5, and the float nearest 0.1 is 0x1.99999ap-4
-    const std::vector<std::string> expected = {"shape=torus",
-                                               "segments=3,60",
-                                               "size=1x4096",
-                                               "rotation=-0x1.67p+8,0x0p+0,0x1.68p+5",
-                                               "scale=0x1.99999ap-4",
-                                               "normals=1",
-                                               "wireframe=0",
-                                               "fill=1",
-                                               "smooth=1",
-                                               "color-by=facing"};
-    EXPECT_EQ(requestArguments(torusRequest()), expected);
-}
-
-TEST(RenderRequest, WordsReadBackToTheSameRequest) {
+TEST(RenderRequest, TheCheckTakesEveryPictureTheCanvasCanShow) {
     RenderRequest order;
     order.shape = SHAPE_CONE;
     order.settings.scale = 2.0f;
     order.settings.wireframe = true;
-    order.colourBy = ColourBy::Order;
-    RenderRequest oddScale;  // any float in range survives, not only the decimals people type
+    order.colouring = &kOrder;
+    RenderRequest oddScale;  // any float in range will do, not only the decimals people type
     oddScale.settings.scale = std::nextafter(1.0f, 2.0f);
     oddScale.settings.fill = false;
-    const RenderRequest cases[] = {RenderRequest(), torusRequest(), order, oddScale};
-    for (const RenderRequest& request : cases) {
-        std::string error;
-        const std::optional<RenderRequest> back = parseRequestArguments(requestArguments(request), error);
-        ASSERT_TRUE(back.has_value()) << error;
-        expectSameRequest(*back, request);
+    RenderRequest corners;  // every range at its ends
+    corners.segmentsX = 60;
+    corners.segmentsY = 3;
+    corners.width = 4096;
+    corners.height = 1;
+    corners.settings.rotation = glm::vec3(359.0f, -359.0f, -0.0f);
+    const RenderRequest cases[] = {RenderRequest(), torusRequest(), order, oddScale, corners};
+    for (const RenderRequest& request : cases) EXPECT_EQ(requestProblem(request), "");
+}
+
+TEST(RenderRequest, TheCheckNamesWhatIsWrong) {
+    struct Case {
+        const char* what;
+        void (*change)(RenderRequest&);
+        const char* problem;
+    };
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"an OBJ_TYPE past the torus", [](RenderRequest& r) { r.shape = static_cast<OBJ_TYPE>(5); },
+         "no such primitive"},
+        {"a count below the slider", [](RenderRequest& r) { r.segmentsX = 2; }, "segment count 2 outside 3 to 60"},
+        {"a count above it", [](RenderRequest& r) { r.segmentsY = 61; }, "segment count 61 outside 3 to 60"},
+        {"no width", [](RenderRequest& r) { r.width = 0; }, "size outside 1x1 to 4096x4096"},
+        {"too high", [](RenderRequest& r) { r.height = 4097; }, "size outside 1x1 to 4096x4096"},
+        {"half a degree", [](RenderRequest& r) { r.settings.rotation.x = 0.5f; },
+         "rotation outside -359 to 359 whole degrees"},
+        {"a whole turn", [](RenderRequest& r) { r.settings.rotation.y = 360.0f; },
+         "rotation outside -359 to 359 whole degrees"},
+        {"no number", [](RenderRequest& r) { r.settings.rotation.z = kNaN; },
+         "rotation outside -359 to 359 whole degrees"},
+        {"an infinite turn", [](RenderRequest& r) { r.settings.rotation.z = -kInf; },
+         "rotation outside -359 to 359 whole degrees"},
+        // note: the slider's end is the float nearest 0.1; the float below it is out
+        {"a scale a float below the slider's end",
+         [](RenderRequest& r) { r.settings.scale = std::nextafter(0.1f, 0.0f); }, "scale outside 0.1 to 2"},
+        {"a scale of 4", [](RenderRequest& r) { r.settings.scale = 4.0f; }, "scale outside 0.1 to 2"},
+        {"a scale that is no number", [](RenderRequest& r) { r.settings.scale = kNaN; }, "scale outside 0.1 to 2"},
+        {"order colours smooth",
+         [](RenderRequest& r) {
+             r.colouring = &kOrder;
+             r.settings.smooth = true;
+         },
+         "--color-by order draws every triangle flat: it does not go with --smooth"},
+        {"facing colours without the filled pass", [](RenderRequest& r) { r.settings.fill = false; },
+         "--color-by colours the filled pass: it does not go with --no-fill"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RenderRequest request = torusRequest();
+        request.settings.smooth = false;  // which order colours cannot show
+        c.change(request);
+        EXPECT_EQ(requestProblem(request), c.problem);
     }
 }
 
-TEST(RenderRequest, TheRendererRefusesWordsItWasNotMeantToGet) {
-    const std::vector<std::string> good = requestArguments(torusRequest());
+TEST(Colourings, EachIsNamedByItsOwnWordAlone) {
+    for (const Colouring& colouring : kColourings) EXPECT_EQ(colouringNamed(colouring.name), &colouring);
+    // the canvas's own lighting is no colouring to ask for; words are matched exactly
+    for (const char* word : {"rainbow", "lighting", "", "Order", "order ", "facing,order"}) {
+        SCOPED_TRACE(word);
+        EXPECT_EQ(colouringNamed(word), nullptr);
+    }
+    EXPECT_EQ(colouringChoices("|", "|"), "order|facing");
+    EXPECT_EQ(colouringChoices(", ", " or "), "order or facing");
+    // a setting no colouring shows is said once, for all
+    EXPECT_EQ(colouringRefusals(), "refused with --no-fill, and order refused with --smooth");
+}
+
+TEST(Colourings, ConflictsAreNamedInTheRowsOrder) {
     struct Case {
-        std::size_t index;  // the word replaced
-        const char* word;
-        const char* error;
+        const Colouring& colouring;
+        bool fill, smooth;
+        const char* conflict;
     };
     const Case cases[] = {
-        {0, "shape=teapot", "unreadable settings"},
-        {0, "segments=3,60", "expected shape=... as setting 1, got 'segments=3,60'"},
-        {1, "segments=2,60", "segment count 2 outside 3 to 60"},
-        {1, "segments=3;60", "unreadable settings"},
-        {2, "size=0x5", "size outside 1x1 to 4096x4096"},
-        {3, "rotation=0x1p-1,0x0p+0,0x0p+0", "rotation outside -359 to 359 whole degrees"},
-        {3, "rotation=0x1.68p+8,0x0p+0,0x0p+0", "rotation outside -359 to 359 whole degrees"},
-        {3, "rotation=0x0p+0,0x0p+0", "unreadable settings"},
-        {4, "scale=0.1", "unreadable settings"},  // no float is 0.1 exactly
-        {4, "scale=0x1p+2", "scale outside 0.1 to 2"},
-        {4, "scale=nan", "unreadable settings"},
-        {5, "normals=2", "unreadable settings"},
-        {9, "color-by=rainbow", "unreadable settings"},
+        {kOrder, true, false, ""},
+        {kOrder, true, true, "--color-by order draws every triangle flat: it does not go with --smooth"},
+        {kOrder, false, false, "--color-by colours the filled pass: it does not go with --no-fill"},
+        // both at once: the filled pass is named first
+        {kOrder, false, true, "--color-by colours the filled pass: it does not go with --no-fill"},
+        {kFacing, true, true, ""},
+        {kFacing, false, true, "--color-by colours the filled pass: it does not go with --no-fill"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.word);
-        std::vector<std::string> words = good;
-        words[c.index] = c.word;
-        std::string error;
-        EXPECT_FALSE(parseRequestArguments(words, error).has_value());
-        EXPECT_EQ(error, c.error);
+        SCOPED_TRACE(testing::Message() << c.colouring.name << " fill " << c.fill << " smooth " << c.smooth);
+        FrameSettings settings;
+        settings.fill = c.fill;
+        settings.smooth = c.smooth;
+        settings.wireframe = true;  // a pass no colouring minds
+        settings.normals = true;
+        EXPECT_EQ(colouringConflict(c.colouring, settings), c.conflict);
     }
-    std::string error;
-    EXPECT_FALSE(parseRequestArguments({good.begin(), good.end() - 1}, error).has_value());
-    EXPECT_EQ(error, "expected 10 settings, got 9");
 }
 
 TEST(PictureColours, ViridisReachesItsPublishedColours) {
@@ -153,12 +172,20 @@ TEST(PictureColours, FirstAndLastTrianglesTakeTheMapsEnds) {
     EXPECT_EQ(orderColour(0, 1), viridis(0.0f));  // one triangle: no division by zero
 }
 
-TEST(PictureColours, CaptionsSayWhatTheColoursMean) {
-    EXPECT_EQ(colourCaption(ColourBy::Lighting, 7), "");
-    const std::string order = colourCaption(ColourBy::Order, 1200);
+TEST(Colourings, CaptionsSayWhatTheColoursMean) {
+    const std::string order = kOrder.caption(1200);
     EXPECT_NE(order.find("first"), std::string::npos);
     EXPECT_NE(order.find("1200 triangles"), std::string::npos);
-    const std::string facing = colourCaption(ColourBy::Facing, 0);
+    const std::string facing = kFacing.caption(0);
     EXPECT_NE(facing.find(kFrontFaceColour.name), std::string::npos);
     EXPECT_NE(facing.find(kBackFaceColour.name), std::string::npos);
+    // one sentence each, and the help says what each row's colours are
+    for (const Colouring& colouring : kColourings) {
+        SCOPED_TRACE(colouring.name);
+        const std::string caption = colouring.caption(7);
+        EXPECT_EQ(caption.back(), '.');
+        EXPECT_EQ(caption.find(". "), std::string::npos);
+        EXPECT_NE(colouringMeanings().find(std::string(colouring.name) + ": " + colouring.meaning()),
+                  std::string::npos);
+    }
 }

@@ -1,21 +1,29 @@
 #pragma once
 // An OSMesa context rendering into memory of our own, made current on construction: GL without
-// any display server.
+// any display server. Mesa is loaded at run time (MesaLibrary.h), so the program need not link it.
 #include <GL/osmesa.h>
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
+class MesaLibrary;
+
 class OffscreenContext {
 public:
-    // RGBA, 8 bits a channel, with a 24-bit depth buffer.
+    // RGBA, 8 bits a channel, with a 24-bit depth buffer. Throws std::bad_alloc when the
+    // picture's buffer does not fit in memory.
     OffscreenContext(int width, int height);
     ~OffscreenContext();
     OffscreenContext(const OffscreenContext&) = delete;
     OffscreenContext& operator=(const OffscreenContext&) = delete;
 
-    bool isCurrent() const { return current; }
+    bool isCurrent() const { return problem.empty(); }
+    // Why the context is not current: Mesa not loaded, no context, or a size beyond its viewport.
+    const std::string& whyNot() const { return problem; }
+    // Mesa, loaded; nullptr when it could not be.
+    const MesaLibrary* library() const { return mesa; }
+
     std::string renderer() const;
     int width() const { return pixelWidth; }
     int height() const { return pixelHeight; }
@@ -30,6 +38,7 @@ private:
     int pixelWidth;
     int pixelHeight;
     std::vector<unsigned char> buffer;
-    OSMesaContext context;
-    bool current;
+    const MesaLibrary* mesa = nullptr;
+    OSMesaContext context = nullptr;
+    std::string problem;
 };

@@ -1,0 +1,50 @@
+#pragma once
+// The colourings of the filled pass, one row each: the word that asks for it, what its colours
+// mean, the panel settings it cannot show, and what it draws. A picture without one is lit grey,
+// as the canvas draws it. A new colouring is a new row (and its drawing in ColouredFrame.h).
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "FrameSettings.h"
+#include "Shape.h"
+
+// A panel setting a colouring cannot show: the setting at this value, and why not.
+struct SettingConflict {
+    bool FrameSettings::*setting;  // nullptr past the row's last conflict
+    bool value;
+    const char* option;  // as the command line sets it ("--no-fill")
+    const char* reason;  // a sentence that ends "...: it does not go with" the option
+};
+
+struct Colouring {
+    static constexpr int kMostConflicts = 2;
+
+    const char* name;  // the word after --color-by
+    // What the colours mean in general, for --help.
+    std::string (*meaning)();
+    // What the colours of one picture mean, in one sentence; triangles: how many the pass draws.
+    std::string (*caption)(std::size_t triangles);
+    SettingConflict conflicts[kMostConflicts];
+    // The filled pass in its colours: the shape, and the triangles its draw() sends, in order,
+    // nine floats each (the three corners' x, y and z in model space).
+    void (*drawSurface)(Shape& shape, const std::vector<float>& corners);
+};
+
+extern const Colouring kColourings[2];  // order, facing
+
+// The colouring a word names; nullptr for none.
+const Colouring* colouringNamed(const std::string& word);
+
+// The words, as a usage line lists them ("order|facing") and as a sentence does ("order or facing").
+std::string colouringChoices(const char* separator, const char* lastSeparator);
+
+// "order: what its colours mean; facing: ...", for --help.
+std::string colouringMeanings();
+
+// What the colourings do not go with, for --help: "refused with --no-fill, and order refused
+// with --smooth" (a setting no colouring can show named once, for all).
+std::string colouringRefusals();
+
+// Empty when the colouring can show these settings; otherwise the first conflict, as a message.
+std::string colouringConflict(const Colouring& colouring, const FrameSettings& settings);
