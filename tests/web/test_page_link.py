@@ -60,6 +60,8 @@ def test_moving_a_control_keeps_the_link_current_and_the_link_reopens_the_view(l
     linked.wait_for_log("value: 11", 0)
     link = _fragment(linked)
     assert link["segmentsy"] == "11" and link["shape"] == "torus"
+    # the trace line comes when the value is set; the frame that shows it comes after
+    linked.frames()
     before = linked.canvas_image()
     linked.open(urllib.parse.urlencode(link))
     assert _panel(linked) == link
