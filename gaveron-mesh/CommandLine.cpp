@@ -4,7 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "ShownText.h"
+#include "OutputRules.h"
 
 namespace {
 
