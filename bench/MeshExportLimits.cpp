@@ -20,15 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "Formats.h"
 #include "GeometrySink.h"
 #include "GlRecorder.h"
-#include "GltfWriter.h"
-#include "ObjWriter.h"
-#include "PlyWriter.h"
 #include "PrimitiveCatalog.h"
-#include "ShapeSource.h"
-#include "StlWriter.h"
-#include "TraceWriter.h"
 
 namespace {
 

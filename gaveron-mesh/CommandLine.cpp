@@ -4,7 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "ShownText.h"
+#include "OutputRules.h"
 
 namespace {
 
@@ -167,16 +167,16 @@ ParsedCommandLine failure(const CommandSpec* command, std::string message) {
 
 // One option of a command as CLI11 collected it: the values of each use.
 struct CollectedOption {
-    explicit CollectedOption(const OptionSpec* option) : spec(option) {}
-    const OptionSpec* spec;
+    explicit CollectedOption(const OptionSpec* option) : entry(option) {}
+    const OptionSpec* entry;
     CLI::Option* option = nullptr;
     std::vector<std::vector<std::string>> uses;  // options with values; a flag's are its results
 };
 
 // One command as CLI11 collected it.
 struct CollectedCommand {
-    explicit CollectedCommand(const CommandSpec* command) : spec(command) {}
-    const CommandSpec* spec;
+    explicit CollectedCommand(const CommandSpec* command) : entry(command) {}
+    const CommandSpec* entry;
     CLI::App* app = nullptr;
     std::vector<std::string> words;
     std::vector<CollectedOption> options;
@@ -184,7 +184,7 @@ struct CollectedCommand {
 
 // Adds the command and its options to the parser, collecting into collected (which stays put).
 void addCommand(CLI::App& parser, CollectedCommand& collected) {
-    const CommandSpec& command = *collected.spec;
+    const CommandSpec& command = *collected.entry;
     CLI::App* app = parser.add_subcommand(command.name, command.summary);
     collected.app = app;
     for (const OptionSpec* option : optionsOf(command)) {
@@ -202,7 +202,7 @@ void addCommand(CLI::App& parser, CollectedCommand& collected) {
     // "--" for this command instead of handing them back to the program's level.
     app->add_option("AFTER_WORDS", [](const CLI::results_t&) { return true; })->expected(1);
     for (CollectedOption& each : collected.options) {
-        const OptionSpec& option = *each.spec;
+        const OptionSpec& option = *each.entry;
         const std::string names = option.shortName ? std::string(option.shortName) + "," + option.name : option.name;
         if (!option.values) {
             each.option = app->add_flag(names, option.help)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
@@ -227,8 +227,8 @@ void addCommand(CLI::App& parser, CollectedCommand& collected) {
 
 const WordSpec* wordOfKindElsewhere(const CommandTable& table, const std::string& word) {
     for (const CommandSpec& command : table) {
-        for (const WordSpec* spec : command.words) {
-            if (spec->isKind(word)) return spec;
+        for (const WordSpec* entry : command.words) {
+            if (entry->isKind(word)) return entry;
         }
     }
     return nullptr;
@@ -294,7 +294,7 @@ std::string placeWords(const CommandTable& table, const CommandSpec& command, co
 std::string readOptions(std::vector<CollectedOption>& options, MeshRequest& request) {
     std::vector<const OptionSpec*> given;
     for (CollectedOption& each : options) {
-        const OptionSpec& option = *each.spec;
+        const OptionSpec& option = *each.entry;
         if (!option.values) {
             for (const std::string& result : each.option->results()) {
                 if (result != "true") return "option " + option.shownName() + " takes no value";
@@ -329,7 +329,7 @@ std::string spelledOption(const std::string& word) {
 std::string unplaced(const CollectedCommand* command, const CLI::App& parser) {
     if (command && command->app->remaining_size() > 0)
         return "unknown option " + shownWord(spelledOption(command->app->remaining().front())) + " for " +
-               command->spec->name;
+               command->entry->name;
     const std::vector<std::string> words = parser.remaining();
     const std::string word = words.empty() ? std::string() : words.front();
     if (command) return "unexpected argument " + shownWord(word);
@@ -359,7 +359,7 @@ ParsedCommandLine parseCommandLine(const CommandTable& table, const std::vector<
         parser.parse(reversed);
     } catch (const CLI::CallForHelp&) {
         ParsedCommandLine parsed;
-        parsed.command = selected() ? selected()->spec : nullptr;
+        parsed.command = selected() ? selected()->entry : nullptr;
         parsed.action = parsed.command ? ParsedCommandLine::Action::CommandHelp : ParsedCommandLine::Action::FullHelp;
         return parsed;
     } catch (const CLI::CallForVersion&) {
@@ -368,22 +368,22 @@ ParsedCommandLine parseCommandLine(const CommandTable& table, const std::vector<
         return parsed;
     } catch (const CLI::ExtrasError&) {
         const CollectedCommand* command = selected();
-        return failure(command ? command->spec : nullptr, unplaced(command, parser));
+        return failure(command ? command->entry : nullptr, unplaced(command, parser));
     } catch (const CLI::ParseError& error) {
         // CLI11's own words, which may hold the user's: escaped as every echoed word is
         const std::string shown = shownWord(error.what());
         const CollectedCommand* command = selected();
-        return failure(command ? command->spec : nullptr, shown.substr(1, shown.size() - 2));
+        return failure(command ? command->entry : nullptr, shown.substr(1, shown.size() - 2));
     }
 
     CollectedCommand* command = selected();
     if (!command) return failure(nullptr, "missing command");
     ParsedCommandLine parsed;
-    parsed.command = command->spec;
-    std::string complaint = placeWords(table, *command->spec, command->words, parsed.request);
+    parsed.command = command->entry;
+    std::string complaint = placeWords(table, *command->entry, command->words, parsed.request);
     if (complaint.empty()) complaint = readOptions(command->options, parsed.request);
-    if (complaint.empty() && command->spec->check) complaint = command->spec->check(parsed.request);
-    if (!complaint.empty()) return failure(command->spec, complaint);
+    if (complaint.empty() && command->entry->check) complaint = command->entry->check(parsed.request);
+    if (!complaint.empty()) return failure(command->entry, complaint);
     return parsed;
 }
 

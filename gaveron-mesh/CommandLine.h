@@ -1,4 +1,37 @@
 #pragma once
+// gaveron-mesh's command line: what a command line can ask for (MeshRequest), the table of commands
+// CLI11 reads it against and the help made from that table (CommandLine.cpp), the words and
+// options of the commands and the one way every number is written (MeshArguments.cpp), the table
+// itself (MeshCommands.cpp), and the run of one command line (CommandRunner.cpp). render's own
+// words and options are in RenderArguments.h.
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PrimitiveCatalog.h"
+#include "RenderRequest.h"
+
+// Everything a gaveron-mesh command line can ask for, filled in word by word by the parsers of
+// the command's words and options (below) and read by the command that runs.
+
+constexpr int kDefaultSegmentCount = 10;
+
+enum class MeshPass { Draw, Normals };
+
+struct MeshRequest {
+    const PrimitiveKind* shape = nullptr;  // SHAPE
+    MeshPass pass = MeshPass::Draw;        // PASS (trace)
+    int segmentsX = kDefaultSegmentCount;  // SEGMENTS_X
+    int segmentsY = kDefaultSegmentCount;  // SEGMENTS_Y
+    bool normalLines = false;              // --normals (obj): the normal lines as well
+    bool json = false;                     // --json (stats)
+    std::string outputPath;                // -o FILE; empty: standard output, as "-" is
+    bool force = false;                    // --force: an existing FILE may be replaced
+    bool outputIsFile = false;             // set once the output is open: it is a file made or replaced
+    RenderRequest picture;                 // render: the panel's settings, the size and the colouring
+};
+
 // gaveron-mesh's command line as a table: each command names its words, its options, where its
 // output goes and the function that runs it. CLI11 reads the command line against the table: the
 // command, the options and their values (the next word, "--name=value", "-oFILE"), "--", and
@@ -13,11 +46,6 @@
 // order). A word of a kind given already is named as given twice, one of a kind only other
 // commands take as one this command does not take, and one of no kind by the first of the
 // command's words still unfilled ("unknown shape 'teapot'").
-#include <cstdio>
-#include <string>
-#include <vector>
-
-#include "MeshRequest.h"
 
 // Parses one word into the request: "" when it was taken, otherwise the complaint, which then
 // names the word ("unknown shape 'teapot' (expected ...)"); it leaves the request alone then.
@@ -105,3 +133,59 @@ std::string commandHelp(const CommandSpec& command);
 
 // --help: the usage of every command, each one's paragraph, the words and options, the statuses.
 std::string fullHelp(const CommandTable& table);
+
+// The words and options of gaveron-mesh's commands, each with the parser that reads it into a
+// MeshRequest; the commands themselves list them (MeshCommands.cpp).
+
+constexpr int kMinSegmentCount = -1000;
+constexpr int kMaxSegmentCount = 1000;
+
+extern const WordSpec kShapeWord;      // SHAPE: a name from the primitive catalog
+extern const WordSpec kPassWord;       // PASS: draw or normals
+extern const WordSpec kSegmentsXWord;  // SEGMENTS_X and SEGMENTS_Y, optional together
+extern const WordSpec kSegmentsYWord;
+
+extern const OptionSpec kNormalsOption;      // --normals: the normal lines as well
+extern const OptionSpec kGltfNormalsOption;  // the same for glTF, as a second primitive
+extern const OptionSpec kJsonOption;         // --json: the figures as one JSON object
+
+// A segment count: a whole number from kMinSegmentCount to kMaxSegmentCount.
+std::optional<int> parseSegmentCount(const std::string& word);
+
+// How a number is written on gaveron-mesh's command line, the same for every number it takes (the
+// segment counts, render's angles, scale and size): in decimal, an optional sign (+ or -), then 0
+// or digits that do not start with 0; where a fraction is allowed (the scale), a point and at
+// least one digit may follow. So 7, +7, -7 and 0.5 are numbers, and 07, .5, 5., 1e3, 0x10 are not
+// (a leading zero reads as octal to some tools, and this one would not say which it took).
+
+// A whole number from low to high; nullopt for anything else.
+std::optional<int> parseWholeNumber(const std::string& word, int low, int high);
+
+// A number with an optional fraction, from low to high; nullopt for anything else.
+std::optional<double> parseDecimalNumber(const std::string& word, double low, double high);
+
+// Whether the word starts as a number does (a sign, then a digit, or a digit): what a word meant
+// as a count looks like, even when it is a bad one ("3x", "1001").
+bool looksLikeNumber(const std::string& word);
+
+// ", written without leading zeros" for a word with digits that start with 0 and go on (as
+// "05x05" has twice), else "": the end of a message that says what was expected.
+std::string leadingZeroHint(const std::string& word);
+
+// The table of gaveron-mesh's commands. A command joins with one entry: its name, its paragraph
+// for --help, its words and options, where its output goes, and the function that runs it.
+
+const CommandTable& meshCommands();
+
+// Runs a command line against a command table: the usage errors (status 2), the help and the
+// version, and for a command its output opened and checked first, then the command, then the
+// output committed (status 1 with a message when any of that fails, running out of memory
+// included).
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+// The reason given when a command runs out of memory.
+extern const char* const kOutOfMemory;
+
+int runCommandLine(const CommandTable& table, const std::vector<std::string>& words, const char* version);

@@ -1,9 +1,9 @@
-#include "CommandRunner.h"
+#include "CommandLine.h"
 
 #include <cstdio>
 #include <new>
 
-#include "OutputTarget.h"
+#include "OutputRules.h"
 
 const char* const kOutOfMemory = "out of memory (fewer segments or a smaller picture need less)";
 

@@ -1,13 +1,10 @@
-#include "GltfWriter.h"
+#include "Formats.h"
 
 #include <initializer_list>
 #include <limits>
 #include <string>
 
-#include "FacetNormal.h"
-#include "LittleEndian.h"
-#include "MeshTally.h"
-#include "NumberText.h"
+#include "FormatParts.h"
 
 namespace {
 

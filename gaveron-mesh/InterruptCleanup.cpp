@@ -1,4 +1,4 @@
-#include "InterruptCleanup.h"
+#include "OutputRules.h"
 
 #include <cerrno>
 #include <climits>

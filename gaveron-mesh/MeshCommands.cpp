@@ -3,25 +3,17 @@
 // they emit, as what they draw in a Wavefront OBJ, binary STL, glTF or PLY file, or as figures
 // about that tessellation; each writes as the primitive draws. render draws the viewer's
 // picture of it offscreen.
-#include "MeshCommands.h"
+#include "CommandLine.h"
 
 #include <cstdio>
 #include <functional>
 #include <string>
 
-#include "GltfWriter.h"
-#include "MeshArguments.h"
-#include "MeshStats.h"
-#include "ObjWriter.h"
-#include "OutputBuffer.h"
-#include "PlyWriter.h"
+#include "Formats.h"
 #include "PrimitiveCatalog.h"
 #include "RenderArguments.h"
 #include "RenderCommand.h"
-#include "ShapeSource.h"
-#include "StatsReport.h"
-#include "StlWriter.h"
-#include "TraceWriter.h"
+#include "Statistics.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "MeshStats.h"
+#include "Statistics.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "PointWelding.h"
-#include "PositionIndex.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "MeshTally.h"
+#include "FormatParts.h"
 
 #include <initializer_list>
 

@@ -1,4 +1,4 @@
-#include "NumberText.h"
+#include "FormatParts.h"
 
 #include <charconv>
 #include <cmath>

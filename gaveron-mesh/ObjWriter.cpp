@@ -1,12 +1,11 @@
-#include "ObjWriter.h"
+#include "Formats.h"
 
 #include <charconv>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 
-#include "MeshTally.h"
-#include "NumberText.h"
+#include "FormatParts.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "OutputBuffer.h"
+#include "Formats.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "OutputTarget.h"
+#include "OutputRules.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -9,10 +9,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "InterruptCleanup.h"
-#include "PathRoute.h"
-#include "ShownText.h"
-
 namespace {
 
 constexpr std::size_t kStreamBuffer = 1 << 16;
@@ -20,6 +16,11 @@ constexpr int kNameAttempts = 100;
 
 // Descriptors 0 to 2 that were closed when the program started (now held on /dev/null).
 bool gStandardWasClosed[STDERR_FILENO + 1] = {};
+
+// The message for a write to what (a quoted path, "standard output") that failed with errno error.
+std::string cannotWrite(const std::string& what, int error) {
+    return "cannot write " + what + ": " + std::strerror(error);
+}
 
 std::string alreadyExists(const std::string& path) {
     return shownWord(path) + " already exists (add --force to replace it)";
@@ -218,10 +219,6 @@ Plan planFor(const OutputRequest& request) {
 }
 
 }  // namespace
-
-std::string cannotWrite(const std::string& what, int error) {
-    return "cannot write " + what + ": " + std::strerror(error);
-}
 
 std::unique_ptr<OutputTarget> OutputTarget::open(const OutputRequest& request, std::string& error) {
     Plan plan = planFor(request);

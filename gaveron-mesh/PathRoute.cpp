@@ -1,4 +1,4 @@
-#include "PathRoute.h"
+#include "OutputRules.h"
 
 #include <climits>
 #include <cstdlib>

@@ -1,12 +1,11 @@
-#include "PlyWriter.h"
+#include "Formats.h"
 
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
 #include <string>
 
-#include "LittleEndian.h"
-#include "MeshTally.h"
+#include "FormatParts.h"
 
 namespace {
 

@@ -4,11 +4,10 @@
 #include <optional>
 
 #include "Colourings.h"
-#include "MeshArguments.h"
-#include "NumberWord.h"
+#include "CommandLine.h"
+#include "OutputRules.h"
 #include "RenderCommand.h"
 #include "SettingRanges.h"
-#include "ShownText.h"
 
 namespace {
 

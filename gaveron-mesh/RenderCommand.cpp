@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "OffscreenPicture.h"
-#include "OutputTarget.h"
+#include "OutputRules.h"
 #include "PictureCheck.h"
 
 const char* const kRenderSummary =

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "MeshRequest.h"
+#include "CommandLine.h"
 
 // The command's paragraph for --help.
 extern const char* const kRenderSummary;

@@ -1,4 +1,4 @@
-#include "ShapeSource.h"
+#include "Formats.h"
 
 #include "CallInterpreter.h"
 

@@ -1,4 +1,4 @@
-#include "ShownText.h"
+#include "OutputRules.h"
 
 #include <cstdint>
 

@@ -1,11 +1,11 @@
-#include "StatsReport.h"
+#include "Statistics.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "NumberText.h"
+#include "FormatParts.h"
 
 namespace {
 

@@ -1,12 +1,10 @@
-#include "StlWriter.h"
+#include "Formats.h"
 
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
-#include "FacetNormal.h"
-#include "LittleEndian.h"
-#include "MeshTally.h"
+#include "FormatParts.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "TraceWriter.h"
+#include "Formats.h"
 
 #include "CallText.h"
 #include "GlRecorder.h"

@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "CommandRunner.h"
-#include "MeshCommands.h"
+#include "CommandLine.h"
 
 int main(int argc, char** argv) {
     return runCommandLine(meshCommands(), std::vector<std::string>(argv + 1, argv + argc), GAVERON_VERSION);

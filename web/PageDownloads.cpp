@@ -8,14 +8,9 @@
 #include <cstdio>
 #include <string>
 
-#include "GltfWriter.h"
-#include "ObjWriter.h"
-#include "OutputBuffer.h"
+#include "Formats.h"
 #include "PageCanvas.h"
-#include "PlyWriter.h"
 #include "PrimitiveCatalog.h"
-#include "ShapeSource.h"
-#include "StlWriter.h"
 
 // Appends size bytes at bytes to the download the script is collecting.
 EM_JS(void, gaveron_download_piece, (const char* bytes, int size),

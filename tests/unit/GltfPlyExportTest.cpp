@@ -9,10 +9,8 @@
 
 #include "BufferedBytes.h"
 #include "DrawnShape.h"
-#include "GltfWriter.h"
-#include "PlyWriter.h"
+#include "Formats.h"
 #include "PrimitiveNames.h"
-#include "ShapeSource.h"
 
 using testsupport::drawnCopyOf;
 using testsupport::DrawnShape;

@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "CommandLine.h"
-#include "MeshArguments.h"
-#include "MeshCommands.h"
-#include "ShownText.h"
+#include "OutputRules.h"
 
 namespace {
 

@@ -10,12 +10,10 @@
 #include <vector>
 
 #include "BufferedBytes.h"
-#include "ObjWriter.h"
+#include "Formats.h"
 #include "PrimitiveNames.h"
 #include "RecordedCalls.h"
 #include "SentGeometry.h"
-#include "ShapeSource.h"
-#include "StlWriter.h"
 
 using testsupport::expectSameBits;
 using testsupport::nameOf;

@@ -5,9 +5,9 @@
 #include <cstddef>
 
 #include "DrawnShape.h"
-#include "MeshStats.h"
+#include "Formats.h"
 #include "PrimitiveNames.h"
-#include "ShapeSource.h"
+#include "Statistics.h"
 
 using testsupport::Corner;
 using testsupport::DrawnShape;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "FormatParts.h"
 #include "HexFloatText.h"
-#include "NumberText.h"
 
 namespace {
 

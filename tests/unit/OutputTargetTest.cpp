@@ -15,7 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "OutputTarget.h"
+#include "OutputRules.h"
 
 namespace {
 

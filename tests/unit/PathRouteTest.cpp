@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "PathRoute.h"
+#include "OutputRules.h"
 
 namespace {
 

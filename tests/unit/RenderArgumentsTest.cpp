@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "MeshCommands.h"
+#include "CommandLine.h"
 
 namespace {
 

@@ -8,14 +8,9 @@
 
 #include "BufferedBytes.h"
 #include "DrawnShape.h"
-#include "GltfWriter.h"
-#include "MeshTally.h"
-#include "ObjWriter.h"
-#include "PlyWriter.h"
+#include "FormatParts.h"
+#include "Formats.h"
 #include "RecordedCalls.h"
-#include "ShapeSource.h"
-#include "StlWriter.h"
-#include "TraceWriter.h"
 
 using testsupport::writtenBytes;
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "OutputBuffer.h"
+#include "Formats.h"
 
 namespace testsupport {
 

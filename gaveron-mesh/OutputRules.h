@@ -1,4 +1,16 @@
 #pragma once
+// The output rules of gaveron-mesh: where a command's output may go and how it gets there
+// (OutputTarget.cpp), what a path passes through on the way (PathRoute.cpp), the named temporary
+// file that a signal removes (InterruptCleanup.cpp), and how a message shows a word or a path
+// (ShownText.cpp).
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <sys/types.h>
+
 // Where a command's output goes. It is opened and checked before any of the output is made,
 // hands out a stream to write it to as it is made, and is then committed (the output takes its
 // place) or abandoned (everything stays as it was).
@@ -13,7 +25,7 @@
 //   in the same directory, which takes the name only once complete. The temporary file is
 //   unnamed (O_TMPFILE) where the file system allows, so nothing can be left behind; elsewhere
 //   it is named .gaveron-mesh-XXXXXX and removed on failure and on every signal that ends the
-//   program and can be caught (InterruptCleanup.h). A new file gets the permissions any new file
+//   program and can be caught (below). A new file gets the permissions any new file
 //   gets (0666 less the umask); a replaced file keeps its permission bits.
 // - Nothing in /dev or /proc, or reached through a link that leads there, is made or replaced:
 //   a regular file or a free name found that way is refused, with or without replacing.
@@ -24,11 +36,6 @@
 //
 // Binary output is refused to a terminal only when no path was given: a path, "-" included,
 // names where the output goes, and it is written there.
-#include <cstdio>
-#include <memory>
-#include <string>
-
-#include <sys/types.h>
 
 struct OutputRequest {
     std::string path;      // "" or "-": standard output
@@ -88,9 +95,6 @@ private:
     std::FILE* m_stream = nullptr;
 };
 
-// The message for a write to what (a quoted path, "standard output") that failed with errno error.
-std::string cannotWrite(const std::string& what, int error);
-
 // Writes text to standard output with the checks of any output: "" when done, else why not.
 std::string writeToStandardOutput(const std::string& text);
 
@@ -98,3 +102,56 @@ std::string writeToStandardOutput(const std::string& text);
 // opened later takes their number (an error message would land in it). A standard stream found
 // closed is still refused as an output target, by "-" and by a path that names its descriptor.
 void reserveStandardDescriptors();
+
+// What an output path passes through on its way to what it names, read link by link before
+// anything is opened: whether it is in /dev or /proc, or a link on the way leads there, and
+// whether it names one of this process's own descriptors (/dev/stdout, /dev/fd/N,
+// /proc/self/fd/N).
+
+// A path as the directory it is in and the name it has there.
+struct Place {
+    std::string directory;  // "." for a bare name
+    std::string name;       // empty when the path ends in '/'
+};
+
+Place placeOf(const std::string& path);
+
+struct PathRoute {
+    bool throughSystem = false;  // the path, or a link on the way, is in /dev or /proc
+    int descriptor = -1;         // the first of this process's descriptors it names, or -1
+};
+
+// Follows path's links as far as they lead, at most as many as the kernel would. A directory on
+// the way that cannot be resolved ends the route: opening the path then says why.
+PathRoute routeOf(const std::string& path);
+
+// A named temporary file that every signal which would end the program, and can be caught,
+// removes before it does, for file systems where an unnamed one (O_TMPFILE) cannot be made. One
+// at a time: the program writes one output.
+
+// Blocks those signals while it lives, so that a step which must not be cut in two (creating and
+// registering a name, publishing it) is not.
+class SignalsHeld {
+public:
+    SignalsHeld();
+    ~SignalsHeld();
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t m_previous;
+};
+
+// Creates "DIRECTORY/.gaveron-mesh-XXXXXX" (mkstemp, mode 0600) and registers it for removal;
+// returns its descriptor, or -1 with errno set. name receives the path.
+int createRemovableTemporary(const std::string& directory, std::string& name);
+
+// The registered temporary has been renamed or removed: a signal no longer touches it.
+void forgetRemovableTemporary();
+
+// Words and paths echoed back in messages: quoted, with anything a terminal would act on shown
+// as an escape instead, so that a name holding ESC [ 31 m cannot colour the terminal.
+
+// 'word', each control character (C0, DEL, C1), each byte that is not part of valid UTF-8 and
+// each backslash written as \xHH (the backslash as \\); printable UTF-8 passes unchanged.
+std::string shownWord(std::string_view word);

@@ -1,12 +1,16 @@
 #pragma once
-// Figures that tell whether a tessellation is sound: counts, bounds, degenerate triangles, how
-// far apart points lie that should coincide, the topology after welding those points together,
-// and how far the triangles stray from the exact surface.
+// The statistics of a tessellation: the figures (MeshStats.cpp, which finds the points that
+// coincide through PointWelding.h) and their report, as text or JSON (StatsReport.cpp).
 #include <cstddef>
+#include <cstdio>
 
 #include <glm/glm.hpp>
 
-#include "MeshSource.h"
+#include "Formats.h"
+
+// Figures that tell whether a tessellation is sound: counts, bounds, degenerate triangles, how
+// far apart points lie that should coincide, the topology after welding those points together,
+// and how far the triangles stray from the exact surface.
 
 // Points closer than this are taken to be one point when welding. The seams of the primitives
 // miss by accumulated rounding (a few millionths at most for counts up to 60), while neighbouring
@@ -62,3 +66,9 @@ struct MeshStats {
 // the welding (PointWelding), the edges and the counts follow from them. Some 35 to 70 bytes a
 // triangle for the primitives' meshes, where a position is shared by two to six corners.
 MeshStats computeStats(const MeshSource& source, double weldTolerance = kDefaultWeldTolerance);
+
+// The figures of MeshStats for a reader: aligned "label  value" lines, or one JSON object, both
+// written from one table of the figures in their order.
+
+void writeStatsText(const MeshLabel& mesh, const MeshStats& stats, std::FILE* out);
+void writeStatsJson(const MeshLabel& mesh, const MeshStats& stats, std::FILE* out);

@@ -1,0 +1,117 @@
+#pragma once
+// What the formats' writers share: the counting pass that gives a header its figures
+// (MeshTally.cpp), little-endian fields, a triangle's facet normal, and numbers as text that read
+// back to the same value (NumberText.cpp).
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "Formats.h"
+
+// The counting pass: what a file's header must state before the first triangle is written,
+// gathered by going over the mesh once without writing anything. Bounds are those of the
+// coordinates as the binary formats store them, rounded to float.
+
+struct FloatBounds {
+    bool empty = true;
+    glm::vec3 min{0.0f};
+    glm::vec3 max{0.0f};
+
+    void include(const glm::vec3& p);
+};
+
+struct MeshTally {
+    std::uint64_t triangles = 0;
+    std::uint64_t lines = 0;
+    FloatBounds trianglePositions;
+    FloatBounds linePositions;
+};
+
+// Goes over the triangles, and the normal lines too when withLines.
+MeshTally tallyMesh(const MeshSource& source, bool withLines);
+
+// The same counts without the bounds, for the formats whose header states none: the vertices
+// are not placed, which makes this pass cheaper than a writing one.
+MeshTally countMesh(const MeshSource& source, bool withLines);
+
+// "" when a writing pass sent what the counting pass counted, else what differed: "the primitive
+// sent 5 triangles when counted and 6 when written". what is "triangles" or "lines".
+std::string passesDiffer(const char* what, std::uint64_t counted, std::uint64_t written);
+
+// Little-endian fields of the binary formats (STL, GLB, PLY), whatever the machine's own order.
+
+inline char* putUint16(char* at, std::uint16_t value) {
+    at[0] = static_cast<char>(value & 0xff);
+    at[1] = static_cast<char>(value >> 8);
+    return at + 2;
+}
+
+inline char* putUint32(char* at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<char>((value >> (8 * i)) & 0xff);
+    return at + 4;
+}
+
+inline char* putFloat(char* at, float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return putUint32(at, bits);
+}
+
+// Each coordinate rounded to the nearest float.
+template <typename Vector>
+char* putFloat3(char* at, const Vector& v) {
+    at = putFloat(at, static_cast<float>(v.x));
+    at = putFloat(at, static_cast<float>(v.y));
+    return putFloat(at, static_cast<float>(v.z));
+}
+
+// The unit normal of a triangle from its corners, in double precision: the side they wind
+// counter-clockwise around. Zero for a triangle without area.
+
+inline glm::dvec3 facetNormal(const glm::dvec3& a, const glm::dvec3& b, const glm::dvec3& c) {
+    const glm::dvec3 cross = glm::cross(b - a, c - a);
+    const double length = glm::length(cross);
+    return length > 0.0 ? cross / length : glm::dvec3(0.0);
+}
+
+// Numbers as text that reads back to the same value.
+
+// The shortest decimal that a strtod reads back to exactly this double. A double that holds a
+// float exactly also reads back through strtof to exactly that float.
+std::string roundTripText(double value);
+
+// The longest such text, "-2.2250738585072014e-308", with room to spare.
+constexpr std::size_t kRoundTripTextMax = 32;
+
+// The same text written at out, which has room for kRoundTripTextMax characters; returns its
+// end. No terminating NUL.
+char* appendRoundTrip(char* out, double value);
+
+// The same text made from printf and strtod, for a C++ library without std::to_chars for
+// doubles (the page's, under emscripten); appendRoundTrip is this there.
+char* appendRoundTripByPrintf(char* out, double value);
+
+// appendRoundTrip for numbers that come again and again, as a mesh's coordinates do (a grid
+// point is sent once for each triangle around it): the text of each recent number is kept, in
+// a table of a few thousand by the number's bits, and copied when the number comes again.
+class RecentRoundTrips {
+public:
+    RecentRoundTrips() : m_entries(kEntries) {}
+
+    // As appendRoundTrip; out has room for kRoundTripTextMax characters.
+    char* append(char* out, double value);
+
+private:
+    static constexpr int kEntryBits = 12;
+    static constexpr std::size_t kEntries = std::size_t{1} << kEntryBits;
+    struct Entry {
+        std::uint64_t bits = 0;
+        std::size_t length = 0;  // 0: empty, as no text is
+        char text[kRoundTripTextMax];
+    };
+    std::vector<Entry> m_entries;
+};
