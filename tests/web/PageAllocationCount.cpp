@@ -3,10 +3,10 @@
 // test reads the count from (gaveron_allocation_count). The product page links none of this.
 #include <emscripten/emscripten.h>
 
+#include <malloc.h>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
-#include <malloc.h>
 
 extern "C" {
 void* emscripten_builtin_malloc(std::size_t size);
