@@ -16,7 +16,7 @@ import struct
 import subprocess
 import tempfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+from gltf_validator import validate
 
 # the cone's apex sends zero normals (at 8 rows also zero-area triangles); 3 and 60 are the
 # sliders' ends; a count of 0 draws nothing, and the cone at 3 x 0 only its base
@@ -30,22 +30,6 @@ def run(*words):
 
 def stats_of(mesh, shape, x, y):
     return json.loads(run(mesh, "stats", shape, str(x), str(y), "--json"))
-
-
-def validator():
-    """The validator's folder and node, or a failure naming what is missing."""
-    folder = os.environ.get("GLTF_VALIDATOR", "")
-    node = shutil.which("node")
-    assert node, "node not found: install Debian's nodejs (scripts/setup/packages-test.txt)"
-    assert folder and os.path.isfile(os.path.join(folder, "package.json")), (
-        "glTF-Validator not found at '%s' (GLTF_VALIDATOR): scripts/setup/bootstrap.sh test installs the npm "
-        "package gltf-validator into .cache/npm" % folder)
-    return node, folder
-
-
-def validate(path):
-    node, folder = validator()
-    return json.loads(run(node, os.path.join(HERE, "validate_gltf.js"), folder, path))
 
 
 def assimp_meshes(path):
