@@ -482,9 +482,10 @@ RIM_GAPS = [(60, 60, "1e-5", "1e-4"), (300, 300, "1e-3", "2e-3"), (3, 60, "1e-6"
 
 @pytest.mark.parametrize("x, y, under, above", RIM_GAPS, ids=["%d-%d" % case[:2] for case in RIM_GAPS])
 def test_cylinder_closes_once_the_tolerance_passes_its_rim_gap(exports, x, y, under, above):
-    """The cylinder's rim gap, measured here as the farthest its top row's points lie from the
-    cap's rim points they should meet: stats at a tolerance above it reports it as the largest
-    seam gap, and the weld closes the cylinder; a tolerance under it leaves the top rim open."""
+    """The cylinder's rim gap, measured here as the farthest a point of the cap's rim lies from
+    the top row's points it should meet: at a tolerance above it the weld closes the cylinder,
+    and stats' largest seam gap is at least as wide (the rims' last steps, which land off their
+    first points, may pair wider); a tolerance under it leaves the top rim open."""
     stream = stream_of(exports, "cylinder", x, y)
     # the top cap is sent first, its rim at exactly y = 0.5; the body's top row lands a few ulps off
     cap_rim = {p for triangle in stream.corners[:x] for p, _ in triangle if p[1] == 0.5 and (p[0], p[2]) != (0, 0)}
@@ -494,11 +495,12 @@ def test_cylinder_closes_once_the_tolerance_passes_its_rim_gap(exports, x, y, un
     # a rim's last step may land off its first point by rounding
     assert x <= len(cap_rim) <= x + 1 and x <= len(top_row) <= x + 1
     gap = max(min(math.dist(rim, p) for p in top_row) for rim in cap_rim)
-    print("cylinder %d %d: rim gap %.4g" % (x, y, gap))
     assert float(under) < gap < float(above)
 
     closed = exports.stats("cylinder", x, y, "--weld", above)
-    assert closed["largest_seam_gap"] == pytest.approx(gap, rel=1e-9)
+    print("cylinder %d %d: rim gap %.4g, stats' largest seam gap at %s: %.4g" % (x, y, gap, above,
+                                                                              closed["largest_seam_gap"]))
+    assert gap <= closed["largest_seam_gap"] <= float(above)
     assert (closed["open_edges"], closed["welded_vertices"]) == (0, closed_counts("cylinder", x, y)[0])
     cracked = exports.stats("cylinder", x, y, "--weld", under)
     assert cracked["open_edges"] > 0
@@ -549,7 +551,8 @@ def test_admesh_checks_the_welded_stl(exports, shape, x, y, tolerance):
         for fixed in ("Degenerate facets", "Edges fixed", "Facets removed", "Facets added", "Facets reversed",
                       "Backwards edges", "Normals fixed"):
             assert report[fixed] == [0], fixed
-        assert report["Volume"] == pytest.approx(signed_volume(points, triangles), abs=2e-6)
+        # admesh sums the volume in single precision: some 1e-4 of it off at 180,000 facets
+        assert report["Volume"] == pytest.approx(signed_volume(points, triangles), rel=5e-4)
     else:
         assert figures["overused_edges"] == 0  # else admesh pairs edges its own way
         assert [count for count, _ in unmatched] == figures["faces_by_open_edges"]
