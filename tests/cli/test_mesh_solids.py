@@ -559,6 +559,18 @@ def test_admesh_checks_the_welded_stl(exports, shape, x, y, tolerance):
         assert report["Total disconnected facets"][0] == sum(figures["faces_by_open_edges"]) > 0
 
 
+def obj_line_ends(obj):
+    """The ends of an OBJ's normal lines (its l elements), as bits."""
+    return [bits(obj.positions[i]) for line in obj.lines for i in line]
+
+
+def glb_line_ends(gltf, blob):
+    """The ends of a GLB's normal lines (its primitives of mode LINES, unindexed), as bits."""
+    lines = [p for p in gltf["meshes"][0]["primitives"] if p.get("mode", 4) == 1]
+    assert all("indices" not in p for p in lines), "the normal lines are not indexed"
+    return [bits(end) for p in lines for end in accessor(gltf, blob, p["attributes"]["POSITION"])]
+
+
 @pytest.mark.parametrize("shape, x, y", INDEXED, ids=map(case_id, INDEXED))
 def test_indexed_files_expand_to_the_unindexed_ones(exports, shape, x, y):
     """--indexed writes each distinct position and normal (OBJ), or each distinct pair of them
@@ -573,8 +585,7 @@ def test_indexed_files_expand_to_the_unindexed_ones(exports, shape, x, y):
     for values, sent in ((indexed.positions[:indexed_count], plain.positions[:plain_count]),
                          (indexed.normals, plain.normals)):
         assert sorted(map(bits, values)) == sorted(set(map(bits, sent))), "OBJ: each distinct one once"
-    line_ends = lambda obj: [bits(obj.positions[i]) for line in obj.lines for i in line]
-    assert line_ends(indexed) == line_ends(plain), "OBJ normal lines"
+    assert obj_line_ends(indexed) == obj_line_ends(plain), "OBJ normal lines"
     assert all(i >= indexed_count for line in indexed.lines for i in line)
 
     plain_ply = read_ply(exports.file("ply", shape, x, y)[0])
@@ -592,7 +603,7 @@ def test_indexed_files_expand_to_the_unindexed_ones(exports, shape, x, y):
         plain_parts = gltf["meshes"][0]["primitives"]
         indexed_parts = indexed_gltf["meshes"][0]["primitives"]
         assert [p.get("mode", 4) for p in indexed_parts] == [p.get("mode", 4) for p in plain_parts]
-        surface, lines = indexed_parts[0], indexed_parts[1:]
+        surface = indexed_parts[0]
         assert set(surface["attributes"]) == {"POSITION", "NORMAL"}
         assert indexed_gltf["accessors"][surface["indices"]]["componentType"] == 5125, "UNSIGNED_INT indices"
         vertices = list(zip(*(accessor(indexed_gltf, indexed_blob, surface["attributes"][a])
@@ -602,10 +613,32 @@ def test_indexed_files_expand_to_the_unindexed_ones(exports, shape, x, y):
         as_bits = lambda vertex: bits(vertex[0] + vertex[1])
         assert list(map(as_bits, expanded)) == list(map(as_bits, sent)), "GLB corners"
         assert sorted(map(as_bits, vertices)) == sorted(set(map(as_bits, sent))), "GLB: each distinct vertex once"
-        for indexed_line, plain_line in zip(lines, plain_parts[1:]):
-            assert "indices" not in indexed_line
-            assert list(map(bits, accessor(indexed_gltf, indexed_blob, indexed_line["attributes"]["POSITION"]))) == \
-                list(map(bits, accessor(gltf, blob, plain_line["attributes"]["POSITION"]))), "GLB normal lines"
+        assert glb_line_ends(indexed_gltf, indexed_blob) == glb_line_ends(gltf, blob), "GLB normal lines"
+
+
+WELDED_WITH_LINES = [("cone", 10, 8, "1e-5"), ("cylinder", 60, 60, "1e-4"), ("cube", 7, 3, "1e-5")]
+
+
+@pytest.mark.parametrize("shape, x, y, tolerance", WELDED_WITH_LINES, ids=map(case_id, WELDED_WITH_LINES))
+def test_welded_files_add_the_normal_lines_as_sent(exports, shape, x, y, tolerance):
+    """--normals with --weld (OBJ, GLB): the welded surface as without it, then the normal
+    lines as the unindexed file has them, not welded."""
+    weld = ("--weld", tolerance)
+    plain = read_obj(exports.file("obj", shape, x, y, "--normals")[0])
+    alone = read_obj(exports.file("obj", shape, x, y, *weld)[0])
+    both = read_obj(exports.file("obj", shape, x, y, *weld, "--normals")[0])
+    surface = len(alone.positions)
+    assert [bits(p) for p in both.positions[:surface]] == [bits(p) for p in alone.positions]
+    assert (both.normals, both.faces) == (alone.normals, alone.faces)
+    assert obj_line_ends(both) == obj_line_ends(plain) and len(both.positions) == surface + 2 * len(both.lines)
+    assert all(i >= surface for line in both.lines for i in line)
+
+    gltf, blob = read_glb(exports.file("gltf", shape, x, y, *weld, "--normals")[0])
+    alone_gltf, alone_blob = read_glb(exports.file("gltf", shape, x, y, *weld)[0])
+    surface_of = lambda gltf, blob: [accessor(gltf, blob, p["indices"]) + accessor(gltf, blob, p["attributes"][
+        "POSITION"]) for p in gltf["meshes"][0]["primitives"] if p.get("mode", 4) == 4]
+    assert surface_of(gltf, blob) == surface_of(alone_gltf, alone_blob)
+    assert glb_line_ends(gltf, blob) == glb_line_ends(*read_glb(exports.file("gltf", shape, x, y, "--normals")[0]))
 
 
 MESH_LINE = re.compile(r"^ +\d+ \([^)]*\): \[(\d+) / \d+ / (\d+) \| (\w+)\]$", re.M)
