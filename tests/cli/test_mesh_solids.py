@@ -70,7 +70,8 @@ def single3(point):
 # ---- gaveron-mesh, and the files it writes, read by our own small readers
 
 class Exports:
-    """gaveron-mesh's files of one session, each made once: (path, stderr) by its words."""
+    """gaveron-mesh's files for the tests of this module, each made once: (path, stderr) by its
+    words; and what is read from them, by memo."""
 
     def __init__(self, program, folder):
         self.program = program
@@ -94,7 +95,9 @@ class Exports:
         words = (kind, shape, str(x), str(y)) + options
         if words not in self.made:
             suffix = {"gltf": "glb"}.get(kind, kind)
-            path = os.path.join(self.folder, "%s.%s" % ("_".join(words).replace("-", ""), suffix))
+            # numbered, since the words alone may read alike (-3 and 3 once the dashes go)
+            name = "%d_%s.%s" % (len(self.made), "_".join(words).replace("-", ""), suffix)
+            path = os.path.join(self.folder, name)
             done = self.run(*words, "-o", path)
             self.made[words] = (path, done.stderr)
         return self.made[words]
