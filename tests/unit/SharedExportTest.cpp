@@ -188,8 +188,8 @@ TEST(SharedExport, IndexedFilesExpandToThePerCornerFilesTrianglesEachVertexOnceI
                     << "corner " << k;
             }
             const auto vertexBits = [](const std::vector<float>& v) {
-                std::vector<std::uint32_t> bits;
-                for (float f : v) bits.push_back(bitsOf(f));
+                std::vector<std::uint32_t> bits(v.size());
+                for (std::size_t i = 0; i < v.size(); ++i) bits[i] = bitsOf(v[i]);
                 return bits;
             };
             EXPECT_EQ(distinctCount(sharedPly.vertices, vertexBits), sharedPly.vertices.size());
@@ -322,9 +322,9 @@ Sent sentBy(const MeshSource& source) {
 std::map<Bits, Bits> pointsOf(const Sent& sent, double tolerance) {
     std::vector<std::pair<Bits, glm::dvec3>> positions;
     std::map<Bits, std::size_t> indexOf;
-    for (std::size_t k = 0; k < sent.positions.size(); ++k) {
-        const Bits key = withoutSignedZeros(sent.positions[k]);
-        if (indexOf.emplace(key, positions.size()).second) positions.emplace_back(key, sent.positions[k]);
+    for (const glm::dvec3& p : sent.positions) {
+        const Bits key = withoutSignedZeros(p);
+        if (indexOf.emplace(key, positions.size()).second) positions.emplace_back(key, p);
     }
     std::vector<std::size_t> group(positions.size());  // the group's first position, in send order
     for (std::size_t i = 0; i < group.size(); ++i) group[i] = i;
