@@ -139,14 +139,15 @@ const CommandTable kCommands = {
      trace},
     {"obj",
      "writes a Wavefront OBJ of exactly the triangles draw() emits, in the viewer's model space: one v and vn "
-     "line per vertex sent, in order, one f line per triangle",
+     "line per vertex sent, in order, one f line per triangle; indexed, each distinct position and normal once; "
+     "welded, the points and the triangles kept",
      {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
      {&kNormalsOption, &kIndexedOption, &kWeldOption},
      CommandOutput::TextFile,
      exportMesh<objFile>},
     {"stl",
      "writes a binary STL of the same triangles (single precision), each facet's normal from its corners in the "
-     "order sent",
+     "order sent; welded, the triangles kept, their corners moved to their points",
      {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
      {&kWeldOption},
      CommandOutput::BinaryFile,
@@ -154,21 +155,24 @@ const CommandTable kCommands = {
     {"gltf",
      "writes a binary glTF 2.0 file (GLB) of the same triangles: positions and normals as float32, in order, not "
      "indexed, a grey material; a vertex sent with the zero normal gets its triangle's unit normal, as glTF wants "
-     "unit normals",
+     "unit normals; indexed, each distinct vertex once and 32-bit indices; welded, the points' positions alone and "
+     "the kept triangles' indices",
      {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
      {&kGltfNormalsOption, &kIndexedOption, &kWeldOption},
      CommandOutput::BinaryFile,
      exportMesh<gltfFile>},
     {"ply",
      "writes a binary little-endian PLY file of the same triangles: one vertex (position and normal as floats) per "
-     "vertex sent, in order, one face per triangle",
+     "vertex sent, in order, one face per triangle; indexed, each distinct vertex once; welded, the points (x y z "
+     "alone) and the kept triangles' faces",
      {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
      {&kIndexedOption, &kWeldOption},
      CommandOutput::BinaryFile,
      exportMesh<plyFile>},
     {"stats",
      "prints counts, bounds, degenerate and sliver triangles, the largest seam gap, V - E + F after welding "
-     "coincident points, distances from the exact surface, and the vertex normals and facets that point inward",
+     "coincident points (--weld TOL sets how near), distances from the exact surface, and the vertex normals and "
+     "facets that point inward",
      {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
      {&kJsonOption, &kStatsWeldOption},
      CommandOutput::StandardOutput,
