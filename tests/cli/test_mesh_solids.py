@@ -660,22 +660,29 @@ def assimp_info(path):
 
 
 @pytest.mark.parametrize("shape, x, y", INDEXED[:-1], ids=map(case_id, INDEXED[:-1]))
-def test_assimp_reads_the_indexed_files(exports, shape, x, y):
-    """Assimp loads the indexed OBJ, PLY and GLB with the unindexed file's triangles and bounds;
-    from PLY and GLB it takes the vertices the file indexes, from OBJ one vertex a corner (OBJ
-    indexes positions and normals apart, so Assimp gives each corner its own)."""
-    stats = exports.stats(shape, x, y)
-    triangles = stats["triangles"]
+def test_assimp_reads_the_indexed_and_welded_files(exports, shape, x, y):
+    """Assimp loads the indexed OBJ, PLY and GLB with the unindexed file's triangles and bounds,
+    and the welded ones with the triangles kept; from PLY and GLB it takes the vertices the file
+    indexes, from OBJ one vertex a corner (OBJ indexes positions and normals apart, so Assimp
+    gives each corner its own)."""
+    triangles = exports.stats(shape, x, y)["triangles"]
     plain_meshes, plain_bounds = assimp_info(exports.file("gltf", shape, x, y)[0])
     assert plain_meshes == [(3 * triangles, triangles, "triangle")]
-    ply_vertices = len(read_ply(exports.file("ply", shape, x, y, "--indexed")[0]).records)
-    gltf, _ = read_glb(exports.file("gltf", shape, x, y, "--indexed")[0])
-    glb_vertices = gltf["accessors"][gltf["meshes"][0]["primitives"][0]["attributes"]["POSITION"]]["count"]
-    assert ply_vertices < 3 * triangles and glb_vertices < 3 * triangles, "the indexed files share vertices"
-    for kind, vertices in (("obj", 3 * triangles), ("ply", ply_vertices), ("gltf", glb_vertices)):
-        meshes, bounds = assimp_info(exports.file(kind, shape, x, y, "--indexed")[0])
-        assert meshes == [(vertices, triangles, "triangle")], kind
-        assert bounds == plain_bounds, kind
+    for options in (("--indexed",), ("--weld", "1e-5")):
+        ply = read_ply(exports.file("ply", shape, x, y, *options)[0])
+        gltf, _ = read_glb(exports.file("gltf", shape, x, y, *options)[0])
+        glb_vertices = gltf["accessors"][gltf["meshes"][0]["primitives"][0]["attributes"]["POSITION"]]["count"]
+        kept = len(ply.faces)
+        assert len(ply.records) < 3 * kept and glb_vertices < 3 * kept, "the files share vertices"
+        for kind, vertices in (("obj", 3 * kept), ("ply", len(ply.records)), ("gltf", glb_vertices)):
+            meshes, bounds = assimp_info(exports.file(kind, shape, x, y, *options)[0])
+            assert meshes == [(vertices, kept, "triangle")], (kind, options)
+            if "--indexed" in options:
+                assert bounds == plain_bounds, kind
+            else:  # the weld keeps points the stream sent, within the tolerance of the extremes
+                assert all(abs(a - b) <= 1e-5 + 1e-6 for a, b in zip(bounds[0] + bounds[1], plain_bounds[0] +
+                                                                      plain_bounds[1])), (kind, bounds, plain_bounds)
+        assert kept == (triangles if "--indexed" in options else triangles - dropped_by_weld(shape, x, y)), options
 
 
 VALIDATED = [("cube", 10, 10, ("--indexed",)), ("cube", 10, 10, ("--weld", "1e-5")), ("cone", 10, 8, ("--indexed",)),
