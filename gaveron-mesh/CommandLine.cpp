@@ -108,7 +108,8 @@ const char* const kOrderNote =
     "follows '=' (--output=FILE) or a one-letter option (-oFILE); -- ends the options.";
 const char* const kNumberNote =
     "Numbers are written in decimal: an optional sign, then 0 or digits that do not start with 0 (7, +7 and -7, "
-    "not 07); the scale may go on with a point and digits (0.5).";
+    "not 07); the scale may go on with a point and digits (0.5), and --weld's TOL too, then with an exponent (1e-5, "
+    "2.5E-3, 1e-05).";
 
 }  // namespace
 

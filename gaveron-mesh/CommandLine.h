@@ -25,6 +25,8 @@ struct MeshRequest {
     int segmentsX = kDefaultSegmentCount;  // SEGMENTS_X
     int segmentsY = kDefaultSegmentCount;  // SEGMENTS_Y
     bool normalLines = false;              // --normals (obj): the normal lines as well
+    bool indexed = false;                  // --indexed (obj, ply, gltf): each distinct vertex once
+    std::optional<double> weldTolerance;   // --weld TOL (exports, stats): positions within TOL one point
     bool json = false;                     // --json (stats)
     std::string outputPath;                // -o FILE; empty: standard output, as "-" is
     bool force = false;                    // --force: an existing FILE may be replaced
@@ -148,21 +150,31 @@ extern const WordSpec kSegmentsYWord;
 extern const OptionSpec kNormalsOption;      // --normals: the normal lines as well
 extern const OptionSpec kGltfNormalsOption;  // the same for glTF, as a second primitive
 extern const OptionSpec kJsonOption;         // --json: the figures as one JSON object
+extern const OptionSpec kIndexedOption;      // --indexed: each distinct vertex written once
+extern const OptionSpec kWeldOption;         // --weld TOL: the exports' positions within TOL joined
+extern const OptionSpec kStatsWeldOption;    // the same for stats: its figures at TOL
 
 // A segment count: a whole number from kMinSegmentCount to kMaxSegmentCount.
 std::optional<int> parseSegmentCount(const std::string& word);
 
 // How a number is written on gaveron-mesh's command line, the same for every number it takes (the
-// segment counts, render's angles, scale and size): in decimal, an optional sign (+ or -), then 0
-// or digits that do not start with 0; where a fraction is allowed (the scale), a point and at
-// least one digit may follow. So 7, +7, -7 and 0.5 are numbers, and 07, .5, 5., 1e3, 0x10 are not
-// (a leading zero reads as octal to some tools, and this one would not say which it took).
+// segment counts, render's angles, scale and size, the weld's tolerance): in decimal, an optional
+// sign (+ or -), then 0 or digits that do not start with 0; where a fraction is allowed (the
+// scale, the tolerance), a point and at least one digit may follow; where an exponent is too
+// (the tolerance alone, a distance as small as 1e-5), e or E, an optional sign and digits, which
+// may start with 0 as printf writes them (1e-05). So 7, +7, -7 and 0.5 are numbers, and 07, .5,
+// 5., 0x10 are not (a leading zero reads as octal to some tools, and this one would not say which
+// it took), nor 1e3 but for the tolerance.
 
 // A whole number from low to high; nullopt for anything else.
 std::optional<int> parseWholeNumber(const std::string& word, int low, int high);
 
 // A number with an optional fraction, from low to high; nullopt for anything else.
 std::optional<double> parseDecimalNumber(const std::string& word, double low, double high);
+
+// A number with an optional fraction and an optional exponent, from low to high (-0 read as 0);
+// nullopt for anything else.
+std::optional<double> parseExponentNumber(const std::string& word, double low, double high);
 
 // Whether the word starts as a number does (a sign, then a digit, or a digit): what a word meant
 // as a count looks like, even when it is a bad one ("3x", "1001").

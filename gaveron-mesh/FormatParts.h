@@ -38,6 +38,9 @@ MeshTally tallyMesh(const MeshSource& source, bool withLines);
 // are not placed, which makes this pass cheaper than a writing one.
 MeshTally countMesh(const MeshSource& source, bool withLines);
 
+// The normal lines alone, with their bounds, for an export whose triangles come from a table.
+MeshTally tallyLines(const MeshSource& source);
+
 // "" when a writing pass sent what the counting pass counted, else what differed: "the primitive
 // sent 5 triangles when counted and 6 when written". what is "triangles" or "lines".
 std::string passesDiffer(const char* what, std::uint64_t counted, std::uint64_t written);
@@ -94,6 +97,10 @@ char* appendRoundTrip(char* out, double value);
 // The same text made from printf and strtod, for a C++ library without std::to_chars for
 // doubles (the page's, under emscripten); appendRoundTrip is this there.
 char* appendRoundTripByPrintf(char* out, double value);
+
+// Three significant digits ("%.3g": 1e-05, 0.01), as a setting is shown to people: the weld's
+// tolerance in the statistics and in the line a welded export prints.
+std::string shortText(double value);
 
 // appendRoundTrip for numbers that come again and again, as a mesh's coordinates do (a grid
 // point is sent once for each triangle around it): the text of each recent number is kept, in

@@ -3,8 +3,8 @@
 // primitive's drawing routines run through the call interpreter: ShapeSource.cpp), an
 // OutputBuffer on the way to the stream (OutputBuffer.cpp), and a writer for each format
 // (ObjWriter.cpp, StlWriter.cpp, GltfWriter.cpp, PlyWriter.cpp), each streamed as the primitive
-// draws; and the trace, the text of the calls themselves (TraceWriter.cpp). What the writers
-// share is in FormatParts.h.
+// draws, or indexed or welded from a table of the mesh's vertices (SharedMesh.h); and the trace, the text of the calls
+// themselves (TraceWriter.cpp). What the writers share is in FormatParts.h.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -95,15 +95,44 @@ private:
     int m_error = 0;  // the errno of the first failed write, 0 while none failed
 };
 
+// How an export's corners share the vertices it writes. PerCorner, the default: each corner sent
+// is a vertex of its own, streamed as the primitive draws. Indexed: each distinct vertex is
+// written once and the triangles index it, losslessly (expanding the indices gives the
+// per-corner file's triangles, bit for bit, degenerate ones included). Welded: positions within
+// the tolerance are joined as the statistics join them, each point written as the first position
+// sent of those joined, indexed where the format has indices; a triangle with two corners in one
+// point is dropped. Both go over the primitive once to fill a table of its distinct values
+// (SharedMesh.h), some 30 to 80 bytes a triangle.
+
+struct VertexSharing {
+    enum class Kind { PerCorner, Indexed, Welded };
+    Kind kind = Kind::PerCorner;
+    double tolerance = 0.0;  // Welded: from kWeldToleranceMin to kWeldToleranceMax (PointWelding.h)
+};
+
+// What a weld joined and dropped, for the line the command prints.
+struct WeldOutcome {
+    std::uint64_t positions = 0;         // the distinct positions sent, equal as numbers one
+    std::uint64_t points = 0;            // the points written: those a kept triangle uses
+    std::uint64_t droppedTriangles = 0;  // triangles with two corners in one point
+};
+
 // Wavefront OBJ of the triangles draw() sends: one v and one vn line per vertex sent, in
 // emission order, and one f line per triangle; optionally the normal lines as l elements of a
 // second object. Streamed: the file lists every position before any normal, so the primitive is
 // gone over once to count, once for the v lines and once for the vn lines (and for the normal
 // lines once to count and once to write them).
+//
+// Indexed: each distinct position (its doubles' bits as sent) one v line and each distinct normal
+// one vn line, both numbered in the order first sent, and "f p//n p//n p//n". Welded: the v lines
+// are the points, in the order a kept triangle first uses them, and the vn lines the distinct
+// normals of the kept corners. The normal lines stay as they are, with v lines of their own.
 
 // "" when written (a failed write shows in out), else why not: a pass that sent a different
 // number of triangles or lines than the counting pass.
 std::string writeObj(const MeshSource& source, bool withNormalLines, OutputBuffer& out);
+std::string writeObj(const MeshSource& source, bool withNormalLines, const VertexSharing& sharing, OutputBuffer& out,
+                     WeldOutcome& weld);
 
 // Binary STL of the triangles draw() sends, in emission order, streamed: a counting pass for the
 // header's triangle count, then the facets as the primitive sends them again. The format holds
@@ -111,9 +140,13 @@ std::string writeObj(const MeshSource& source, bool withNormalLines, OutputBuffe
 // unit normal of the triangle's corners (zero for a triangle without area), little-endian
 // throughout.
 
+// STL has no indices: welded, each kept facet has its corners' points' coordinates, and its
+// normal from them; Indexed is PerCorner.
+
 // "" when written (a failed write shows in out), else why not: more triangles than the format's
 // 32-bit count holds, or a second pass that sent a different number than the first.
 std::string writeStl(const MeshSource& source, OutputBuffer& out);
+std::string writeStl(const MeshSource& source, const VertexSharing& sharing, OutputBuffer& out, WeldOutcome& weld);
 
 // Binary glTF 2.0 (GLB) of the triangles draw() sends: one mesh of one non-indexed TRIANGLES
 // primitive, POSITION and NORMAL interleaved as float32, in emission order, in the canvas's
@@ -124,10 +157,18 @@ std::string writeStl(const MeshSource& source, OutputBuffer& out);
 // glTF requires a NORMAL of unit length. A corner sent with the zero normal (the cone's apex)
 // gets its triangle's facet normal instead, or +Z, GL's initial normal, when the triangle has no
 // area either. With nothing drawn the file holds an empty scene and no buffer.
+//
+// Indexed: one vertex per distinct position and normal as stored (float32 bits, the normal
+// after that substitution), in the order first sent, and an accessor of 32-bit indices in a
+// buffer view of its own. Welded: the points' positions alone (a point's corners disagree on
+// its normal, at the cube's edges and the cone's apex, so readers shade each facet flat) and
+// the indices of the kept triangles. The normal lines stay as they are.
 
 // "" when written (a failed write shows in out), else why not: a file past the format's 4 GiB,
 // or a writing pass that sent a different number of triangles or lines than the counting pass.
 std::string writeGltf(const MeshSource& source, bool withNormalLines, OutputBuffer& out);
+std::string writeGltf(const MeshSource& source, bool withNormalLines, const VertexSharing& sharing, OutputBuffer& out,
+                      WeldOutcome& weld);
 
 // The normal written for a corner whose normal was sent as n, in a triangle with corners a, b, c.
 glm::vec3 gltfNormal(const glm::dvec3& n, const glm::dvec3& a, const glm::dvec3& b, const glm::dvec3& c);
@@ -139,9 +180,15 @@ glm::vec3 gltfNormal(const glm::dvec3& n, const glm::dvec3& a, const glm::dvec3&
 // counting pass for the header's element counts, then the vertices as the primitive sends them
 // again; the faces follow from the count alone.
 
+//
+// Indexed: one vertex per distinct position and normal as stored (float bits), in the order
+// first sent. Welded: one vertex per point, x y z alone (its corners disagree on its normal),
+// and the kept triangles' faces over them.
+
 // "" when written (a failed write shows in out), else why not: more vertices than 32-bit indices
 // can number, or a writing pass that sent a different number of triangles than the counting pass.
 std::string writePly(const MeshSource& source, OutputBuffer& out);
+std::string writePly(const MeshSource& source, const VertexSharing& sharing, OutputBuffer& out, WeldOutcome& weld);
 
 // The text form of the GL calls one pass of a primitive makes (CallText.h: one call a line), each
 // written as the primitive makes it; nothing of the stream is kept.

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "FormatParts.h"
 #include "Formats.h"
 #include "PrimitiveCatalog.h"
 #include "RenderArguments.h"
@@ -65,21 +66,61 @@ std::string exportMesh(const MeshRequest& request, std::FILE* out) {
     return exportTo(out, [&](OutputBuffer& buffer) { return write(shape.source(), request, buffer); });
 }
 
-std::string objFile(const MeshSource& source, const MeshRequest& request, OutputBuffer& out) {
-    return writeObj(source, request.normalLines, out);
+// How the request has the corners share their vertices: a weld decides, --indexed or not.
+VertexSharing sharingOf(const MeshRequest& request) {
+    VertexSharing sharing;
+    if (request.weldTolerance) {
+        sharing.kind = VertexSharing::Kind::Welded;
+        sharing.tolerance = *request.weldTolerance;
+    } else if (request.indexed) {
+        sharing.kind = VertexSharing::Kind::Indexed;
+    }
+    return sharing;
 }
 
-std::string stlFile(const MeshSource& source, const MeshRequest&, OutputBuffer& out) { return writeStl(source, out); }
+// The line a welded export prints on standard error once written.
+void reportWeld(const MeshRequest& request, const WeldOutcome& weld) {
+    std::fprintf(stderr,
+                 "gaveron-mesh: welded %llu positions into %llu points within %s; dropped %llu triangles whose "
+                 "corners the weld joined\n",
+                 static_cast<unsigned long long>(weld.positions), static_cast<unsigned long long>(weld.points),
+                 shortText(*request.weldTolerance).c_str(), static_cast<unsigned long long>(weld.droppedTriangles));
+}
+
+// A format's writer with the request's sharing, and the weld's line when it welded and wrote.
+template <typename Write>
+std::string sharedFile(const MeshRequest& request, Write write) {
+    WeldOutcome weld;
+    std::string error = write(sharingOf(request), weld);
+    if (error.empty() && request.weldTolerance) reportWeld(request, weld);
+    return error;
+}
+
+std::string objFile(const MeshSource& source, const MeshRequest& request, OutputBuffer& out) {
+    return sharedFile(request, [&](const VertexSharing& sharing, WeldOutcome& weld) {
+        return writeObj(source, request.normalLines, sharing, out, weld);
+    });
+}
+
+std::string stlFile(const MeshSource& source, const MeshRequest& request, OutputBuffer& out) {
+    return sharedFile(
+        request, [&](const VertexSharing& sharing, WeldOutcome& weld) { return writeStl(source, sharing, out, weld); });
+}
 
 std::string gltfFile(const MeshSource& source, const MeshRequest& request, OutputBuffer& out) {
-    return writeGltf(source, request.normalLines, out);
+    return sharedFile(request, [&](const VertexSharing& sharing, WeldOutcome& weld) {
+        return writeGltf(source, request.normalLines, sharing, out, weld);
+    });
 }
 
-std::string plyFile(const MeshSource& source, const MeshRequest&, OutputBuffer& out) { return writePly(source, out); }
+std::string plyFile(const MeshSource& source, const MeshRequest& request, OutputBuffer& out) {
+    return sharedFile(
+        request, [&](const VertexSharing& sharing, WeldOutcome& weld) { return writePly(source, sharing, out, weld); });
+}
 
 std::string stats(const MeshRequest& request, std::FILE* out) {
     const RequestedShape shape(request);
-    const MeshStats figures = computeStats(shape.source());
+    const MeshStats figures = computeStats(shape.source(), request.weldTolerance.value_or(kDefaultWeldTolerance));
     if (request.json) {
         writeStatsJson(shape.source().label(), figures, out);
     } else {
@@ -98,38 +139,42 @@ const CommandTable kCommands = {
      trace},
     {"obj",
      "writes a Wavefront OBJ of exactly the triangles draw() emits, in the viewer's model space: one v and vn "
-     "line per vertex sent, in order, one f line per triangle",
+     "line per vertex sent, in order, one f line per triangle; indexed, each distinct position and normal once; "
+     "welded, the points and the triangles kept",
      {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
-     {&kNormalsOption},
+     {&kNormalsOption, &kIndexedOption, &kWeldOption},
      CommandOutput::TextFile,
      exportMesh<objFile>},
     {"stl",
      "writes a binary STL of the same triangles (single precision), each facet's normal from its corners in the "
-     "order sent",
+     "order sent; welded, the triangles kept, their corners moved to their points",
      {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
-     {},
+     {&kWeldOption},
      CommandOutput::BinaryFile,
      exportMesh<stlFile>},
     {"gltf",
      "writes a binary glTF 2.0 file (GLB) of the same triangles: positions and normals as float32, in order, not "
      "indexed, a grey material; a vertex sent with the zero normal gets its triangle's unit normal, as glTF wants "
-     "unit normals",
+     "unit normals; indexed, each distinct vertex once and 32-bit indices; welded, the points' positions alone and "
+     "the kept triangles' indices",
      {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
-     {&kGltfNormalsOption},
+     {&kGltfNormalsOption, &kIndexedOption, &kWeldOption},
      CommandOutput::BinaryFile,
      exportMesh<gltfFile>},
     {"ply",
      "writes a binary little-endian PLY file of the same triangles: one vertex (position and normal as floats) per "
-     "vertex sent, in order, one face per triangle",
+     "vertex sent, in order, one face per triangle; indexed, each distinct vertex once; welded, the points (x y z "
+     "alone) and the kept triangles' faces",
      {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
-     {},
+     {&kIndexedOption, &kWeldOption},
      CommandOutput::BinaryFile,
      exportMesh<plyFile>},
     {"stats",
      "prints counts, bounds, degenerate and sliver triangles, the largest seam gap, V - E + F after welding "
-     "coincident points, distances from the exact surface, and the vertex normals and facets that point inward",
+     "coincident points (--weld TOL sets how near), distances from the exact surface, and the vertex normals and "
+     "facets that point inward",
      {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
-     {&kJsonOption},
+     {&kJsonOption, &kStatsWeldOption},
      CommandOutput::StandardOutput,
      stats},
     {"render",

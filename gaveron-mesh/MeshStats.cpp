@@ -115,13 +115,6 @@ public:
     std::size_t lines = 0;
 };
 
-// The welded points of each triangle's corners, or false when two of them are one point.
-bool weldedCorners(const std::vector<std::uint32_t>& cornerPositions, std::size_t first, const Welding& welding,
-                   std::uint32_t corner[3]) {
-    for (int k = 0; k < 3; ++k) corner[k] = welding.pointOf[cornerPositions[first + k]];
-    return corner[0] != corner[1] && corner[1] != corner[2] && corner[2] != corner[0];
-}
-
 // The faces, edges and points left once the corners are welded. Each edge is filed under its
 // lower point: a first pass counts the edges of each point, a second files their upper points in
 // one array, point after point; then the few edges of each point are sorted and counted.
@@ -131,7 +124,7 @@ void measureTopology(const std::vector<std::uint32_t>& cornerPositions, const We
     std::vector<bool> used(points, false);
     std::uint32_t corner[3];
     for (std::size_t first = 0; first + 3 <= cornerPositions.size(); first += 3) {
-        if (!weldedCorners(cornerPositions, first, welding, corner)) {
+        if (!weldedCorners(&cornerPositions[first], welding, corner)) {
             ++stats.collapsedTriangles;
             continue;
         }
@@ -146,7 +139,7 @@ void measureTopology(const std::vector<std::uint32_t>& cornerPositions, const We
     std::vector<std::uint32_t> upperPoint(3 * stats.weldedFaces);
     std::vector<std::uint32_t> filed(firstEdge.begin(), firstEdge.end() - 1);
     for (std::size_t first = 0; first + 3 <= cornerPositions.size(); first += 3) {
-        if (!weldedCorners(cornerPositions, first, welding, corner)) continue;
+        if (!weldedCorners(&cornerPositions[first], welding, corner)) continue;
         for (int k = 0; k < 3; ++k) {
             const std::uint32_t a = corner[k];
             const std::uint32_t b = corner[(k + 1) % 3];

@@ -46,10 +46,10 @@ private:
 };
 
 template <bool withBounds>
-MeshTally tally(const MeshSource& source, bool withLines) {
+MeshTally tally(const MeshSource& source, bool withTriangles, bool withLines) {
     MeshTally tally;
     TallySink<withBounds> sink(tally);
-    source.sendTriangles(sink);
+    if (withTriangles) source.sendTriangles(sink);
     if (withLines) source.sendLines(sink);
     return tally;
 }
@@ -62,6 +62,8 @@ std::string passesDiffer(const char* what, std::uint64_t counted, std::uint64_t 
            std::to_string(written) + " when written";
 }
 
-MeshTally countMesh(const MeshSource& source, bool withLines) { return tally<false>(source, withLines); }
+MeshTally countMesh(const MeshSource& source, bool withLines) { return tally<false>(source, true, withLines); }
 
-MeshTally tallyMesh(const MeshSource& source, bool withLines) { return tally<true>(source, withLines); }
+MeshTally tallyMesh(const MeshSource& source, bool withLines) { return tally<true>(source, true, withLines); }
+
+MeshTally tallyLines(const MeshSource& source) { return tally<true>(source, false, true); }

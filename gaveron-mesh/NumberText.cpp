@@ -103,3 +103,9 @@ char* RecentRoundTrips::append(char* out, double value) {
     std::memcpy(out, entry.text, sizeof entry.text);
     return out + entry.length;
 }
+
+std::string shortText(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.3g", value);
+    return buffer;
+}

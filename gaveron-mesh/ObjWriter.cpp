@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "FormatParts.h"
+#include "SharedMesh.h"
 
 namespace {
 
@@ -13,12 +15,34 @@ constexpr std::size_t kIndexTextMax = 20;  // the digits of a 64-bit count
 
 char* appendIndex(char* at, std::uint64_t index) { return std::to_chars(at, at + kIndexTextMax, index).ptr; }
 
+// "keyword x y z" lines, each number the shortest text that reads back to it.
+class VectorText {
+public:
+    explicit VectorText(OutputBuffer& out) : m_out(out) {}
+
+    void put(const char* keyword, const glm::dvec3& value) {
+        char* at = m_out.room(3 + 3 * (kRoundTripTextMax + 1));
+        while (*keyword != '\0') *at++ = *keyword++;
+        at = m_numbers.append(at, value.x);
+        *at++ = ' ';
+        at = m_numbers.append(at, value.y);
+        *at++ = ' ';
+        at = m_numbers.append(at, value.z);
+        *at++ = '\n';
+        m_out.commit(at);
+    }
+
+private:
+    OutputBuffer& m_out;
+    RecentRoundTrips m_numbers;
+};
+
 // "keyword x y z" lines, one for each vector a pass hands over.
 class VectorLines : public glrecorder::GeometrySink {
 public:
     enum class Of { Positions, Normals, LineEnds };
 
-    VectorLines(OutputBuffer& out, Of what) : m_out(out), m_what(what) {}
+    VectorLines(OutputBuffer& out, Of what) : m_text(out), m_what(what) {}
 
     void triangle(const glrecorder::SentVertex& a, const glrecorder::SentVertex& b,
                   const glrecorder::SentVertex& c) override {
@@ -38,23 +62,28 @@ public:
     std::uint64_t passed() const { return m_passed; }  // triangles or lines
 
 private:
-    void put(const glm::dvec3& value) {
-        char* at = m_out.room(3 + 3 * (kRoundTripTextMax + 1));
-        const char* keyword = m_what == Of::Normals ? "vn " : "v ";
-        while (*keyword != '\0') *at++ = *keyword++;
-        at = m_numbers.append(at, value.x);
-        *at++ = ' ';
-        at = m_numbers.append(at, value.y);
-        *at++ = ' ';
-        at = m_numbers.append(at, value.z);
-        *at++ = '\n';
-        m_out.commit(at);
-    }
+    void put(const glm::dvec3& value) { m_text.put(m_what == Of::Normals ? "vn " : "v ", value); }
 
-    OutputBuffer& m_out;
+    VectorText m_text;
     Of m_what;
     std::uint64_t m_passed = 0;
-    RecentRoundTrips m_numbers;
+};
+
+// Each corner's position and normal numbered, each in a table of its own.
+class PositionsAndNormals final : public glrecorder::GeometrySink {
+public:
+    PositionsAndNormals(SharedMesh<glm::dvec3>& positions, SharedMesh<glm::dvec3>& normals)
+        : m_positions(positions, positionOf), m_normals(normals, normalOf) {}
+
+    void triangle(const glrecorder::SentVertex& a, const glrecorder::SentVertex& b,
+                  const glrecorder::SentVertex& c) override {
+        m_positions.triangle(a, b, c);
+        m_normals.triangle(a, b, c);
+    }
+
+private:
+    CornerNumbering<glm::dvec3, decltype(&positionOf)> m_positions;
+    CornerNumbering<glm::dvec3, decltype(&normalOf)> m_normals;
 };
 
 void putFaces(OutputBuffer& out, std::uint64_t triangles) {
@@ -67,6 +96,25 @@ void putFaces(OutputBuffer& out, std::uint64_t triangles) {
             *at++ = '/';
             *at++ = '/';
             at = appendIndex(at, corner);
+        }
+        *at++ = '\n';
+        out.commit(at);
+    }
+}
+
+// "f p//n p//n p//n" for each kept triangle, from the corners' position and normal numbers.
+void putIndexedFaces(OutputBuffer& out, const SharedMesh<glm::dvec3>& positions,
+                     const SharedMesh<glm::dvec3>& normals) {
+    for (std::size_t first = 0; first < positions.vertexOf.size(); first += 3) {
+        if (!positions.kept(first / 3)) continue;
+        char* at = out.room(2 + 3 * (2 * kIndexTextMax + 3));
+        *at++ = 'f';
+        for (std::size_t corner = first; corner < first + 3; ++corner) {
+            *at++ = ' ';
+            at = appendIndex(at, std::uint64_t{positions.vertexOf[corner]} + 1);
+            *at++ = '/';
+            *at++ = '/';
+            at = appendIndex(at, std::uint64_t{normals.vertexOf[corner]} + 1);
         }
         *at++ = '\n';
         out.commit(at);
@@ -88,14 +136,30 @@ void putLineElements(OutputBuffer& out, std::uint64_t firstIndex, std::uint64_t 
 
 void putText(OutputBuffer& out, const std::string& text) { out.append(text.data(), text.size()); }
 
+// The normal lines as a second object after every v line of the surface (the first of them
+// numbered firstIndex): "" or how the passes differed.
+std::string putNormalLines(OutputBuffer& out, const MeshSource& source, const std::string& shape, std::uint64_t lines,
+                           std::uint64_t firstIndex) {
+    putText(out, "# " + std::to_string(lines) + " normal lines in the order drawNormal() emits them\n");
+    putText(out, "o " + shape + "_normal_lines\n");
+    VectorLines ends(out, VectorLines::Of::LineEnds);
+    source.sendLines(ends);
+    putLineElements(out, firstIndex, lines);
+    return passesDiffer("lines", lines, ends.passed());
+}
+
+std::string meshTitle(const MeshLabel& label) {
+    return "# gaveron-mesh obj " + std::string(label.kind.name) + " " + std::to_string(label.segmentsX) + " " +
+           std::to_string(label.segmentsY) + "\n";
+}
+
 }  // namespace
 
 std::string writeObj(const MeshSource& source, bool withNormalLines, OutputBuffer& out) {
     const MeshTally tally = countMesh(source, withNormalLines);
     const MeshLabel label = source.label();
     const std::string shape = label.kind.name;
-    putText(out, "# gaveron-mesh obj " + shape + " " + std::to_string(label.segmentsX) + " " +
-                     std::to_string(label.segmentsY) + "\n");
+    putText(out, meshTitle(label));
     putText(out, "# " + std::to_string(tally.triangles) +
                      " triangles in the order draw() emits them, in model space; each vertex sent is\n");
     putText(out, "# one v and one vn line, and every number reads back to the exact value sent\n");
@@ -108,12 +172,54 @@ std::string writeObj(const MeshSource& source, bool withNormalLines, OutputBuffe
     if (differ.empty()) differ = passesDiffer("triangles", tally.triangles, normals.passed());
     putFaces(out, tally.triangles);
     if (withNormalLines) {
-        putText(out, "# " + std::to_string(tally.lines) + " normal lines in the order drawNormal() emits them\n");
-        putText(out, "o " + shape + "_normal_lines\n");
-        VectorLines ends(out, VectorLines::Of::LineEnds);
-        source.sendLines(ends);
-        if (differ.empty()) differ = passesDiffer("lines", tally.lines, ends.passed());
-        putLineElements(out, 3 * tally.triangles + 1, tally.lines);
+        const std::string linesDiffer = putNormalLines(out, source, shape, tally.lines, 3 * tally.triangles + 1);
+        if (differ.empty()) differ = linesDiffer;
     }
     return differ;
+}
+
+std::string writeObj(const MeshSource& source, bool withNormalLines, const VertexSharing& sharing, OutputBuffer& out,
+                     WeldOutcome& weld) {
+    if (sharing.kind == VertexSharing::Kind::PerCorner) return writeObj(source, withNormalLines, out);
+    const bool welded = sharing.kind == VertexSharing::Kind::Welded;
+    const std::size_t expected = expectedTriangles(source);
+    SharedMesh<glm::dvec3> positions(expected, welded ? Sameness::Numbers : Sameness::Bits);
+    SharedMesh<glm::dvec3> normals(expected, Sameness::Bits);
+    {
+        PositionsAndNormals numbering(positions, normals);
+        source.sendTriangles(numbering);
+    }
+    positions.values.releaseLookUp();
+    normals.values.releaseLookUp();
+    if (welded) {
+        weldMesh(positions, sharing.tolerance, weld);
+        // the normals of the kept corners, in the order first used
+        keepFirstUsed(
+            normals, [](std::uint32_t normal) { return normal; },
+            [&](std::size_t triangle, const std::uint32_t*) { return positions.kept(triangle); });
+    }
+    const MeshLabel label = source.label();
+    const std::string shape = label.kind.name;
+    putText(out, meshTitle(label));
+    if (welded) {
+        putText(out, "# " + std::to_string(positions.keptTriangles) +
+                         " triangles in the order draw() emits them, in model space, " +
+                         std::to_string(weld.droppedTriangles) + " dropped; positions within " +
+                         roundTripText(sharing.tolerance) + " welded,\n");
+        putText(
+            out,
+            "# each point the first position sent of those joined, one v line, and each distinct normal one vn line\n");
+    } else {
+        putText(out, "# " + std::to_string(positions.keptTriangles) +
+                         " triangles in the order draw() emits them, in model space; each distinct position\n");
+        putText(out, "# sent is one v line and each distinct normal one vn line, numbered in the order first sent\n");
+    }
+    putText(out, "# every number reads back to the exact value sent\n");
+    putText(out, "o " + shape + "\n");
+    VectorText text(out);
+    for (std::size_t n = 0; n < positions.vertices(); ++n) text.put("v ", positions.vertex(n));
+    for (std::size_t n = 0; n < normals.vertices(); ++n) text.put("vn ", normals.vertex(n));
+    putIndexedFaces(out, positions, normals);
+    if (!withNormalLines) return "";
+    return putNormalLines(out, source, shape, tallyLines(source).lines, positions.vertices() + 1);
 }

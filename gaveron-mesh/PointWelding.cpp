@@ -2,72 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <numeric>
-#include <stdexcept>
 #include <tuple>
-
-namespace {
-
-// +0.0 turns -0 into +0 and leaves every other number as it is.
-glm::dvec3 withoutSignedZeros(const glm::dvec3& p) { return p + glm::dvec3(0.0); }
-
-std::uint64_t bitsOf(double value) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-std::size_t hashOf(const glm::dvec3& p) {
-    std::uint64_t h = bitsOf(p.x) * 0x9E3779B97F4A7C15ULL;
-    h = (h ^ (h >> 32) ^ bitsOf(p.y)) * 0xC2B2AE3D27D4EB4FULL;
-    h = (h ^ (h >> 29) ^ bitsOf(p.z)) * 0x165667B19E3779F9ULL;
-    return static_cast<std::size_t>(h ^ (h >> 32));
-}
-
-// Linear probing stays short while the table is at most three quarters full.
-bool tooFull(std::size_t positions, std::size_t slots) { return 4 * positions > 3 * slots; }
-
-std::size_t tableSizeFor(std::size_t positions) {
-    std::size_t size = 1024;
-    while (tooFull(positions, size)) size *= 2;
-    return size;
-}
-
-}  // namespace
-
-PositionIndex::PositionIndex(std::size_t expectedPositions) : m_slots(tableSizeFor(expectedPositions), kEmpty) {}
-
-std::uint32_t PositionIndex::numberOf(const glm::dvec3& position) {
-    const glm::dvec3 p = withoutSignedZeros(position);
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t slot = hashOf(p) & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t number = m_slots[slot];
-        if (number == kEmpty) {
-            if (m_size >= kEmpty) throw std::length_error("more distinct positions than 32-bit numbers");
-            if (m_size % kBlockSize == 0) m_blocks.emplace_back(new glm::dvec3[kBlockSize]);
-            m_blocks.back()[m_size % kBlockSize] = p;
-            m_slots[slot] = static_cast<std::uint32_t>(m_size);
-            ++m_size;
-            if (tooFull(m_size, m_slots.size())) grow();
-            return static_cast<std::uint32_t>(m_size - 1);
-        }
-        if ((*this)[number] == p) return number;
-    }
-}
-
-void PositionIndex::grow() {
-    std::vector<std::uint32_t> slots(2 * m_slots.size(), kEmpty);
-    const std::size_t mask = slots.size() - 1;
-    for (std::size_t number = 0; number < m_size; ++number) {
-        std::size_t slot = hashOf((*this)[number]) & mask;
-        while (slots[slot] != kEmpty) slot = (slot + 1) & mask;
-        slots[slot] = static_cast<std::uint32_t>(number);
-    }
-    m_slots.swap(slots);
-}
-
-void PositionIndex::releaseLookUp() { std::vector<std::uint32_t>().swap(m_slots); }
 
 namespace {
 
@@ -83,7 +19,16 @@ public:
         return item;
     }
 
-    void join(std::uint32_t a, std::uint32_t b) { m_parent[find(a)] = find(b); }
+    // The smaller root stays: each group's root is its smallest item.
+    void join(std::uint32_t a, std::uint32_t b) {
+        const std::uint32_t rootA = find(a);
+        const std::uint32_t rootB = find(b);
+        if (rootA < rootB) {
+            m_parent[rootB] = rootA;
+        } else {
+            m_parent[rootA] = rootB;
+        }
+    }
 
     // Every item's root, the table given up to hold them.
     std::vector<std::uint32_t> roots() && {
@@ -110,25 +55,38 @@ struct CelledPoint {
     std::uint32_t number;
 };
 
+// The smallest cube: a tolerance below it is searched in cubes of this size, which holds the
+// primitives' coordinates (within 1 of the origin) inside 32-bit places, where a smaller cube would
+// clamp most of them into the outermost few.
+constexpr double kSmallestCell = 1e-9;
+
 std::int32_t cellOn(double coordinate, double size) {
     // one short of the ends, so that a neighbour's place is a number too
     constexpr double kFarthest = 2147483646.0;
-    return static_cast<std::int32_t>(std::clamp(std::floor(coordinate / size), -kFarthest, kFarthest));
+    const double place = std::floor(coordinate / size);
+    return place == place ? static_cast<std::int32_t>(std::clamp(place, -kFarthest, kFarthest)) : 0;  // NaN: 0
 }
 
 Cell cellOf(const glm::dvec3& p, double size) { return {cellOn(p.x, size), cellOn(p.y, size), cellOn(p.z, size)}; }
 
 }  // namespace
 
-Welding weldPositions(const PositionIndex& positions, double tolerance) {
+Welding weldPositions(const DistinctIndex<glm::dvec3>& positions, double tolerance) {
     const std::size_t count = positions.size();
+    Welding welding;
+    if (!(tolerance > 0.0)) {
+        // positions within 0 of each other are equal, and equal positions are one number already
+        welding.pointOf.resize(count);
+        std::iota(welding.pointOf.begin(), welding.pointOf.end(), 0u);
+        return welding;
+    }
+    const double cellSize = std::max(tolerance, kSmallestCell);
     std::vector<CelledPoint> sorted(count);
     for (std::size_t number = 0; number < count; ++number) {
-        sorted[number] = {cellOf(positions[number], tolerance), static_cast<std::uint32_t>(number)};
+        sorted[number] = {cellOf(positions[number], cellSize), static_cast<std::uint32_t>(number)};
     }
     std::sort(sorted.begin(), sorted.end(), [](const CelledPoint& a, const CelledPoint& b) { return a.cell < b.cell; });
 
-    Welding welding;
     UnionFind groups(count);
     // the nine columns (x + dx, y + dy) around a point, each searched from z - 1 to z + 1; as the
     // sweep moves on in sorted order, each column's first cube only moves on too

@@ -1,45 +1,35 @@
 #pragma once
 // Which positions of a mesh are one point: the distinct positions, numbered (PositionIndex), then
-// those that lie within a tolerance of each other joined (weldPositions); for the statistics.
+// those that lie within a tolerance of each other joined (weldPositions); for the statistics and
+// the welded exports.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
 
-// The distinct positions of a mesh, each numbered in the order it is first met. Positions are
-// the same when their coordinates are equal as numbers, so -0 and +0 are one. Kept in blocks,
-// so growing never copies what is stored; the look-up table is open addressing over 32-bit
-// numbers.
+#include "DistinctIndex.h"
 
-class PositionIndex {
+// The distinct positions of a mesh as a weld takes them, each numbered in the order it is first
+// met and kept as it was first sent: positions are the same when their coordinates are equal as
+// numbers, so -0 and +0 are one.
+
+class PositionIndex : public DistinctIndex<glm::dvec3> {
 public:
-    // expectedPositions sizes the table; it grows past that when needed.
-    explicit PositionIndex(std::size_t expectedPositions);
-
-    // The number of position p, which is added when new.
-    std::uint32_t numberOf(const glm::dvec3& p);
-
-    std::size_t size() const { return m_size; }
-    const glm::dvec3& operator[](std::size_t number) const {
-        return m_blocks[number >> kBlockBits][number & (kBlockSize - 1)];
-    }
-
-    // Drops the look-up table, keeping the positions.
-    void releaseLookUp();
-
-private:
-    static constexpr int kBlockBits = 16;
-    static constexpr std::size_t kBlockSize = std::size_t{1} << kBlockBits;
-    static constexpr std::uint32_t kEmpty = 0xffffffffu;
-
-    void grow();
-
-    std::vector<std::unique_ptr<glm::dvec3[]>> m_blocks;
-    std::size_t m_size = 0;
-    std::vector<std::uint32_t> m_slots;  // position number, or kEmpty
+    explicit PositionIndex(std::size_t expectedPositions) : DistinctIndex(expectedPositions, Sameness::Numbers) {}
 };
+
+// The tolerances a weld takes: from 0, which joins only positions equal as numbers, to a distance
+// above every seam gap the primitives have up to 1000 x 1000 (the cylinder's rim misses its cap's
+// by 4.25e-3 there) that keeps the search to a few neighbours a point at the counts that have them.
+constexpr double kWeldToleranceMin = 0.0;
+constexpr double kWeldToleranceMax = 0.01;
+
+// The statistics weld points closer than this unless told another tolerance. The seams of the primitives
+// miss by accumulated rounding (a few millionths at most for counts up to 60), while neighbouring
+// grid points lie at least a few thousandths apart at those counts. At counts in the hundreds
+// the cells next to the sphere's poles shrink towards this size and start to weld as well.
+constexpr double kDefaultWeldTolerance = 1e-5;
 
 // Welds points that should coincide: every two points within the tolerance of each other are
 // joined, and so, transitively, are chains of them. Points are sorted by the cube of the
@@ -48,8 +38,24 @@ private:
 // cubes around the point's own, so the search costs a sort and one pass.
 
 struct Welding {
-    std::vector<std::uint32_t> pointOf;  // for each position number, the number of its welded point
-    double largestGap = 0.0;             // largest distance between two positions joined
+    // for each position number, the number of its welded point: the smallest number of the
+    // positions joined into it, the first of them sent
+    std::vector<std::uint32_t> pointOf;
+    double largestGap = 0.0;  // largest distance between two positions joined
 };
 
-Welding weldPositions(const PositionIndex& positions, double tolerance);
+// tolerance from kWeldToleranceMin to kWeldToleranceMax; 0 joins nothing, every position being
+// distinct as a number already.
+Welding weldPositions(const DistinctIndex<glm::dvec3>& positions, double tolerance);
+
+// Whether a triangle's corners are three points: false when two are one, which collapses it.
+inline bool threePoints(const std::uint32_t point[3]) {
+    return point[0] != point[1] && point[1] != point[2] && point[2] != point[0];
+}
+
+// The welded points of a triangle's corners, from the position numbers of its three corners; false
+// when two of them are one point.
+inline bool weldedCorners(const std::uint32_t* cornerPositions, const Welding& welding, std::uint32_t point[3]) {
+    for (int k = 0; k < 3; ++k) point[k] = welding.pointOf[cornerPositions[k]];
+    return threePoints(point);
+}

@@ -7,16 +7,11 @@
 #include <glm/glm.hpp>
 
 #include "Formats.h"
+#include "PointWelding.h"
 
 // Figures that tell whether a tessellation is sound: counts, bounds, degenerate triangles, how
 // far apart points lie that should coincide, the topology after welding those points together,
 // and how far the triangles stray from the exact surface.
-
-// Points closer than this are taken to be one point when welding. The seams of the primitives
-// miss by accumulated rounding (a few millionths at most for counts up to 60), while neighbouring
-// grid points lie at least a few thousandths apart at those counts. At counts in the hundreds
-// the cells next to the sphere's poles shrink towards this size and start to weld as well.
-constexpr double kDefaultWeldTolerance = 1e-5;
 
 // A sliver is a triangle whose height over its longest edge is under this fraction of that
 // edge (so zero-area triangles are slivers too). Whatever the counts, gaveron-mesh's own

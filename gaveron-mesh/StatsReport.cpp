@@ -12,12 +12,6 @@ namespace {
 std::string text(std::size_t value) { return std::to_string(value); }
 std::string text(long long value) { return std::to_string(value); }
 
-std::string shortText(double value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.3g", value);
-    return buffer;
-}
-
 std::string pointText(glm::dvec3 p) { return roundTripText(p.x) + " " + roundTripText(p.y) + " " + roundTripText(p.z); }
 
 std::string jsonPoint(glm::dvec3 p) {

@@ -5,11 +5,33 @@
 #include <limits>
 
 #include "FormatParts.h"
+#include "SharedMesh.h"
 
 namespace {
 
 constexpr std::size_t kHeaderSize = 80;
 constexpr std::size_t kFacetSize = 50;  // normal and three corners, 12 floats, and a 16-bit attribute
+constexpr std::uint64_t kMostTriangles = std::numeric_limits<std::uint32_t>::max();
+const char* const kTooMany = "more triangles than binary STL can count";
+
+void putFacet(OutputBuffer& out, const glm::dvec3& a, const glm::dvec3& b, const glm::dvec3& c) {
+    char* at = out.room(kFacetSize);
+    at = putFloat3(at, facetNormal(a, b, c));
+    at = putFloat3(at, a);
+    at = putFloat3(at, b);
+    at = putFloat3(at, c);
+    out.commit(putUint16(at, 0));  // the attribute word stays zero
+}
+
+// The 80-byte header and the triangle count.
+void putHead(OutputBuffer& out, std::uint32_t triangles) {
+    // must not begin with "solid", which readers take for the text form
+    char header[kHeaderSize + 4] = {};
+    const char title[] = "gaveron-mesh binary STL";
+    std::memcpy(header, title, sizeof title - 1);
+    putUint32(header + kHeaderSize, triangles);
+    out.append(header, sizeof header);
+}
 
 class FacetWriter : public glrecorder::GeometrySink {
 public:
@@ -17,12 +39,7 @@ public:
 
     void triangle(const glrecorder::SentVertex& a, const glrecorder::SentVertex& b,
                   const glrecorder::SentVertex& c) override {
-        char* at = m_out.room(kFacetSize);
-        at = putFloat3(at, facetNormal(a.position, b.position, c.position));
-        at = putFloat3(at, a.position);
-        at = putFloat3(at, b.position);
-        at = putFloat3(at, c.position);
-        m_out.commit(putUint16(at, 0));  // the attribute word stays zero
+        putFacet(m_out, a.position, b.position, c.position);
         ++m_written;
     }
 
@@ -37,14 +54,22 @@ private:
 
 std::string writeStl(const MeshSource& source, OutputBuffer& out) {
     const std::uint64_t triangles = countMesh(source, false).triangles;
-    if (triangles > std::numeric_limits<std::uint32_t>::max()) return "more triangles than binary STL can count";
-    // must not begin with "solid", which readers take for the text form
-    char header[kHeaderSize + 4] = {};
-    const char title[] = "gaveron-mesh binary STL";
-    std::memcpy(header, title, sizeof title - 1);
-    putUint32(header + kHeaderSize, static_cast<std::uint32_t>(triangles));
-    out.append(header, sizeof header);
+    if (triangles > kMostTriangles) return kTooMany;
+    putHead(out, static_cast<std::uint32_t>(triangles));
     FacetWriter facets(out);
     source.sendTriangles(facets);
     return passesDiffer("triangles", triangles, facets.written());
+}
+
+std::string writeStl(const MeshSource& source, const VertexSharing& sharing, OutputBuffer& out, WeldOutcome& weld) {
+    if (sharing.kind != VertexSharing::Kind::Welded) return writeStl(source, out);
+    const SharedMesh<glm::dvec3> mesh = weldedMesh(source, sharing.tolerance, weld);
+    if (mesh.keptTriangles > kMostTriangles) return kTooMany;
+    putHead(out, static_cast<std::uint32_t>(mesh.keptTriangles));
+    for (std::size_t first = 0; first < mesh.vertexOf.size(); first += 3) {
+        if (mesh.vertexOf[first] == SharedMesh<glm::dvec3>::kDropped) continue;
+        putFacet(out, mesh.vertex(mesh.vertexOf[first]), mesh.vertex(mesh.vertexOf[first + 1]),
+                 mesh.vertex(mesh.vertexOf[first + 2]));
+    }
+    return "";
 }

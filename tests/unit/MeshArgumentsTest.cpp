@@ -246,11 +246,11 @@ TEST(MeshArguments, UsageAndHelpAreMadeFromTheTable) {
     };
     const Synopsis cases[] = {
         {"trace", "trace SHAPE PASS [SEGMENTS_X SEGMENTS_Y]"},
-        {"obj", "obj SHAPE [SEGMENTS_X SEGMENTS_Y] [--normals] [-o FILE [--force]]"},
-        {"stl", "stl SHAPE [SEGMENTS_X SEGMENTS_Y] [-o FILE [--force]]"},
-        {"gltf", "gltf SHAPE [SEGMENTS_X SEGMENTS_Y] [--normals] [-o FILE [--force]]"},
-        {"ply", "ply SHAPE [SEGMENTS_X SEGMENTS_Y] [-o FILE [--force]]"},
-        {"stats", "stats SHAPE [SEGMENTS_X SEGMENTS_Y] [--json]"},
+        {"obj", "obj SHAPE [SEGMENTS_X SEGMENTS_Y] [--normals] [--indexed] [--weld TOL] [-o FILE [--force]]"},
+        {"stl", "stl SHAPE [SEGMENTS_X SEGMENTS_Y] [--weld TOL] [-o FILE [--force]]"},
+        {"gltf", "gltf SHAPE [SEGMENTS_X SEGMENTS_Y] [--normals] [--indexed] [--weld TOL] [-o FILE [--force]]"},
+        {"ply", "ply SHAPE [SEGMENTS_X SEGMENTS_Y] [--indexed] [--weld TOL] [-o FILE [--force]]"},
+        {"stats", "stats SHAPE [SEGMENTS_X SEGMENTS_Y] [--json] [--weld TOL]"},
         {"render",
          "render SHAPE [SEGMENTS_X SEGMENTS_Y] [--wire] [--smooth] [--no-fill] [--normals] [--rotate X Y Z] "
          "[--scale S] [--size WxH] [--color-by order|facing] [-o FILE [--force]]"},

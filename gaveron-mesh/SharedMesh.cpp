@@ -1,0 +1,36 @@
+#include "SharedMesh.h"
+
+#include "PointWelding.h"
+
+glm::dvec3 positionOf(const glrecorder::SentVertex& corner, const glrecorder::SentVertex&,
+                      const glrecorder::SentVertex&, const glrecorder::SentVertex&) {
+    return corner.position;
+}
+
+glm::dvec3 normalOf(const glrecorder::SentVertex& corner, const glrecorder::SentVertex&, const glrecorder::SentVertex&,
+                    const glrecorder::SentVertex&) {
+    return corner.normal;
+}
+
+std::size_t expectedTriangles(const MeshSource& source) {
+    const MeshLabel label = source.label();
+    return static_cast<std::size_t>(sentCounts(label.kind, label.segmentsX, label.segmentsY).triangles);
+}
+
+void weldMesh(SharedMesh<glm::dvec3>& mesh, double tolerance, WeldOutcome& outcome) {
+    mesh.values.releaseLookUp();
+    const Welding welding = weldPositions(mesh.values, tolerance);
+    // a point is numbered by the first position of its group, and written as that one
+    keepFirstUsed(
+        mesh, [&](std::uint32_t position) { return welding.pointOf[position]; },
+        [](std::size_t, const std::uint32_t point[3]) { return threePoints(point); });
+    outcome.positions = mesh.values.size();
+    outcome.points = mesh.valueOf.size();
+    outcome.droppedTriangles = mesh.triangles() - mesh.keptTriangles;
+}
+
+SharedMesh<glm::dvec3> weldedMesh(const MeshSource& source, double tolerance, WeldOutcome& outcome) {
+    SharedMesh<glm::dvec3> mesh = indexedMesh<glm::dvec3>(source, Sameness::Numbers, positionOf);
+    weldMesh(mesh, tolerance, outcome);
+    return mesh;
+}
