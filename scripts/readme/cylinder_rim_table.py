@@ -7,17 +7,19 @@ collapsed by the weld).
 Usage: python3 scripts/readme/cylinder_rim_table.py [GAVERON_MESH]
 (default build/gaveron-mesh/gaveron-mesh of the repository)
 
-The tolerances tried are the decimal ones of two significant digits, 1e-07 to 0.01 (the largest the
+The tolerances tried are the decimal ones of two significant digits, 1e-09 to 0.01 (the largest the
 tool takes): a ladder of 1, 2 and 5 a decade finds the first that closes, then the two-digit steps
 between it and the one below it are halved. The body's rows are 1/N apart, so a tolerance at or
-above that joins neighbouring rows: the table gives the spacing beside the tolerance."""
+above that joins neighbouring rows: the table gives the spacing beside the tolerance, and the top
+row's distance off the exact surface (stats' "vertex off surface"), which is the rim gap where a
+weld can measure it and stands for it where none can."""
 import json
 import os
 import subprocess
 import sys
 
 COUNTS = [10, 30, 60, 100, 300, 1000]
-DECADES = range(-7, -2)
+DECADES = range(-9, -2)
 LADDER = [float(f"{m}e{e}") for e in DECADES for m in (1, 2, 5)] + [0.01]
 TWO_DIGITS = [float(f"{m / 10}e{e}") for e in DECADES for m in range(10, 100)] + [0.01]
 
@@ -52,17 +54,19 @@ def smallest_closing(mesh, n):
 def main():
     top = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     mesh = sys.argv[1] if len(sys.argv) > 1 else os.path.join(top, "build", "gaveron-mesh", "gaveron-mesh")
-    print("| Counts | Row spacing | Smallest TOL that closes it | Largest seam gap at that TOL | V − E + F | "
-          "Overused edges | Collapsed triangles | Sound |")
-    print("|---|---|---|---|---|---|---|---|")
+    print("| Counts | Row spacing | Vertex off surface | Smallest TOL that closes it | Largest seam gap at that TOL | "
+          "V − E + F | Overused edges | Collapsed triangles | Sound |")
+    print("|---|---|---|---|---|---|---|---|---|")
     for n in COUNTS:
         tolerance = smallest_closing(mesh, n)
         if tolerance is None:
-            print(f"| {n} × {n} | {1 / n:.2g} | none up to 0.01 | | | | | no |")
+            off = stats(mesh, n, LADDER[0])["largest_vertex_distance"]
+            print(f"| {n} × {n} | {1 / n:.2g} | {off:.3g} | none up to 0.01 | | | | | no |")
             continue
         f = stats(mesh, n, tolerance)
         sound = f["euler_characteristic"] == 2 and f["overused_edges"] == 0 and f["collapsed_triangles"] == 0
-        print(f"| {n} × {n} | {1 / n:.2g} | {tolerance:.2g} | {f['largest_seam_gap']:.3g} | "
+        print(f"| {n} × {n} | {1 / n:.2g} | {f['largest_vertex_distance']:.3g} | {tolerance:.2g} | "
+              f"{f['largest_seam_gap']:.3g} | "
               f"{f['euler_characteristic']} | {f['overused_edges']} | {f['collapsed_triangles']} | "
               f"{'yes' if sound else 'no'} |")
 
