@@ -102,7 +102,7 @@ private:
 // the tolerance are joined as the statistics join them, each point written as the first position
 // sent of those joined, indexed where the format has indices; a triangle with two corners in one
 // point is dropped. Both go over the primitive once to fill a table of its distinct values
-// (SharedMesh.h), some 30 to 80 bytes a triangle.
+// (SharedMesh.h), some 30 to 90 bytes a triangle.
 
 struct VertexSharing {
     enum class Kind { PerCorner, Indexed, Welded };

@@ -139,32 +139,32 @@ const CommandTable kCommands = {
      trace},
     {"obj",
      "writes a Wavefront OBJ of exactly the triangles draw() emits, in the viewer's model space: one v and vn "
-     "line per vertex sent, in order, one f line per triangle; indexed, each distinct position and normal once; "
-     "welded, the points and the triangles kept",
+     "line per vertex sent, in order, one f line per triangle; with --indexed, each distinct position and normal "
+     "once; with --weld, the points and the triangles kept",
      {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
      {&kNormalsOption, &kIndexedOption, &kWeldOption},
      CommandOutput::TextFile,
      exportMesh<objFile>},
     {"stl",
      "writes a binary STL of the same triangles (single precision), each facet's normal from its corners in the "
-     "order sent; welded, the triangles kept, their corners moved to their points",
+     "order sent; with --weld, the triangles kept, their corners moved to their points",
      {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
      {&kWeldOption},
      CommandOutput::BinaryFile,
      exportMesh<stlFile>},
     {"gltf",
-     "writes a binary glTF 2.0 file (GLB) of the same triangles: positions and normals as float32, in order, not "
-     "indexed, a grey material; a vertex sent with the zero normal gets its triangle's unit normal, as glTF wants "
-     "unit normals; indexed, each distinct vertex once and 32-bit indices; welded, the points' positions alone and "
-     "the kept triangles' indices",
+     "writes a binary glTF 2.0 file (GLB) of the same triangles: positions and normals as float32, in order, a "
+     "grey material; a vertex sent with the zero normal gets its triangle's unit normal, as glTF wants "
+     "unit normals; with --indexed, each distinct vertex once and 32-bit indices; with --weld, the points' "
+     "positions alone and the kept triangles' indices",
      {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
      {&kGltfNormalsOption, &kIndexedOption, &kWeldOption},
      CommandOutput::BinaryFile,
      exportMesh<gltfFile>},
     {"ply",
      "writes a binary little-endian PLY file of the same triangles: one vertex (position and normal as floats) per "
-     "vertex sent, in order, one face per triangle; indexed, each distinct vertex once; welded, the points (x y z "
-     "alone) and the kept triangles' faces",
+     "vertex sent, in order, one face per triangle; with --indexed, each distinct vertex once; with --weld, the "
+     "points (x y z alone) and the kept triangles' faces",
      {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
      {&kIndexedOption, &kWeldOption},
      CommandOutput::BinaryFile,

@@ -96,8 +96,9 @@ Welding weldPositions(const DistinctIndex<glm::dvec3>& positions, double toleran
         const CelledPoint& point = sorted[at];
         const glm::dvec3& p = positions[point.number];
         for (int column = 0; column < kColumns; ++column) {
-            const std::int32_t x = point.cell.x + column / 3 - 1;
-            const std::int32_t y = point.cell.y + column % 3 - 1;
+            // the step first: a place one short of the end has room for +1, not for +2 - 1
+            const std::int32_t x = point.cell.x + (column / 3 - 1);
+            const std::int32_t y = point.cell.y + (column % 3 - 1);
             const Cell first{x, y, point.cell.z - 1};
             const Cell last{x, y, point.cell.z + 1};
             std::size_t& from = cursor[column];

@@ -25,17 +25,17 @@ public:
 constexpr double kWeldToleranceMin = 0.0;
 constexpr double kWeldToleranceMax = 0.01;
 
-// The statistics weld points closer than this unless told another tolerance. The seams of the primitives
-// miss by accumulated rounding (a few millionths at most for counts up to 60), while neighbouring
-// grid points lie at least a few thousandths apart at those counts. At counts in the hundreds
-// the cells next to the sphere's poles shrink towards this size and start to weld as well.
+// The statistics weld points closer than this unless told another tolerance. The seams of the
+// primitives miss by accumulated rounding (a few millionths at most for counts up to 60), while
+// neighbouring grid points lie at least a few thousandths apart at those counts. At counts in the
+// hundreds the cells next to the sphere's poles shrink towards this size and start to weld as well.
 constexpr double kDefaultWeldTolerance = 1e-5;
 
 // Welds points that should coincide: every two points within the tolerance of each other are
 // joined, and so, transitively, are chains of them. Points are sorted by the cube of the
-// tolerance's size they fall in, and each point is compared with those of the 27 cubes around
-// it only; a sweep through the sorted points keeps one cursor for each of the nine columns of
-// cubes around the point's own, so the search costs a sort and one pass.
+// tolerance's size (a billionth at the least) they fall in, and each point is compared with those
+// of the 27 cubes around it only; a sweep through the sorted points keeps one cursor for each of
+// the nine columns of cubes around the point's own, so the search costs a sort and one pass.
 
 struct Welding {
     // for each position number, the number of its welded point: the smallest number of the

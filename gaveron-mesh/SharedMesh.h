@@ -24,16 +24,16 @@ struct SharedMesh {
     // Three a triangle sent, in order: the number of the vertex written for each corner, or
     // kDropped for the three corners of a triangle the weld collapsed.
     std::vector<std::uint32_t> vertexOf;
-    // Once welded, the value each vertex written is, by its number in values; before, every
-    // value is written, in its own order.
-    bool welded = false;
+    // Once renumbered by the kept triangles (keepFirstUsed), the value each vertex written is, by
+    // its number in values; before, every value is written, in its own order.
+    bool renumbered = false;
     std::vector<std::uint32_t> valueOf;
     std::uint64_t keptTriangles = 0;
 
     std::uint64_t triangles() const { return vertexOf.size() / 3; }
     bool kept(std::size_t triangle) const { return vertexOf[3 * triangle] != kDropped; }
-    std::size_t vertices() const { return welded ? valueOf.size() : values.size(); }
-    const Value& vertex(std::size_t number) const { return values[welded ? valueOf[number] : number]; }
+    std::size_t vertices() const { return renumbered ? valueOf.size() : values.size(); }
+    const Value& vertex(std::size_t number) const { return values[renumbered ? valueOf[number] : number]; }
 };
 
 // What the triangles' corners are numbered by: the value of a SentVertex.
@@ -80,7 +80,7 @@ template <typename Value, typename PointOf, typename Keep>
 void keepFirstUsed(SharedMesh<Value>& mesh, PointOf pointOf, Keep keep) {
     constexpr std::uint32_t kDropped = SharedMesh<Value>::kDropped;
     std::vector<std::uint32_t> written(mesh.values.size(), kDropped);
-    mesh.welded = true;
+    mesh.renumbered = true;
     mesh.valueOf.clear();
     mesh.keptTriangles = 0;
     std::uint32_t value[3];

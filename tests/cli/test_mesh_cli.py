@@ -11,7 +11,8 @@ import pytest
 
 USAGE = {
     "trace": "usage: gaveron-mesh trace SHAPE PASS [SEGMENTS_X SEGMENTS_Y]",
-    "obj": "usage: gaveron-mesh obj SHAPE [SEGMENTS_X SEGMENTS_Y] [--normals] [--indexed] [--weld TOL] [-o FILE [--force]]",
+    "obj": "usage: gaveron-mesh obj SHAPE [SEGMENTS_X SEGMENTS_Y] [--normals] [--indexed] [--weld TOL] "
+           "[-o FILE [--force]]",
     "stl": "usage: gaveron-mesh stl SHAPE [SEGMENTS_X SEGMENTS_Y] [--weld TOL] [-o FILE [--force]]",
     "stats": "usage: gaveron-mesh stats SHAPE [SEGMENTS_X SEGMENTS_Y] [--json] [--weld TOL]",
     "render": "usage: gaveron-mesh render SHAPE [SEGMENTS_X SEGMENTS_Y] [--wire] [--smooth] [--no-fill] [--normals] "
@@ -411,3 +412,109 @@ def test_list_prints_the_catalog_in_the_panels_order(gaveron_mesh):
     assert (result.returncode, result.stderr) == (0, "")
     assert result.stdout.splitlines() == [
         "cube 0 Cube", "cylinder 1 Cylinder", "cone 2 Cone", "sphere 3 Sphere", "torus 4 Special"]
+
+
+# ----- indexed and welded exports -------------------------------------------------------------
+
+@pytest.mark.parametrize("option, value, takers", [
+    ("--indexed", (), ["obj", "gltf", "ply"]),
+    ("--weld", ("1e-5",), ["obj", "stl", "gltf", "ply", "stats"]),
+])
+def test_indexed_and_weld_are_taken_by_the_commands_they_mean_something_for(gaveron_mesh, option, value, takers):
+    """The usage lines list the option for the exports it shapes (and, for --weld, stats); every
+    other command refuses it by name with status 2, and the man page's entry names those that
+    take it."""
+    usages = usage_lines(run(gaveron_mesh, "--help").stdout)
+    commands = [usage.split()[1] for usage in usages if re.fullmatch(r"[a-z]+", usage.split()[1])]
+    term = " ".join((option,) + (("TOL",) if value else ()))
+    shown = "[%s]" % term
+    assert [usage.split()[1] for usage in usages if shown in usage] == takers
+    for usage in usages:
+        command = usage.split()[1]
+        if command in commands and command not in takers:
+            result = run(gaveron_mesh, command, *required_words(usage), option, *value)
+            assert result.returncode == 2, (command, result.stderr)
+            assert result.stderr.splitlines()[0] == "gaveron-mesh: unknown option '%s' for %s" % (option, command)
+    described = entry(section(manual_text(), "OPTIONS", "EXIT STATUS"), term, 7)
+    assert re.match(r"\(([^)]*)\)", described).group(1).split(", ") == takers, described
+
+
+def tolerance_range(gaveron_mesh):
+    """The weld's range as obj --help states it: (low, high) as written there."""
+    help_text = " ".join(run(gaveron_mesh, "obj", "--help").stdout.split())
+    return re.search(r"a distance from (\S+) to (\S+?)[ :(]", help_text).groups()
+
+
+@pytest.mark.parametrize("word, shown", [
+    ("1e-5", "1e-05"), ("1E-5", "1e-05"), ("1e-05", "1e-05"), ("0.00001", "1e-05"), ("+1e-5", "1e-05"),
+    ("2.5e-3", "0.0025"), ("0", "0"), ("-0", "0"), ("0.01", "0.01"), ("1e-2", "0.01"), ("1e+0", None),
+    ("0.010001", None), ("-1e-5", None), ("1e-5x", None), ("nan", None), ("inf", None), ("-inf", None),
+    (".5e-3", None), ("5.e-3", None), ("1e", None), ("1e+", None), ("01e-5", None), ("0x1p-10", None),
+    ("1e3", None), ("", None),
+])
+def test_the_weld_tolerance_is_a_distance_from_0_to_its_bound_written_as_the_rule_has_it(gaveron_mesh, word, shown):
+    """Accepted, stats says the tolerance it welded at ("%.3g", as it states its default); refused,
+    the one line names the word and says what was expected, status 2. The range is the one help
+    and the man page state."""
+    low, high = tolerance_range(gaveron_mesh)
+    assert (low, high) == ("0", "0.01")
+    assert "a distance from %s to %s" % (low, high) in " ".join(manual_text().split())
+    result = run(gaveron_mesh, "stats", "cube", "3", "3", "--weld=" + word)
+    if shown is None:
+        assert result.returncode == 2 and result.stdout == ""
+        expected = ("missing TOL after --weld" if word == "" else
+                    "bad TOL '%s' (expected a distance from %s to %s, such as 1e-5 or 0.00001" % (word, low, high))
+        assert result.stderr.splitlines()[0].startswith("gaveron-mesh: " + expected), result.stderr
+    else:
+        assert (result.returncode, result.stderr) == (0, "")
+        said = r"^largest seam gap +\S+ \(welding points within %s\)$" % re.escape(shown)
+        assert re.search(said, result.stdout, re.M), result.stdout
+
+
+def test_stats_weld_at_its_default_is_stats_without_it(gaveron_mesh):
+    for args in (("cylinder", "60", "60"), ("sphere", "10", "10", "--json")):
+        assert run(gaveron_mesh, "stats", *args, "--weld", "1e-5").stdout == run(gaveron_mesh, "stats", *args).stdout
+
+
+WELD_LINE = re.compile(r"gaveron-mesh: welded ([0-9]+) positions into ([0-9]+) points within (\S+); "
+                       r"dropped ([0-9]+) triangles whose corners the weld joined\n")
+
+
+@pytest.mark.parametrize("command", ["obj", "stl", "gltf", "ply"])
+@pytest.mark.parametrize("shape, counts, tolerance, dropped", [
+    ("cube", ("10", "10"), "1e-5", 0),
+    # the sphere's two polar bands: in each of their n cells one triangle has two corners within
+    # rounding of the axis, and collapses
+    ("sphere", ("10", "10"), "1e-5", 20),
+    ("cone", ("8", "8"), "0", None),
+    ("cube", ("0", "5"), "1e-5", 0),
+])
+def test_a_welded_export_says_in_one_line_what_it_joined_and_dropped(gaveron_mesh, tmp_path, command, shape, counts,
+                                                                      tolerance, dropped):
+    """Status 0, the file written, and one line on standard error whose figures are stats' at the
+    same tolerance: the distinct positions, the points left (V) and the triangles collapsed. With
+    --indexed as well the weld decides: the same file. Without --weld, no line."""
+    target = tmp_path / ("welded." + command)
+    result = run(gaveron_mesh, command, shape, *counts, "--weld", tolerance, "-o", str(target))
+    assert result.returncode == 0 and result.stdout == ""
+    line = WELD_LINE.fullmatch(result.stderr)
+    assert line, result.stderr
+    figures = json.loads(run(gaveron_mesh, "stats", shape, *counts, "--weld", tolerance, "--json").stdout)
+    assert [int(line.group(1)), int(line.group(2)), int(line.group(4))] == [
+        figures["distinct_positions"], figures["welded_vertices"], figures["collapsed_triangles"]]
+    assert line.group(3) == run(gaveron_mesh, "stats", shape, *counts, "--weld", tolerance).stdout.split(
+        "welding points within ")[1].split(")")[0]
+    if dropped is not None:
+        assert int(line.group(4)) == dropped
+    if shape == "cube" and counts == ("10", "10"):
+        assert result.stderr.startswith("gaveron-mesh: welded 1917 positions into 602 points within 1e-05;")
+    unwelded = [()]
+    if command != "stl":  # which has no indices
+        both = tmp_path / ("both." + command)
+        again = run(gaveron_mesh, command, shape, *counts, "--indexed", "--weld", tolerance, "-o", str(both))
+        assert (again.returncode, again.stderr) == (0, result.stderr)
+        assert both.read_bytes() == target.read_bytes()
+        unwelded.append(("--indexed",))
+    for options in unwelded:
+        quiet = run(gaveron_mesh, command, shape, *counts, *options, "-o", str(tmp_path / "quiet"), "--force")
+        assert (quiet.returncode, quiet.stderr) == (0, "")

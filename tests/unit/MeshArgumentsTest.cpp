@@ -3,6 +3,8 @@
 // name the bad word, and the usage and help made from the table.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -310,6 +312,55 @@ TEST(MeshArguments, SegmentCountsAreDecimalIntegersInTheirRange) {
     for (const Case& each : cases) {
         SCOPED_TRACE(each.word);
         EXPECT_EQ(parseSegmentCount(each.word), each.count);
+    }
+}
+
+// The weld's tolerance alone takes an exponent, as a distance as small as 1e-5 is written; the
+// integer part keeps the one rule (no leading zero), the exponent may have one, as printf writes
+// it (1e-05) and stats shows it. Every form of one decimal is the same double.
+TEST(MeshArguments, ToleranceIsADecimalWithAnExponentFromZeroToItsBound) {
+    struct Case {
+        const char* word;
+        std::optional<double> tolerance;
+    };
+    const Case cases[] = {
+        {"1e-5", 1e-5},     {"1E-5", 1e-5}, {"1e-05", 1e-5}, {"0.00001", 1e-5}, {"+1e-5", 1e-5}, {"10e-6", 1e-5},
+        {"2.5e-3", 2.5e-3}, {"0", 0.0},     {"0e0", 0.0},    {"0.01", 0.01},    {"1e-2", 0.01},  {"1e+0", {}},
+        {"0.010001", {}},   {"-1e-5", {}},  {"1e-5x", {}},   {"nan", {}},       {"inf", {}},     {".5e-3", {}},
+        {"5.e-3", {}},      {"1e", {}},     {"1e+", {}},     {"e-5", {}},       {"01e-5", {}},   {"0x1p-10", {}},
+        {"1e-5 ", {}},      {"", {}},       {"1e3", {}},     {"1e-99999", 0.0},  // below the smallest double: 0
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.word);
+        EXPECT_EQ(parseExponentNumber(each.word, 0.0, 0.01), each.tolerance);
+    }
+    // -0 is 0, not a negative zero shown as "-0"
+    const std::optional<double> zero = parseExponentNumber("-0", 0.0, 0.01);
+    ASSERT_TRUE(zero.has_value());
+    EXPECT_FALSE(std::signbit(*zero));
+    // the scale's numbers and the counts take no exponent still
+    EXPECT_EQ(parseDecimalNumber("1e-1", 0.0, 2.0), std::nullopt);
+    EXPECT_EQ(parseWholeNumber("1e1", 0, 100), std::nullopt);
+
+    struct Line {
+        const char* line;
+        bool indexed;
+        std::optional<double> tolerance;
+    };
+    const Line lines[] = {
+        {"obj cube", false, {}},
+        {"obj cube --indexed", true, {}},
+        {"ply --weld 1e-5 cube", false, 1e-5},
+        {"gltf cube --weld=0.00001 --indexed", true, 1e-5},
+        {"stl sphere 3 3 --weld 2.5E-3", false, 2.5e-3},
+        {"stats cube --weld 0", false, 0.0},
+    };
+    for (const Line& each : lines) {
+        SCOPED_TRACE(each.line);
+        const ParsedCommandLine parsed = parse(each.line);
+        ASSERT_EQ(parsed.error, "");
+        EXPECT_EQ(parsed.request.indexed, each.indexed);
+        EXPECT_EQ(parsed.request.weldTolerance, each.tolerance);
     }
 }
 
