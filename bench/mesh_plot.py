@@ -164,7 +164,8 @@ def solids_markdown(rows, context):
         out.append(f"| {command_words(r)} | {r['shape']} | {r['n']} × {r['n']} | {r['triangles']} | "
                    f"{r['bytes'] / 1e6:.1f} | {against(r, 'bytes', 3)} | {fmt(r['seconds'], 3)} | "
                    f"{against(r, 'seconds', 2)} | {fmt(r['null_seconds'], 3)} | {against(r, 'null_seconds', 2)} | "
-                   f"{fmt(r['peak_mib'], 1)} | {fmt(r['bytes_per_triangle'], 0)} | {weld_text} | {verdict(solid_goals_missed(r))} |")
+                   f"{fmt(r['peak_mib'], 1)} | {fmt(r['bytes_per_triangle'], 0)} | {weld_text} | "
+                   f"{verdict(solid_goals_missed(r))} |")
     return "\n".join(out) + "\n"
 
 
