@@ -6,7 +6,9 @@
 //               (taken a chunk of triangles or calls at a time, so memory stays small);
 //   write       writing as many bytes from memory to a new file in the same directory, with the
 //               fsync the tool does too.
-// Usage: gaveron_mesh_limits COMMAND SHAPE X Y [--write BYTES DIRECTORY]
+// Usage: gaveron_mesh_limits COMMAND SHAPE X Y [--write BYTES DIRECTORY] [--no-formatting]
+// --no-formatting leaves the formatting out (null): an indexed or welded export cannot be
+// formatted a chunk at a time, its index spans the whole mesh.
 // Prints one JSON object of seconds; each figure is the mean over enough runs to take 0.2 s.
 #include <fcntl.h>
 #include <unistd.h>
@@ -234,8 +236,11 @@ void printFigure(const char* name, double seconds, bool last) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool formatting = std::strcmp(argv[argc - 1], "--no-formatting") != 0;
+    if (!formatting) --argc;
     if (argc != 5 && argc != 8) {
-        std::fprintf(stderr, "usage: gaveron_mesh_limits COMMAND SHAPE X Y [--write BYTES DIRECTORY]\n");
+        std::fprintf(stderr,
+                     "usage: gaveron_mesh_limits COMMAND SHAPE X Y [--write BYTES DIRECTORY] [--no-formatting]\n");
         return 2;
     }
     const std::string command = argv[1];
@@ -253,9 +258,10 @@ int main(int argc, char** argv) {
     const ShapeSource source(shape, *kind, x, y);
 
     const double made = generation(shape);
-    const double formatted = command == "trace" ? traceFormatting(shape)
-                             : writer           ? meshFormatting(source, *writer)
-                                                : -1.0;  // stats formats a few figures only
+    const double formatted = !formatting          ? -1.0
+                             : command == "trace" ? traceFormatting(shape)
+                             : writer             ? meshFormatting(source, *writer)
+                                                  : -1.0;  // stats formats a few figures only
     const double written = argc == 8 ? writeLimit(std::strtoull(argv[6], nullptr, 10), argv[7]) : -1.0;
     std::printf("{");
     printFigure("generation_s", made, false);

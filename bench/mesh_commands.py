@@ -3,10 +3,16 @@
 (gaveron_mesh_limits: the calls alone, the formatting alone, the same bytes written from
 memory), and writes the figures as JSON.
 
+The indexed and welded exports (--indexed, --weld 1e-5) of the sphere and the cube run in the
+same repetitions, beside their plain forms; for them the formatting limit is left out, since their
+index spans the whole mesh and cannot be formatted a chunk at a time.
+
 Usage: python3 bench/mesh_commands.py BUILD_DIR RESULTS_JSON
 Environment: BENCH_MESH_COUNTS (default "60 300 1000", each used for both counts),
 BENCH_MESH_REPETITIONS (default 3), BENCH_MESH_OUTPUT_DIR (where the files are written; default
-BUILD_DIR/bench/output, on the build's file system).
+BUILD_DIR/bench/output, on the build's file system), BENCH_MESH_SET ("all", the default: every
+command on every shape and the indexed and welded exports; "solids": only the indexed and welded
+exports and the plain exports of the same shapes and counts).
 
 Each repetition runs every case once, in a shuffled order: the command writing a file, the
 command writing to /dev/null (its own work, without what the kernel does with the bytes), then
@@ -17,6 +23,7 @@ import json
 import os
 import platform
 import random
+import re
 import statistics
 import subprocess
 import sys
@@ -27,6 +34,12 @@ GNU_TIME = "/usr/bin/time"  # Debian's time
 COMMANDS = ["trace", "obj", "stl", "gltf", "ply", "stats"]
 STANDARD_OUTPUT = {"trace", "stats"}  # the commands without -o
 EXTENSIONS = {"trace": "trace", "obj": "obj", "stl": "stl", "gltf": "glb", "ply": "ply", "stats": "txt"}
+# The exports for printing and modelling, each an option and its words; measured on the shape that
+# the speed goal names (sphere) and on the one with the most triangles (cube).
+WELD_TOLERANCE = "1e-5"
+VARIANTS = {"indexed": ["--indexed"], "weld": ["--weld", WELD_TOLERANCE]}
+VARIANT_SHAPES = ["sphere", "cube"]
+WELD_REPORT = re.compile(r"welded (\d+) positions into (\d+) points within \S+; dropped (\d+) triangles")
 
 
 def shapes(mesh):
@@ -34,22 +47,50 @@ def shapes(mesh):
     return [line.split()[0] for line in listed.splitlines() if line.strip()]
 
 
-def command_line(mesh, command, shape, n, path):
+def commands_taking(mesh, option):
+    """The exporting commands whose --help lists the option."""
+    def lists(command):
+        text = subprocess.run([mesh, command, "--help"], check=True, capture_output=True, text=True).stdout
+        return any(line.split()[:1] == [option] for line in text.splitlines())
+    return [c for c in COMMANDS if c not in STANDARD_OUTPUT and lists(c)]
+
+
+def measured_cases(mesh, counts, chosen):
+    """(command, variant, shape, n): every command on every shape, the variant "" the plain form, then
+    each variant on its shapes; with chosen "solids" only the variants and the plain exports beside them."""
+    variants = [(c, v) for v, words in VARIANTS.items() for c in commands_taking(mesh, words[0])]
+    if chosen == "solids":
+        plain = sorted({c for c, _ in variants}, key=COMMANDS.index)
+        return [(c, "", s, n) for c in plain for s in VARIANT_SHAPES for n in counts] + \
+            [(c, v, s, n) for c, v in variants for s in VARIANT_SHAPES for n in counts]
+    if chosen != "all":
+        sys.exit(f"BENCH_MESH_SET: {chosen}: not all or solids")
+    return [(c, "", s, n) for c in COMMANDS for s in shapes(mesh) for n in counts] + \
+        [(c, v, s, n) for c, v in variants for s in VARIANT_SHAPES for n in counts]
+
+
+def case_key(command, variant, shape, n):
+    return f"{command}/{variant}/{shape}/{n}"
+
+
+def command_line(mesh, command, variant, shape, n, path):
     """The words, and the file standard output goes to (None: nowhere)."""
     if command == "trace":
         return [mesh, "trace", shape, "draw", str(n), str(n)], path
+    words = [mesh, command, shape, str(n), str(n)] + VARIANTS.get(variant, [])
     if command in STANDARD_OUTPUT or path == os.devnull:
-        return [mesh, command, shape, str(n), str(n)], path
-    return [mesh, command, shape, str(n), str(n), "-o", path, "--force"], None
+        return words, path
+    return words + ["-o", path, "--force"], None
 
 
-def output_path(directory, command, shape, n):
-    return os.path.join(directory, f"{command}-{shape}-{n}.{EXTENSIONS[command]}")
+def output_path(directory, command, variant, shape, n):
+    return os.path.join(directory, f"{command}-{variant or 'plain'}-{shape}-{n}.{EXTENSIONS[command]}")
 
 
-def run_command(mesh, command, shape, n, path):
-    """Runs the command once, writing path; returns seconds and bytes written."""
-    words, stdout_path = command_line(mesh, command, shape, n, path)
+def run_command(mesh, command, variant, shape, n, path):
+    """Runs the command once, writing path; returns seconds, bytes written and what it said on
+    standard error."""
+    words, stdout_path = command_line(mesh, command, variant, shape, n, path)
     out = open(stdout_path, "wb") if stdout_path else subprocess.DEVNULL
     start = time.perf_counter()
     process = subprocess.Popen(words, stdout=out, stderr=subprocess.PIPE)
@@ -63,27 +104,35 @@ def run_command(mesh, command, shape, n, path):
     if process.returncode != 0:
         sys.exit(f"{' '.join(words)}: status {process.returncode}: {error}")
     size = os.path.getsize(path) if path != os.devnull else None
-    return seconds, size
+    return seconds, size, error
 
 
-def peak_resident_kib(mesh, command, shape, n, path):
+def welded(error):
+    """The weld's report on standard error: positions, the points they became, triangles dropped."""
+    found = WELD_REPORT.search(error)
+    return {"positions": int(found[1]), "points": int(found[2]), "dropped": int(found[3])} if found else None
+
+
+def peak_resident_kib(mesh, command, variant, shape, n, path):
     """The command's peak resident set, writing path, as GNU time reports it.
 
     The timed runs cannot tell it: a child's peak counts what it held before its exec, and forked
     from Python that is Python's own 12 MiB or so. GNU time is small and starts the command
     itself. It costs a process start, so these runs are not timed.
     """
-    words, stdout_path = command_line(mesh, command, shape, n, path)
+    words, stdout_path = command_line(mesh, command, variant, shape, n, path)
     with tempfile.NamedTemporaryFile(mode="r") as report:
         with open(stdout_path or os.devnull, "wb") as out:
             subprocess.run([GNU_TIME, "-f", "%M", "-o", report.name] + words, stdout=out, check=True)
         return int(report.read().split()[-1])
 
 
-def run_limits(limits, command, shape, n, size, directory):
+def run_limits(limits, command, variant, shape, n, size, directory):
     words = [limits, command, shape, str(n), str(n)]
     if command != "stats":
         words += ["--write", str(size), directory]
+    if variant:
+        words.append("--no-formatting")
     return json.loads(subprocess.run(words, check=True, capture_output=True, text=True).stdout)
 
 
@@ -100,51 +149,58 @@ def main():
     counts = [int(c) for c in os.environ.get("BENCH_MESH_COUNTS", "60 300 1000").split()]
     repetitions = int(os.environ.get("BENCH_MESH_REPETITIONS", "3"))
     directory = os.environ.get("BENCH_MESH_OUTPUT_DIR", os.path.join(build, "bench", "output"))
+    chosen = os.environ.get("BENCH_MESH_SET", "all")
     os.makedirs(directory, exist_ok=True)
 
-    cases = [(c, s, n) for c in COMMANDS for s in shapes(mesh) for n in counts]
-    runs = {f"{c}/{s}/{n}": [] for c, s, n in cases}
+    cases = measured_cases(mesh, counts, chosen)
+    runs = {case_key(*case): [] for case in cases}
+    reports = {}
     triangles = {}
-    for s in shapes(mesh):
+    for s in sorted({s for _, _, s, _ in cases}):
         for n in counts:
             triangles[f"{s}/{n}"] = triangle_count(mesh, s, n)
     order = random.Random(1)
+    load_before = os.getloadavg()
     for repetition in range(repetitions):
         order.shuffle(cases)
-        for done, (command, shape, n) in enumerate(cases):
-            print(f"repetition {repetition + 1}/{repetitions}, case {done + 1}/{len(cases)}: {command} {shape} {n}",
-                  flush=True)
-            path = output_path(directory, command, shape, n)
-            seconds, size = run_command(mesh, command, shape, n, path)
+        for done, (command, variant, shape, n) in enumerate(cases):
+            print(f"repetition {repetition + 1}/{repetitions}, case {done + 1}/{len(cases)}: "
+                  f"{command} {' '.join(VARIANTS.get(variant, []))} {shape} {n}", flush=True)
+            path = output_path(directory, command, variant, shape, n)
+            seconds, size, error = run_command(mesh, command, variant, shape, n, path)
             os.remove(path)
-            null_seconds, _ = run_command(mesh, command, shape, n, os.devnull)
-            figures = run_limits(limits, command, shape, n, size, directory)
+            null_seconds, _, _ = run_command(mesh, command, variant, shape, n, os.devnull)
+            figures = run_limits(limits, command, variant, shape, n, size, directory)
             figures.update({"seconds": seconds, "null_seconds": null_seconds, "bytes": size})
-            runs[f"{command}/{shape}/{n}"].append(figures)
+            runs[case_key(command, variant, shape, n)].append(figures)
+            reports[case_key(command, variant, shape, n)] = welded(error)
+    load_after = os.getloadavg()
     peaks = {}
-    for done, (command, shape, n) in enumerate(cases):
-        print(f"peak memory, case {done + 1}/{len(cases)}: {command} {shape} {n}", flush=True)
-        path = output_path(directory, command, shape, n)
-        peaks[f"{command}/{shape}/{n}"] = peak_resident_kib(mesh, command, shape, n, path)
+    for done, case in enumerate(cases):
+        print(f"peak memory, case {done + 1}/{len(cases)}: {' '.join(str(part) for part in case)}", flush=True)
+        path = output_path(directory, *case)
+        peaks[case_key(*case)] = peak_resident_kib(mesh, *case, path)
         if os.path.exists(path):
             os.remove(path)
 
     rows = []
     for key, figures in runs.items():
-        command, shape, n = key.split("/")
+        command, variant, shape, n = key.split("/")
 
         def median(name):
             values = [f[name] for f in figures if f[name] is not None]
             return statistics.median(values) if values else None
 
-        rows.append({"command": command, "shape": shape, "n": int(n), "triangles": triangles[f"{shape}/{n}"],
+        rows.append({"command": command, "variant": variant, "options": " ".join(VARIANTS.get(variant, [])),
+                     "shape": shape, "n": int(n), "triangles": triangles[f"{shape}/{n}"],
                      "seconds": median("seconds"), "seconds_all": [f["seconds"] for f in figures],
-                     "null_seconds": median("null_seconds"),
-                     "peak_kib": peaks[key], "bytes": figures[0]["bytes"],
+                     "null_seconds": median("null_seconds"), "null_seconds_all": [f["null_seconds"] for f in figures],
+                     "peak_kib": peaks[key], "bytes": figures[0]["bytes"], "welded": reports[key],
                      "generation_s": median("generation_s"), "formatting_s": median("formatting_s"),
                      "write_s": median("write_s")})
-    context = {"date": time.strftime("%Y-%m-%d %H:%M"), "shapes": shapes(mesh), "load_avg": os.getloadavg(), "machine": platform.machine(),
-               "repetitions": repetitions, "counts": counts, "output_dir": directory}
+    context = {"date": time.strftime("%Y-%m-%d %H:%M"), "shapes": shapes(mesh), "load_avg": load_before,
+               "load_avg_after": load_after, "machine": platform.machine(), "repetitions": repetitions,
+               "counts": counts, "output_dir": directory, "set": chosen, "weld_tolerance": WELD_TOLERANCE}
     with open(results, "w") as f:
         json.dump({"context": context, "rows": rows}, f, indent=1)
 

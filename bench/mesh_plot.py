@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Turns bench/mesh_commands.py's JSON into bench/mesh-results.md (the table), bench/mesh-results.png
-(the plot) and the gaveron-mesh section of bench/README.md.
+(the plot) and the gaveron-mesh section of bench/README.md, and the indexed and welded exports
+beside the plain ones into bench/solid-results.md and its section of bench/README.md. A run of
+BENCH_MESH_SET=solids writes only the latter, leaving the whole table of the last full run alone.
 
 Usage: python3 bench/mesh_plot.py RESULTS_JSON BENCH_DIR"""
 import json
@@ -18,7 +20,10 @@ BINARY = {"stl", "gltf", "ply"}
 LIMIT_TARGET = 1.5   # command time against generation + formatting
 WRITE_TARGET = 3.0   # binary formats against writing the same bytes
 MEMORY_TARGET_MIB = 64
-STATS_BYTES_PER_TRIANGLE = 100
+STATS_BYTES_PER_TRIANGLE = 100  # stats, and the indexed and welded exports: each keeps a table of positions
+VARIANTS = ["", "indexed", "weld"]  # "" the plain export
+SPEED_GOAL = ("obj", "indexed", "sphere", 1000)  # takes less time than the plain OBJ ...
+SIZE_GOAL = 0.25  # ... in at most a quarter of its bytes
 MIB = 1024 * 1024
 
 
@@ -27,6 +32,8 @@ def fmt(value, digits=2):
 
 
 def derive(row):
+    row.setdefault("variant", "")  # a run from before the variants
+    row.setdefault("options", "")
     limit = None
     if row["formatting_s"] is not None:
         limit = row["generation_s"] + row["formatting_s"]
@@ -39,44 +46,126 @@ def derive(row):
     return row
 
 
-def verdict(row):
-    """The targets this row misses, or "yes"."""
-    missed = []
-    if row["command"] == "stats":
-        if row["bytes_per_triangle"] is not None and row["n"] == 1000 and \
-                row["bytes_per_triangle"] > STATS_BYTES_PER_TRIANGLE:
-            missed.append("memory")
-    elif row["peak_mib"] > MEMORY_TARGET_MIB:
-        missed.append("memory")
+def command_words(row):
+    return f"{row['command']} {row['options']}".strip()
+
+
+def keeps_positions(row):
+    """stats and the indexed and welded exports hold a table of positions; the plain exports write as
+    the primitive draws."""
+    return row["command"] == "stats" or row["variant"] != ""
+
+
+def memory_missed(row):
+    """The memory target: flat for the exports that write as the primitive draws, a bound a triangle at
+    the largest count for the commands that keep positions (at small counts the program's own few MiB
+    are most of it)."""
+    if keeps_positions(row):
+        return row["bytes_per_triangle"] is not None and row["n"] == 1000 and \
+            row["bytes_per_triangle"] > STATS_BYTES_PER_TRIANGLE
+    return row["peak_mib"] > MEMORY_TARGET_MIB
+
+
+def solid_goals_missed(row):
+    """The goals of the indexed and welded exports this row misses: memory, and for the speed goal's
+    case its time and bytes against the plain export of the same run."""
+    missed = ["memory"] if memory_missed(row) else []
+    if (row["command"], row["variant"], row["shape"], row["n"]) == SPEED_GOAL:
+        if row["plain"] is None or row["seconds"] >= row["plain"]["seconds"]:
+            missed.append("speed")
+        if row["plain"] is None or row["bytes"] > SIZE_GOAL * row["plain"]["bytes"]:
+            missed.append("size")
+    return missed
+
+
+def verdict(missed):
+    return "yes" if not missed else "no: " + ", ".join(missed)
+
+
+def targets_missed(row):
+    """The targets this row misses: for an indexed or welded export its own goals; for the others
+    memory, time against the limits and, for the binary formats, writing."""
+    if row["variant"]:
+        return solid_goals_missed(row)
+    missed = ["memory"] if memory_missed(row) else []
     if row["limit_ratio"] is not None and row["limit_ratio"] > LIMIT_TARGET:
         missed.append("time")
     if row["write_ratio"] is not None and row["write_ratio"] > WRITE_TARGET:
         missed.append("write")
-    return "yes" if not missed else "no: " + ", ".join(missed)
+    return missed
+
+
+def pair_with_plain(rows):
+    """Gives each indexed or welded row the plain export of the same command, shape and counts."""
+    plain = {(r["command"], r["shape"], r["n"]): r for r in rows if not r["variant"]}
+    for r in rows:
+        r["plain"] = plain.get((r["command"], r["shape"], r["n"])) if r["variant"] else None
+
+
+def load_line(context):
+    after = context.get("load_avg_after")
+    return f"load average at the start {', '.join(f'{x:.1f}' for x in context['load_avg'])}" + \
+        (f", at the end {', '.join(f'{x:.1f}' for x in after)}" if after else "")
 
 
 def markdown(rows, context):
     out = [f"Run on {context['date']}, {context['repetitions']} repetitions (medians; peak memory the largest), "
-           f"load average at the start {', '.join(f'{x:.1f}' for x in context['load_avg'])}; files written to "
-           f"`{context['output_dir']}`.", ""]
+           f"{load_line(context)}; files written to `{context['output_dir']}`.", ""]
     out.append("*file s*: the command writing a file (`-o FILE`; trace to standard output redirected into one); "
                "*null s*: the same writing to /dev/null, the command's own work. *a*: draw() against an observer "
                "that drops every call; *b*: the same command's formatting of the same numbers held in memory, into "
                "memory; *c*: writing as many bytes from memory to a new file in the same directory, with fsync. "
                "Targets: null s ≤ 1.5 (*a* + *b*); for STL, glTF and PLY also file s ≤ 3 *c*; peak memory ≤ 64 MiB "
-               "(stats: ≤ 100 bytes a triangle). MB/s is for the file.")
+               "(stats, `--indexed` and `--weld`: ≤ 100 bytes a triangle at 1000 × 1000). MB/s is for the file. "
+               "`--indexed` and `--weld` have no *b* (their index spans the whole mesh), and file s ≤ 3 *c* is the "
+               "plain exports' target only.")
     out.append("")
     out.append("| Command | Shape | Counts | Triangles | MB | file s | MB/s | Peak MiB | null s | a s | b s | "
                "null / (a + b) | c s | file / c | Bytes/triangle | Met |")
     out.append("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|")
     for r in rows:
-        per_triangle = fmt(r["bytes_per_triangle"], 0) if r["command"] == "stats" else ""
-        out.append(f"| {r['command']} | {r['shape']} | {r['n']} × {r['n']} | {r['triangles']} | "
+        per_triangle = fmt(r["bytes_per_triangle"], 0) if keeps_positions(r) else ""
+        out.append(f"| {command_words(r)} | {r['shape']} | {r['n']} × {r['n']} | {r['triangles']} | "
                    f"{r['bytes'] / 1e6:.1f} | {fmt(r['seconds'], 3)} | {fmt(r['mb_per_s'], 0)} | "
                    f"{fmt(r['peak_mib'], 1)} | {fmt(r['null_seconds'], 3)} | {fmt(r['generation_s'], 3)} | "
                    f"{fmt(r['formatting_s'], 3)} | "
                    f"{fmt(r['limit_ratio'])} | {fmt(r['write_s'], 3)} | {fmt(r['write_ratio'])} | {per_triangle} | "
-                   f"{verdict(r)} |")
+                   f"{verdict(targets_missed(r))} |")
+    return "\n".join(out) + "\n"
+
+
+def solids_markdown(rows, context):
+    """The indexed and welded exports beside the plain ones of the same shapes and counts."""
+    shown = {(r["shape"], r["n"]) for r in rows if r["variant"]}
+    commands = {r["command"] for r in rows if r["variant"]}
+    picked = [r for r in rows if (r["shape"], r["n"]) in shown and r["command"] in commands]
+    picked.sort(key=lambda r: (r["shape"] != "sphere", r["shape"], r["n"], COMMANDS.index(r["command"]),
+                               VARIANTS.index(r["variant"])))
+    out = [f"Run on {context['date']}, {context['repetitions']} repetitions (medians; peak memory the largest), "
+           f"{load_line(context)}; files written to `{context['output_dir']}`.", ""]
+    out.append("*file s*: the command writing a file with `-o FILE`; *null s*: the same writing to /dev/null. "
+               "*× plain*: against the plain export of the same format, shape and counts in the same run. "
+               "*Bytes/triangle*: peak resident memory over the triangles the shape sends. *Welded*: the weld's "
+               "line on standard error, positions into points, triangles dropped. Goals: at 1000 × 1000 every "
+               "indexed and welded export in at most 100 bytes a triangle (as stats); the plain exports flat, "
+               "at most 64 MiB; the indexed OBJ of the sphere at 1000 × 1000 in less time than the plain OBJ "
+               "and at most a quarter of its bytes.")
+    out.append("")
+    out.append("| Command | Shape | Counts | Triangles | MB | × plain | file s | × plain | null s | × plain | "
+               "Peak MiB | Bytes/triangle | Welded | Met |")
+    out.append("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|")
+
+    def against(r, key, digits):
+        return fmt(r[key] / r["plain"][key], digits) if r["plain"] and r["plain"][key] else ""
+
+    for r in picked:
+        weld = r.get("welded")
+        weld_text = f"{weld['positions']} into {weld['points']}, {weld['dropped']} dropped" if weld else ""
+        out.append(f"| {command_words(r)} | {r['shape']} | {r['n']} × {r['n']} | {r['triangles']} | "
+                   f"{r['bytes'] / 1e6:.1f} | {against(r, 'bytes', 3)} | {fmt(r['seconds'], 3)} | "
+                   f"{against(r, 'seconds', 2)} | {fmt(r['null_seconds'], 3)} | {against(r, 'null_seconds', 2)} | "
+                   f"{fmt(r['peak_mib'], 1)} | {fmt(r['bytes_per_triangle'], 0)} | {weld_text} | "
+                   f"{verdict(solid_goals_missed(r))} |")
     return "\n".join(out) + "\n"
 
 
@@ -87,8 +176,8 @@ def plot(rows, shapes, counts, path):
     width = 0.8 / len(COMMANDS)
 
     def pick(command, n, key):
-        return [next((r[key] for r in rows if r["command"] == command and r["shape"] == s and r["n"] == n), None)
-                for s in shapes]
+        return [next((r[key] for r in rows if r["command"] == command and not r["variant"] and r["shape"] == s
+                      and r["n"] == n), None) for s in shapes]
 
     ax = axes[0]
     for i, command in enumerate(c for c in COMMANDS if c != "stats"):
@@ -113,9 +202,12 @@ def plot(rows, shapes, counts, path):
     ax.legend(fontsize=8)
 
     ax = axes[2]
-    for command in COMMANDS:
-        peaks = [max(r["peak_mib"] for r in rows if r["command"] == command and r["n"] == n) for n in counts]
-        ax.plot(counts, peaks, marker="o", label=command)
+    for command, variant in [(c, v) for c in COMMANDS for v in VARIANTS]:
+        peaks = [max((r["peak_mib"] for r in rows if r["command"] == command and r["variant"] == variant
+                      and r["n"] == n), default=None) for n in counts]
+        if None not in peaks:
+            ax.plot(counts, peaks, marker="o", linestyle="-" if not variant else "--",
+                    label=f"{command} {variant}".strip())
     ax.axhline(MEMORY_TARGET_MIB, color="red", linestyle="--", linewidth=1, label="64 MiB")
     ax.set_xscale("log")
     ax.set_yscale("log")
@@ -135,13 +227,21 @@ def main():
     order = {c: i for i, c in enumerate(COMMANDS)}
     shapes = data["context"]["shapes"]
     rows = sorted((derive(r) for r in data["rows"]),
-                  key=lambda r: (order[r["command"]], shapes.index(r["shape"]), r["n"]))
-    table = markdown(rows, data["context"])
-    with open(os.path.join(bench_dir, "mesh-results.md"), "w") as f:
-        f.write(table)
-    plot(rows, shapes, data["context"]["counts"], os.path.join(bench_dir, "mesh-results.png"))
-    replace_section(os.path.join(bench_dir, "README.md"), "mesh-results", table)
-    print(table)
+                  key=lambda r: (order[r["command"]], VARIANTS.index(r["variant"]), shapes.index(r["shape"]), r["n"]))
+    pair_with_plain(rows)
+    if any(r["variant"] for r in rows):
+        solids = solids_markdown(rows, data["context"])
+        with open(os.path.join(bench_dir, "solid-results.md"), "w") as f:
+            f.write(solids)
+        replace_section(os.path.join(bench_dir, "README.md"), "solid-results", solids)
+        print(solids)
+    if data["context"].get("set", "all") == "all":
+        table = markdown(rows, data["context"])
+        with open(os.path.join(bench_dir, "mesh-results.md"), "w") as f:
+            f.write(table)
+        plot(rows, shapes, data["context"]["counts"], os.path.join(bench_dir, "mesh-results.png"))
+        replace_section(os.path.join(bench_dir, "README.md"), "mesh-results", table)
+        print(table)
 
 
 if __name__ == "__main__":
