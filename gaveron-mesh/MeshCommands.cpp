@@ -19,12 +19,17 @@
 namespace {
 
 // Runs an export into out through a large buffer. A failed write is reported where the output
-// is committed; anything else that went wrong is returned.
-std::string exportTo(std::FILE* out, const std::function<std::string(OutputBuffer&)>& write) {
+// is committed; anything else that went wrong is returned. written runs once every byte was
+// handed on and nothing else went wrong.
+std::string exportTo(
+    std::FILE* out, const std::function<std::string(OutputBuffer&)>& write,
+    const std::function<void()>& written = [] {}) {
     OutputBuffer buffer(out);
-    const std::string error = write(buffer);
+    std::string error = write(buffer);
     buffer.flush();
-    return buffer.failed() ? "" : error;
+    if (buffer.failed()) return "";
+    if (error.empty()) written();
+    return error;
 }
 
 // The request's primitive as a source: one of each primitive, kept for the command.
@@ -55,17 +60,6 @@ std::string listPrimitives(const MeshRequest&, std::FILE* out) {
     return "";
 }
 
-// A format's writer over a source, with what the request asks of the format: "" when written,
-// else why not.
-using MeshWriter = std::string (*)(const MeshSource& source, const MeshRequest& request, OutputBuffer& out);
-
-// The export commands: the request's primitive through a format's writer into out.
-template <MeshWriter write>
-std::string exportMesh(const MeshRequest& request, std::FILE* out) {
-    const RequestedShape shape(request);
-    return exportTo(out, [&](OutputBuffer& buffer) { return write(shape.source(), request, buffer); });
-}
-
 // How the request has the corners share their vertices: a weld decides, --indexed or not.
 VertexSharing sharingOf(const MeshRequest& request) {
     VertexSharing sharing;
@@ -87,35 +81,38 @@ void reportWeld(const MeshRequest& request, const WeldOutcome& weld) {
                  shortText(*request.weldTolerance).c_str(), static_cast<unsigned long long>(weld.droppedTriangles));
 }
 
-// A format's writer with the request's sharing, and the weld's line when it welded and wrote.
-template <typename Write>
-std::string sharedFile(const MeshRequest& request, Write write) {
+// A format's writer over a source, with what the request asks of the format: "" when written,
+// else why not; what a weld joined and dropped goes to weld.
+using MeshWriter = std::string (*)(const MeshSource& source, const MeshRequest& request, OutputBuffer& out,
+                                   WeldOutcome& weld);
+
+// The export commands: the request's primitive through a format's writer into out, and the
+// weld's line once all of it was handed on (not before a failed write's message).
+template <MeshWriter write>
+std::string exportMesh(const MeshRequest& request, std::FILE* out) {
+    const RequestedShape shape(request);
     WeldOutcome weld;
-    std::string error = write(sharingOf(request), weld);
-    if (error.empty() && request.weldTolerance) reportWeld(request, weld);
-    return error;
+    return exportTo(
+        out, [&](OutputBuffer& buffer) { return write(shape.source(), request, buffer, weld); },
+        [&] {
+            if (request.weldTolerance) reportWeld(request, weld);
+        });
 }
 
-std::string objFile(const MeshSource& source, const MeshRequest& request, OutputBuffer& out) {
-    return sharedFile(request, [&](const VertexSharing& sharing, WeldOutcome& weld) {
-        return writeObj(source, request.normalLines, sharing, out, weld);
-    });
+std::string objFile(const MeshSource& source, const MeshRequest& request, OutputBuffer& out, WeldOutcome& weld) {
+    return writeObj(source, request.normalLines, sharingOf(request), out, weld);
 }
 
-std::string stlFile(const MeshSource& source, const MeshRequest& request, OutputBuffer& out) {
-    return sharedFile(
-        request, [&](const VertexSharing& sharing, WeldOutcome& weld) { return writeStl(source, sharing, out, weld); });
+std::string stlFile(const MeshSource& source, const MeshRequest& request, OutputBuffer& out, WeldOutcome& weld) {
+    return writeStl(source, sharingOf(request), out, weld);
 }
 
-std::string gltfFile(const MeshSource& source, const MeshRequest& request, OutputBuffer& out) {
-    return sharedFile(request, [&](const VertexSharing& sharing, WeldOutcome& weld) {
-        return writeGltf(source, request.normalLines, sharing, out, weld);
-    });
+std::string gltfFile(const MeshSource& source, const MeshRequest& request, OutputBuffer& out, WeldOutcome& weld) {
+    return writeGltf(source, request.normalLines, sharingOf(request), out, weld);
 }
 
-std::string plyFile(const MeshSource& source, const MeshRequest& request, OutputBuffer& out) {
-    return sharedFile(
-        request, [&](const VertexSharing& sharing, WeldOutcome& weld) { return writePly(source, sharing, out, weld); });
+std::string plyFile(const MeshSource& source, const MeshRequest& request, OutputBuffer& out, WeldOutcome& weld) {
+    return writePly(source, sharingOf(request), out, weld);
 }
 
 std::string stats(const MeshRequest& request, std::FILE* out) {

@@ -214,6 +214,16 @@ def test_a_standard_output_that_cannot_take_the_data_gives_status_1(gaveron_mesh
     assert result.returncode == 1
 
 
+@pytest.mark.skipif(not os.access("/dev/full", os.W_OK), reason="no writable /dev/full")
+@pytest.mark.parametrize("command", ["obj", "stl", "gltf", "ply"])
+def test_a_welded_export_that_cannot_be_written_says_only_that(gaveron_mesh, command):
+    """The weld's line tells what the file holds: a file that was not written gets none, only the
+    failure (status 1)."""
+    result = run(gaveron_mesh, command, "cube", "30", "30", "--weld", "1e-5", "-o", "/dev/full")
+    assert result.returncode == 1
+    assert result.stderr == "gaveron-mesh: cannot write '/dev/full': No space left on device\n"
+
+
 # An address space of some 200 MB, less than each of these needs: stats keeps numbers for every
 # vertex (some 850 MB here), the renderer a colour and a depth buffer of 64 MiB each and the
 # picture. A sanitizer maps terabytes of shadow memory at start and cannot run under it at all.
