@@ -100,6 +100,7 @@ def test_trace_stream_is_the_recorders_text_form(gaveron_mesh):
     (("render", "cube", "010", "10", "-o", "/dev/null"), "bad SEGMENTS_X '010'"),
     (("render", "cube", "--rotate", "0", "090", "0", "-o", "/dev/null"), "bad RotateY '090'"),
     (("render", "cube", "--scale", ".5", "-o", "/dev/null"), "bad scale '.5'"),
+    (("render", "cube", "--scale", "2.00000000000000000001", "-o", "/dev/null"), "bad scale '2.00000000000000000001'"),
     (("render", "cube", "--size", "05x05", "-o", "/dev/null"), "bad size '05x05'"),
     # the ways an option takes its value
     (("obj", "cube", "-o"), "missing FILE after -o"),
@@ -532,6 +533,8 @@ def tolerance_range(gaveron_mesh):
     ("0.010001", None), ("-1e-5", None), ("1e-5x", None), ("nan", None), ("inf", None), ("-inf", None),
     (".5e-3", None), ("5.e-3", None), ("1e", None), ("1e+", None), ("01e-5", None), ("0x1p-10", None),
     ("1e3", None), ("", None),
+    # judged as written, not as rounded: onto the bound, to 0, to a subnormal
+    ("0.0100000000000000000001", None), ("1e-400", None), ("1e-309", None), ("0e-400", "0"),
 ])
 def test_the_weld_tolerance_is_a_distance_from_0_to_its_bound_written_as_the_rule_has_it(gaveron_mesh, word, shown):
     """Accepted, stats says the tolerance it welded at ("%.3g", as it states its default); refused,
@@ -543,7 +546,9 @@ def test_the_weld_tolerance_is_a_distance_from_0_to_its_bound_written_as_the_rul
     result = run(gaveron_mesh, "stats", "cube", "3", "3", "--weld=" + word)
     if shown is None:
         assert result.returncode == 2 and result.stdout == ""
-        expected = ("missing TOL after --weld" if word == "" else
+        expected = ("missing TOL after --weld=" if word == "" else
+                    "bad TOL '%s' (not 0, yet below the smallest normal double, 2.2250738585072014e-308)" % word
+                    if word in ("1e-400", "1e-309") else
                     "bad TOL '%s' (expected a distance from %s to %s, such as 1e-5 or 0.00001" % (word, low, high))
         assert result.stderr.splitlines()[0].startswith("gaveron-mesh: " + expected), result.stderr
     else:
