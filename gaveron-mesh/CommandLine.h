@@ -63,8 +63,9 @@ using OptionParser = std::string (*)(const std::vector<std::string>& values, Mes
 // The names of a word's kind, when its kind is a name: the shapes, the passes.
 using WordNames = std::vector<std::string> (*)();
 
-// How a word or an option's values are written, for the help's note on numbers: as names or
-// paths, as whole numbers, or as numbers that may go on with a fraction, and with an exponent.
+// How a word or an option's values are written: as names or paths, as whole numbers, or as
+// numbers that may go on with a fraction, and then with an exponent (the number parsers below
+// read each form; the help's note on numbers says which value takes which).
 enum class ValueForm { Text, Whole, Fraction, FractionAndExponent };
 
 struct WordSpec {

@@ -25,22 +25,20 @@ std::size_t digitsEnd(const std::string& word, std::size_t from) {
 
 std::size_t signLength(const std::string& word) { return !word.empty() && (word[0] == '+' || word[0] == '-') ? 1 : 0; }
 
-// What may follow a number's integer part.
-enum class NumberForm { Whole, Fraction, FractionAndExponent };
-
 // Whether the word is a sign and an integer part written as the rule has it, then, as the form
 // allows, a point and digits, and e or E, a sign and digits.
-bool isWellFormed(const std::string& word, NumberForm form) {
+bool isWellFormed(const std::string& word, ValueForm form) {
     const std::size_t start = signLength(word);
     std::size_t end = digitsEnd(word, start);
     if (end == start) return false;
     if (word[start] == '0' && end - start > 1) return false;  // a leading zero
-    if (form != NumberForm::Whole && end < word.size() && word[end] == '.') {
+    const bool fraction = form == ValueForm::Fraction || form == ValueForm::FractionAndExponent;
+    if (fraction && end < word.size() && word[end] == '.') {
         const std::size_t fractionEnd = digitsEnd(word, end + 1);
         if (fractionEnd == end + 1) return false;
         end = fractionEnd;
     }
-    if (form == NumberForm::FractionAndExponent && end < word.size() && (word[end] == 'e' || word[end] == 'E')) {
+    if (form == ValueForm::FractionAndExponent && end < word.size() && (word[end] == 'e' || word[end] == 'E')) {
         const std::size_t exponentStart = end + 1 + signLength(word.substr(end + 1));
         const std::size_t exponentEnd = digitsEnd(word, exponentStart);
         if (exponentEnd == exponentStart) return false;
@@ -70,7 +68,7 @@ long long exponentValue(const std::string& word, std::size_t from, std::size_t e
     return value;
 }
 
-std::optional<Decimal> readDecimal(const std::string& word, NumberForm form) {
+std::optional<Decimal> readDecimal(const std::string& word, ValueForm form) {
     if (!isWellFormed(word, form)) return std::nullopt;
     Decimal decimal;
     decimal.negative = word[0] == '-';
@@ -114,13 +112,13 @@ int compare(const Decimal& a, const Decimal& b) {
 }
 
 // A bound as its shortest decimal, which is how it is written in the program and in the help.
-Decimal boundDecimal(double bound) { return *readDecimal(shortestDecimal(bound), NumberForm::FractionAndExponent); }
+Decimal boundDecimal(double bound) { return *readDecimal(shortestDecimal(bound), ValueForm::FractionAndExponent); }
 
 bool isBelowNormal(const Decimal& decimal) {
     return !decimal.isZero() && compareSizes(decimal, boundDecimal(std::numeric_limits<double>::min())) < 0;
 }
 
-std::optional<double> parseNumber(const std::string& word, NumberForm form, double low, double high) {
+std::optional<double> parseNumber(const std::string& word, ValueForm form, double low, double high) {
     const std::optional<Decimal> decimal = readDecimal(word, form);
     if (!decimal || compare(*decimal, boundDecimal(low)) < 0 || compare(*decimal, boundDecimal(high)) > 0)
         return std::nullopt;
@@ -131,7 +129,7 @@ std::optional<double> parseNumber(const std::string& word, NumberForm form, doub
 }  // namespace
 
 std::optional<int> parseWholeNumber(const std::string& word, int low, int high) {
-    if (!isWellFormed(word, NumberForm::Whole)) return std::nullopt;
+    if (!isWellFormed(word, ValueForm::Whole)) return std::nullopt;
     const long largest = std::max(std::labs(low), std::labs(high));
     long magnitude = 0;
     for (std::size_t at = signLength(word); at < word.size(); ++at) {
@@ -144,17 +142,17 @@ std::optional<int> parseWholeNumber(const std::string& word, int low, int high) 
 }
 
 std::optional<double> parseDecimalNumber(const std::string& word, double low, double high) {
-    return parseNumber(word, NumberForm::Fraction, low, high);
+    return parseNumber(word, ValueForm::Fraction, low, high);
 }
 
 std::optional<double> parseExponentNumber(const std::string& word, double low, double high) {
-    const std::optional<double> value = parseNumber(word, NumberForm::FractionAndExponent, low, high);
+    const std::optional<double> value = parseNumber(word, ValueForm::FractionAndExponent, low, high);
     if (!value) return std::nullopt;
     return *value + 0.0;  // -0 is 0
 }
 
 bool isPositiveBelowNormal(const std::string& word) {
-    const std::optional<Decimal> decimal = readDecimal(word, NumberForm::FractionAndExponent);
+    const std::optional<Decimal> decimal = readDecimal(word, ValueForm::FractionAndExponent);
     return decimal && !decimal->negative && isBelowNormal(*decimal);
 }
 
