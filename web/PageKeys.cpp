@@ -70,10 +70,13 @@ constexpr KeyPlace kKeyPlaces[] = {
 
 // F1 to F35, the toolkit's FL_F + n; 0 for any other place
 int functionKey(const char* code) {
+    if (code[0] != 'F' || code[1] < '1' || code[1] > '9') return 0;
     int number = 0;
-    char rest = 0;
-    if (std::sscanf(code, "F%d%c", &number, &rest) != 1 || number < 1 || FL_F + number > FL_F_Last) return 0;
-    return FL_F + number;
+    for (const char* digit = code + 1; *digit != '\0'; ++digit) {
+        if (*digit < '0' || *digit > '9' || number > FL_F_Last - FL_F) return 0;
+        number = 10 * number + (*digit - '0');
+    }
+    return FL_F + number <= FL_F_Last ? FL_F + number : 0;
 }
 
 int keyAt(const char* code) {
