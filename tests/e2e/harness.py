@@ -450,8 +450,9 @@ class Gaveron(_Running):
             _live.remove(self)
 
     def _read_stdout(self):
+        # a byte that is not UTF-8 (a key's raw byte) is kept: line.encode("utf-8", "surrogateescape")
         for raw in self.app.stdout:
-            self._queue.put(raw.decode("utf-8", "replace").rstrip("\n"))
+            self._queue.put(raw.decode("utf-8", "surrogateescape").rstrip("\n"))
         self._queue.put(None)
 
     def _drain_stderr(self):
