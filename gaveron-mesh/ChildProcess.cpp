@@ -46,7 +46,7 @@ private:
 // that neither ever waits for the other.
 int memoryFile(const char* name) {
     const int descriptor = memfd_create(name, MFD_CLOEXEC);
-    if (descriptor < 0 && (errno == ENOMEM || errno == ENFILE || errno == EMFILE)) throw std::bad_alloc();
+    if (descriptor < 0 && errno == ENOMEM) throw std::bad_alloc();
     return descriptor;
 }
 
@@ -136,6 +136,7 @@ std::string runInChildProcess(const std::function<int(int reply)>& work, ChildOu
     if (reply.get() < 0 || printed.get() < 0)
         return std::string("cannot make a file in memory: ") + std::strerror(errno);
 
+    std::fflush(nullptr);  // so that the child holds no copy of what this process has yet to write
     const pid_t parent = getpid();
     const pid_t child = fork();
     if (child < 0) {

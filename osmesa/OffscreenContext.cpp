@@ -43,7 +43,7 @@ OffscreenContext::OffscreenContext(int width, int height) : pixelWidth(width), p
         problem = "this GL draws at most " + sizeText(largest[0], largest[1]);
     // llvmpipe drops what it cannot allocate while it draws (a frame left black, or half its
     // lines), without an error: under a memory limit the room must be there before it starts
-    if (memoryIsLimited() && !roomFor(kRoomToDraw)) {
+    if (problem.empty() && memoryIsLimited() && !roomFor(kRoomToDraw)) {
         mesa->destroyContext(context);
         throw std::bad_alloc();
     }

@@ -47,7 +47,7 @@ std::string encodePng(const OffscreenContext& context, const std::string& captio
     try {
         written = writePng(memory, context.width(), context.height(), context.pixels(), caption, error);
     } catch (const std::bad_alloc&) {
-        ranOut = true;  // once the stream is closed and its bytes freed
+        ranOut = true;  // thrown again below, once the stream is closed and its bytes freed
     }
     ranOut = std::fclose(memory) != 0 || ranOut;  // sets bytes and size
     const std::unique_ptr<char, decltype(&std::free)> held(bytes, &std::free);
