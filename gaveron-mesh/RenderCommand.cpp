@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "OffscreenPicture.h"
 #include "OutputRules.h"
+#include "PictureApart.h"
 #include "PictureCheck.h"
 
 const char* const kRenderSummary =
@@ -23,7 +23,7 @@ std::string renderPicture(const MeshRequest& request, std::FILE* out) {
     const RenderRequest picture = pictureRequest(request);
     std::vector<unsigned char> png;
     std::string caption;
-    std::string error = drawOffscreenPicture(picture, png, caption);
+    std::string error = drawPictureApart(picture, png, caption);
     if (!error.empty()) return error;
     error = pictureProblem(png, picture.width, picture.height);
     if (!error.empty()) return error;

@@ -1,6 +1,6 @@
 #pragma once
 // gaveron-mesh render: the picture the viewer's canvas shows for a set of panel settings, drawn
-// offscreen in this process (render/) and written as PNG.
+// offscreen in a child process (PictureApart.h, render/) and written as PNG.
 #include <cstdio>
 #include <string>
 

@@ -1,8 +1,13 @@
 #include "MesaLibrary.h"
 
 #include <dlfcn.h>
+#include <malloc.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
+
+#include "MemoryLimit.h"
 
 namespace {
 
@@ -10,9 +15,42 @@ namespace {
 constexpr const char* kOsmesaName = "libOSMesa.so.8";
 constexpr const char* kGluName = "libGLU.so.1";
 
+// llvmpipe, Mesa's software rasterizer, starts a thread per core, each with a stack and a malloc
+// arena of its own (some 150 MiB of address space a thread), and a thread or a buffer it cannot
+// get ends the process by a signal or leaves it waiting for good. Under a memory limit it draws
+// on the calling thread instead, unless the user has chosen a number: the pixels are the same,
+// and a 4096x4096 picture takes some 0.3 s longer. Mesa's other threads (its shader cache's)
+// then take from the one heap too: a thread's own arena reserves 64 MiB of address space, at a
+// moment that varies from run to run.
+constexpr const char* kThreadsVariable = "LP_NUM_THREADS";
+constexpr const char* kCallingThreadOnly = "0";
+constexpr int kOneHeap = 1;
+
+void drawWithinMemoryLimit() {
+    if (!memoryIsLimited()) return;
+    setenv(kThreadsVariable, kCallingThreadOnly, 0);  // llvmpipe reads it at its first context
+    mallopt(M_ARENA_MAX, kOneHeap);                   // before any thread of Mesa's starts
+}
+
+// What the dynamic loader says when a mapping or an allocation fails ("libLLVM-15.so.1: failed
+// to map segment from shared object"), as opposed to a library missing or damaged.
+constexpr const char* kLoaderWordsForMemory[] = {"failed to map segment", "cannot map",    "cannot allocate",
+                                                 "cannot create",         "cannot extend", "out of memory"};
+
+bool saysMemoryRanOut(const char* reason) {
+    for (const char* words : kLoaderWordsForMemory) {
+        if (std::strstr(reason, words)) return true;
+    }
+    return false;
+}
+
+// Why the last dlopen failed; a failure for want of room under a memory limit is memory running
+// out, not a Mesa that is not there.
 std::string lastError() {
     const char* reason = dlerror();
-    return reason ? reason : "unknown reason";
+    if (!reason) return "unknown reason";
+    if (memoryIsLimited() && saysMemoryRanOut(reason)) throw std::bad_alloc();
+    return reason;
 }
 
 template <typename Function>
@@ -39,6 +77,7 @@ const MesaLibrary* MesaLibrary::load(std::string& error) {
 // unset without a word. (RTLD_DEEPBIND would bind GLU to that libOpenGL, and the sanitizers
 // refuse it.)
 std::string MesaLibrary::open() {
+    drawWithinMemoryLimit();
     osmesa = dlopen(kOsmesaName, RTLD_NOW | RTLD_GLOBAL);
     if (!osmesa) return "cannot load Mesa's offscreen GL: " + lastError();
     glu = dlopen(kGluName, RTLD_NOW | RTLD_LOCAL);

@@ -9,7 +9,10 @@
 class MesaLibrary {
 public:
     // The libraries, loaded on the first call; nullptr with the reason in error when either
-    // cannot be loaded or lacks an entry point this program calls.
+    // cannot be loaded or lacks an entry point this program calls. Throws std::bad_alloc when,
+    // under a memory limit, the loader finds no room for them. Under a memory limit llvmpipe is
+    // set to draw on the calling thread (LP_NUM_THREADS=0) unless LP_NUM_THREADS is set, and
+    // every thread of the process to allocate from one heap.
     static const MesaLibrary* load(std::string& error);
 
     // A GL or GLU entry point by its name ("glBegin", "gluLookAt"), Mesa's own, never the

@@ -2,12 +2,19 @@
 
 #include <GL/gl.h>
 
+#include <new>
+
+#include "MemoryLimit.h"
 #include "MesaLibrary.h"
 
 namespace {
 
 constexpr int kDepthBits = 24;
 constexpr int kChannels = 4;
+// What llvmpipe maps while it draws a frame and the picture is written, with its context and
+// buffers made: at most 52 MiB measured (the cube at 60 x 60 with every pass, at 640x580 and at
+// 4096x4096, its shaders compiled afresh), well inside this.
+constexpr std::size_t kRoomToDraw = std::size_t{128} << 20;
 
 std::string sizeText(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
 
@@ -21,6 +28,12 @@ OffscreenContext::OffscreenContext(int width, int height) : pixelWidth(width), p
     buffer.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kChannels);
     context = mesa->createContext(OSMESA_RGBA, kDepthBits, 0, 0, nullptr);
     if (!context || !mesa->makeCurrent(context, buffer.data(), GL_UNSIGNED_BYTE, width, height)) {
+        // Mesa makes the context and its depth buffer unless an allocation fails: under a memory
+        // limit, that is memory running out
+        if (memoryIsLimited()) {
+            if (context) mesa->destroyContext(context);
+            throw std::bad_alloc();
+        }
         problem = "no offscreen GL context of " + sizeText(width, height) + " (OSMesa)";
         return;
     }
@@ -28,6 +41,12 @@ OffscreenContext::OffscreenContext(int width, int height) : pixelWidth(width), p
     reinterpret_cast<void (*)(GLenum, GLint*)>(mesa->entryPoint("glGetIntegerv"))(GL_MAX_VIEWPORT_DIMS, largest);
     if (width > largest[0] || height > largest[1])
         problem = "this GL draws at most " + sizeText(largest[0], largest[1]);
+    // llvmpipe drops what it cannot allocate while it draws (a frame left black, or half its
+    // lines), without an error: under a memory limit the room must be there before it starts
+    if (problem.empty() && memoryIsLimited() && !roomFor(kRoomToDraw)) {
+        mesa->destroyContext(context);
+        throw std::bad_alloc();
+    }
 }
 
 OffscreenContext::~OffscreenContext() {
@@ -42,6 +61,15 @@ std::string OffscreenContext::renderer() const {
     std::string out = name ? reinterpret_cast<const char*>(name) : "unknown";
     if (version) out += std::string(", OpenGL ") + reinterpret_cast<const char*>(version);
     return out;
+}
+
+bool OffscreenContext::ranOutOfMemory() const {
+    if (!mesa || !context) return false;
+    const auto getError = reinterpret_cast<GLenum (*)()>(mesa->entryPoint("glGetError"));
+    bool ranOut = false;
+    for (GLenum error = getError(); error != GL_NO_ERROR; error = getError())
+        ranOut = ranOut || error == GL_OUT_OF_MEMORY;
+    return ranOut;
 }
 
 std::size_t OffscreenContext::pixelsOtherThan(unsigned char red, unsigned char green, unsigned char blue) const {

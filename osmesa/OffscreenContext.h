@@ -12,7 +12,9 @@ class MesaLibrary;
 class OffscreenContext {
 public:
     // RGBA, 8 bits a channel, with a 24-bit depth buffer. Throws std::bad_alloc when the
-    // picture's buffer does not fit in memory.
+    // picture's buffer does not fit in memory, and under a memory limit when Mesa does not fit
+    // (MesaLibrary.h), makes no context or depth buffer, or would have too little room left to
+    // draw a frame whole.
     OffscreenContext(int width, int height);
     ~OffscreenContext();
     OffscreenContext(const OffscreenContext&) = delete;
@@ -25,6 +27,9 @@ public:
     const MesaLibrary* library() const { return mesa; }
 
     std::string renderer() const;
+    // Whether Mesa has run out of memory since the last call (GL_OUT_OF_MEMORY among its errors,
+    // which are cleared): it then drops what it could not hold, and the frame is not whole.
+    bool ranOutOfMemory() const;
     int width() const { return pixelWidth; }
     int height() const { return pixelHeight; }
 

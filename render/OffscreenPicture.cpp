@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "CallInterpreter.h"
@@ -32,19 +34,26 @@ private:
     std::vector<float>& corners;
 };
 
-// The finished frame as the bytes of a PNG file, written through a stream in memory.
+// The finished frame as the bytes of a PNG file, written through a stream in memory. A stream in
+// memory fails only for want of memory: std::bad_alloc then, as writePng throws for libpng's own.
 std::string encodePng(const OffscreenContext& context, const std::string& caption, std::vector<unsigned char>& png) {
     char* bytes = nullptr;
     std::size_t size = 0;
     std::FILE* memory = open_memstream(&bytes, &size);
-    if (!memory) return "cannot hold the picture in memory";
+    if (!memory) throw std::bad_alloc();
     std::string error;
-    const bool written = writePng(memory, context.width(), context.height(), context.pixels(), caption, error);
-    const bool closed = std::fclose(memory) == 0;  // sets bytes and size
-    if (written && closed) png.assign(bytes, bytes + size);
-    std::free(bytes);
+    bool written = false;
+    bool ranOut = false;
+    try {
+        written = writePng(memory, context.width(), context.height(), context.pixels(), caption, error);
+    } catch (const std::bad_alloc&) {
+        ranOut = true;  // thrown again below, once the stream is closed and its bytes freed
+    }
+    ranOut = std::fclose(memory) != 0 || ranOut;  // sets bytes and size
+    const std::unique_ptr<char, decltype(&std::free)> held(bytes, &std::free);
+    if (ranOut) throw std::bad_alloc();
     if (!written) return "cannot make the picture: " + error;
-    if (!closed) return "cannot hold the picture in memory";
+    png.assign(bytes, bytes + size);
     return "";
 }
 
@@ -77,5 +86,6 @@ std::string drawOffscreenPicture(const RenderRequest& request, std::vector<unsig
         }
         glFinish();
     }
+    if (context.ranOutOfMemory()) throw std::bad_alloc();  // a frame with parts dropped is no picture
     return encodePng(context, caption, png);
 }

@@ -2,8 +2,11 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstddef>
+#include <cstdlib>
+#include <new>
 
 namespace {
 
@@ -16,11 +19,34 @@ void keepMessage(png_structp png, png_const_charp message) {
 
 void ignoreWarning(png_structp, png_const_charp) {}
 
+// libpng's and zlib's allocations, through malloc, noting one that fails: libpng then reports it
+// in words of its own ("Out of memory", "insufficient memory"), and the writer throws instead.
+// The note is libpng's memory pointer (png_get_mem_ptr), a bool.
+png_voidp allocate(png_structp png, png_alloc_size_t size) {
+    png_voidp memory = std::malloc(size);
+    if (!memory) *static_cast<bool*>(png_get_mem_ptr(png)) = true;
+    return memory;
+}
+
+void release(png_structp, png_voidp memory) { std::free(memory); }
+
+// The bytes through stdio, as libpng's own writer sends them, noting a write that fails for want
+// of memory: the one way a stream in memory (open_memstream) fails.
+void writeBytes(png_structp png, png_bytep data, png_size_t length) {
+    errno = 0;
+    if (std::fwrite(data, 1, length, static_cast<std::FILE*>(png_get_io_ptr(png))) == length) return;
+    if (errno == ENOMEM) *static_cast<bool*>(png_get_mem_ptr(png)) = true;
+    png_error(png, "Write Error");
+}
+
+void flushBytes(png_structp png) { std::fflush(static_cast<std::FILE*>(png_get_io_ptr(png))); }
+
 // libpng reports errors by a long jump back into this function, so nothing here may need a
 // destructor: the rows and the text are made by the caller.
 bool writeRows(std::FILE* out, png_uint_32 width, png_uint_32 height, png_bytepp rows, png_textp text, int textCount,
-               std::string* error) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, error, keepMessage, ignoreWarning);
+               std::string* error, bool* ranOut) {
+    png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, error, keepMessage, ignoreWarning, ranOut,
+                                                allocate, release);
     if (!png) {
         *error = "libpng could not start";
         return false;
@@ -35,7 +61,7 @@ bool writeRows(std::FILE* out, png_uint_32 width, png_uint_32 height, png_bytepp
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, out);
+    png_set_write_fn(png, out, writeBytes, flushBytes);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     if (textCount > 0) png_set_text(png, info, text, textCount);
@@ -68,6 +94,9 @@ bool writePng(std::FILE* out, int width, int height, const std::vector<unsigned 
     text.key = key.data();
     text.text = value.data();
     text.text_length = value.size();
-    return writeRows(out, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), rows.data(), &text,
-                     caption.empty() ? 0 : 1, &error);
+    bool ranOut = false;
+    const bool written = writeRows(out, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), rows.data(),
+                                   &text, caption.empty() ? 0 : 1, &error, &ranOut);
+    if (!written && ranOut) throw std::bad_alloc();
+    return written;
 }
