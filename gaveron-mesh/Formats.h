@@ -115,6 +115,10 @@ struct WeldOutcome {
     std::uint64_t positions = 0;         // the distinct positions sent, equal as numbers one
     std::uint64_t points = 0;            // the points written: those a kept triangle uses
     std::uint64_t droppedTriangles = 0;  // triangles with two corners in one point
+    double largestMove = 0.0;            // the farthest a position is from its point
+    // "" unless the weld left no triangle of those drawn: then what PointWelding.h's
+    // weldLeftNothing says, and the export writes nothing
+    std::string leftNothing;
 };
 
 // Wavefront OBJ of the triangles draw() sends: one v and one vn line per vertex sent, in

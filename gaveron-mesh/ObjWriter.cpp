@@ -193,6 +193,7 @@ std::string writeObj(const MeshSource& source, bool withNormalLines, const Verte
     normals.values.releaseLookUp();
     if (welded) {
         weldMesh(positions, sharing.tolerance, weld);
+        if (!weld.leftNothing.empty()) return weld.leftNothing;
         // the normals of the kept corners, in the order first used
         keepFirstUsed(
             normals, [](std::uint32_t normal) { return normal; },
