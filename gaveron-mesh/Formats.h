@@ -129,8 +129,11 @@ struct WeldOutcome {
 //
 // Indexed: each distinct position (its doubles' bits as sent) one v line and each distinct normal
 // one vn line, both numbered in the order first sent, and "f p//n p//n p//n". Welded: the v lines
-// are the points, in the order a kept triangle first uses them, and the vn lines the distinct
-// normals of the kept corners. The normal lines stay as they are, with v lines of their own.
+// are the points, in the order a kept triangle first uses them, the faces "f a b c", and no vn
+// line: a point's corners disagree on its normal (at the cube's edges, the cone's apex), and
+// readers that take one normal a v line (meshio) or keep apart corners whose normals differ
+// (trimesh) would refuse the file or open it up at every such point. The normal lines stay as
+// they are, with v lines of their own.
 
 // "" when written (a failed write shows in out), else why not: a pass that sent a different
 // number of triangles or lines than the counting pass.

@@ -124,7 +124,8 @@ Obj = collections.namedtuple("Obj", "positions normals faces lines")
 
 def read_obj(path):
     """An OBJ's v and vn lines (as numbers), its faces as three (position, normal) index pairs
-    and its l elements as two position indices, all counted from 0."""
+    (the normal None where a face names positions only) and its l elements as two position
+    indices, all counted from 0."""
     positions, normals, faces, lines = [], [], [], []
     with open(path) as f:
         for line in f:
@@ -135,8 +136,8 @@ def read_obj(path):
                 normals.append(tuple(float(v) for v in rest.split()))
             elif word == "f":
                 corners = [corner.split("//") for corner in rest.split()]
-                assert all(len(corner) == 2 for corner in corners) and len(corners) == 3, line
-                faces.append(tuple((int(p) - 1, int(n) - 1) for p, n in corners))
+                assert len({len(corner) for corner in corners}) == 1 and len(corners) == 3, line
+                faces.append(tuple((int(c[0]) - 1, int(c[1]) - 1 if len(c) == 2 else None) for c in corners))
             elif word == "l":
                 lines.append(tuple(int(p) - 1 for p in rest.split()))
     return Obj(positions, normals, faces, lines)
@@ -385,9 +386,12 @@ def signed_volume(points, triangles):
 # ---- each welded format read back as points and triangles
 
 def welded_obj(path):
+    """A welded OBJ: its v lines and faces over them, which name no normal (and no vn line is
+    there), and each face's corners' points."""
     obj = read_obj(path)
+    assert obj.normals == [] and all(n is None for face in obj.faces for _, n in face), "a welded OBJ has no normals"
     triangles = [tuple(p for p, _ in face) for face in obj.faces]
-    corners = [tuple((obj.positions[p], obj.normals[n]) for p, n in face) for face in obj.faces]
+    corners = [tuple(obj.positions[p] for p in face) for face in triangles]
     return obj, triangles, corners
 
 
@@ -439,13 +443,11 @@ def test_welded_files_hold_the_stream_welded(exports, shape, x, y, tolerance):
     obj_path, obj_stderr = exports.file("obj", shape, x, y, "--weld", tolerance)
     obj, triangles, corners = welded_obj(obj_path)
     assert weld_report(obj_stderr) == reported, "obj"
-    assert corners == kept, "OBJ: the welded triangles with their corners' normals, in the order sent"
+    assert corners == [tuple(point for point, _ in triangle) for triangle in kept], "OBJ: the welded triangles"
     assert set(obj.positions) <= sent, "a point the stream did not send"
     moved = [distance(p, point) for triangle, welded in zip((t for t in stream.corners if len(
-        {weld.point_of[p] for p, _ in t}) == 3), corners) for (p, _), (point, _) in zip(triangle, welded)]
+        {weld.point_of[p] for p, _ in t}) == 3), corners) for (p, _), point in zip(triangle, welded)]
     assert max(moved, default=0.0) <= float(tolerance), "a corner moved farther than TOL"
-    assert len({bits(n) for n in obj.normals}) == len(obj.normals), "each normal written once"
-    assert {bits(n) for n in obj.normals} == {bits(n) for t in kept for _, n in t}, "the kept corners' normals"
     figures = topology(obj.positions, triangles)
 
     expected = [tuple(single3(point) for point, _ in triangle) for triangle in kept]
@@ -499,6 +501,53 @@ def test_welded_files_hold_the_stream_welded(exports, shape, x, y, tolerance):
     # outward winding encloses a positive volume, under the unit cube's
     volume = signed_volume(obj.positions, triangles)
     assert 0 < volume <= 1.0 + 1e-6, volume
+
+
+def read_as_trimesh(path):
+    """An OBJ read by trimesh's rule: each corner a vertex of its position and, where the face
+    names one, its normal; corners that agree on both are one vertex, and corners at one position
+    whose normals differ stay apart. Points (a vertex's position) and triangles over them."""
+    obj = read_obj(path)
+    number = {}
+    points = []
+    triangles = []
+    for face in obj.faces:
+        corners = []
+        for p, n in face:
+            key = (bits(obj.positions[p]), None if n is None else bits(obj.normals[n]))
+            if key not in number:
+                number[key] = len(points)
+                points.append(obj.positions[p])
+            corners.append(number[key])
+        triangles.append(tuple(corners))
+    return points, triangles
+
+
+def read_by_meshio(path):
+    """Debian's meshio (python3-meshio) reading a file: its points and triangles. It refuses an
+    OBJ whose vn lines are not one a v line."""
+    try:
+        import meshio
+    except ImportError:
+        pytest.fail("meshio not found: install python3-meshio (scripts/setup/packages-test.txt)")
+    mesh = meshio.read(path)
+    assert [block.type for block in mesh.cells] == ["triangle"], mesh.cells
+    return [tuple(p) for p in mesh.points.tolist()], [tuple(t) for t in mesh.cells[0].data.tolist()]
+
+
+@pytest.mark.parametrize("shape, x, y, tolerance", CLOSED + CHAINED, ids=map(case_id, CLOSED + CHAINED))
+def test_the_welded_obj_is_the_closed_solid_to_meshio_and_to_trimesh(exports, shape, x, y, tolerance):
+    """meshio loads the welded OBJ (it refused the vn lines, fewer than the v lines), and both it
+    and trimesh's rule (which kept the cube's, the cone's and the cylinder's corners apart where
+    their normals differed) find the closed solid the file indexes: the same points and faces,
+    every edge between two faces."""
+    path, _ = exports.file("obj", shape, x, y, "--weld", tolerance)
+    obj = read_obj(path)
+    figures = topology(obj.positions, [tuple(p for p, _ in face) for face in obj.faces])
+    assert (figures["open_edges"], figures["overused_edges"], figures["parts"]) == (0, 0, 1)
+    for reader in (read_by_meshio, read_as_trimesh):
+        points, triangles = reader(path)
+        assert topology(points, triangles) == figures, reader.__name__
 
 
 # the cylinder's counts with a tolerance under its rim gap and one above it; the gap grows with

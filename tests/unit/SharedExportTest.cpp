@@ -363,8 +363,7 @@ Points pointsOf(const Sent& sent, double tolerance) {
 
 // Checks a welded OBJ against what was sent, welded here: each sent triangle whose corners stay
 // three points is the next triangle of the file, each corner the bits of its point's first send,
-// within the tolerance of the position sent there, and the normal as sent; the others are
-// dropped. Returns how many were.
+// within the tolerance of the position sent there; the others are dropped. Returns how many were.
 std::size_t checkWeldedAgainstSent(const testsupport::ObjMesh& welded, const Sent& sent, double tolerance) {
     const std::map<Bits, Bits> points = pointsOf(sent, tolerance).of;
     std::size_t written = 0;
@@ -385,7 +384,6 @@ std::size_t checkWeldedAgainstSent(const testsupport::ObjMesh& welded, const Sen
             EXPECT_EQ(bitsOf(at), point[k]) << "sent triangle " << first / 3 << " corner " << k;
             EXPECT_LE(glm::distance(at, sent.positions[first + k]), tolerance)
                 << "sent triangle " << first / 3 << " corner " << k << " moved past the tolerance";
-            EXPECT_EQ(bitsOf(welded.normals[welded.cornerNormal[written + k]]), bitsOf(sent.normals[first + k]));
         }
         written += 3;
     }
@@ -427,9 +425,10 @@ TEST(SharedExport, WeldedFilesHaveTheFiguresStatsGivesAtTheSameToleranceAndOnlyP
                 EXPECT_EQ(topology.overusedEdges, stats.overusedEdges);
                 EXPECT_EQ(topology.euler, stats.eulerCharacteristic);
                 EXPECT_TRUE(numberedAsFirstUsed(mesh.cornerVertex, mesh.positions.size()));
-                EXPECT_TRUE(numberedAsFirstUsed(mesh.cornerNormal, mesh.normals.size()));
-                EXPECT_EQ(distinctCount(mesh.normals, [](const glm::dvec3& n) { return bitsOf(n); }),
-                          mesh.normals.size());
+                // no normals: each would have to be one a point, which its corners do not agree on
+                EXPECT_TRUE(mesh.normals.empty());
+                EXPECT_TRUE(mesh.cornerNormal.empty());
+                EXPECT_FALSE(mesh.facesWithNormals && !mesh.cornerVertex.empty());
                 EXPECT_EQ(checkWeldedAgainstSent(mesh, sent, tolerance), stats.collapsedTriangles);
                 if (!mesh.positions.empty()) {  // the bounds after the weld are those of the points written
                     glm::dvec3 low = mesh.positions[0], high = mesh.positions[0];
