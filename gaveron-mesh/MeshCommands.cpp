@@ -170,7 +170,7 @@ const CommandTable kCommands = {
      CommandOutput::BinaryFile,
      exportMesh<plyFile>},
     {"stats",
-     "prints counts, bounds, degenerate and sliver triangles, the largest seam gap, V - E + F after welding "
+     "prints counts, bounds, degenerate and sliver triangles, the largest move and V - E + F after welding "
      "coincident points (--weld TOL sets how near), distances from the exact surface, and the vertex normals and "
      "facets that point inward",
      {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
