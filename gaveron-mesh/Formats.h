@@ -99,10 +99,11 @@ private:
 // is a vertex of its own, streamed as the primitive draws. Indexed: each distinct vertex is
 // written once and the triangles index it, losslessly (expanding the indices gives the
 // per-corner file's triangles, bit for bit, degenerate ones included). Welded: positions within
-// the tolerance are joined as the statistics join them, each point written as the first position
-// sent of those joined, indexed where the format has indices; a triangle with two corners in one
-// point is dropped. Both go over the primitive once to fill a table of its distinct values
-// (SharedMesh.h), some 30 to 90 bytes a triangle.
+// the tolerance are joined as the statistics join them (PointWelding.h), each point written as
+// the first position sent of those joined, indexed where the format has indices, without
+// normals; a triangle with two corners in one point is dropped, and a weld that drops every one
+// is refused (WeldOutcome). Both go over the primitive once to fill a table of its distinct values
+// (SharedMesh.h), some 30 to 75 bytes a triangle.
 
 struct VertexSharing {
     enum class Kind { PerCorner, Indexed, Welded };

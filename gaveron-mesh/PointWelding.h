@@ -4,7 +4,6 @@
 // the welded exports.
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 

@@ -22,6 +22,7 @@ void weldMesh(SharedMesh<glm::dvec3>& mesh, double tolerance, WeldOutcome& outco
     const Welding welding = weldPositions(mesh.values, tolerance);
     if (mesh.triangles() > 0 && !keepsAny(mesh.vertexOf, welding)) {
         outcome.leftNothing = weldLeftNothing(mesh.values, mesh.vertexOf, tolerance);
+        return;
     }
     // a point is numbered by the position kept for it, and written as that one
     keepFirstUsed(
