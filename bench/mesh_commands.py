@@ -39,7 +39,7 @@ EXTENSIONS = {"trace": "trace", "obj": "obj", "stl": "stl", "gltf": "glb", "ply"
 WELD_TOLERANCE = "1e-5"
 VARIANTS = {"indexed": ["--indexed"], "weld": ["--weld", WELD_TOLERANCE]}
 VARIANT_SHAPES = ["sphere", "cube"]
-WELD_REPORT = re.compile(r"welded (\d+) positions into (\d+) points within \S+; dropped (\d+) triangles")
+WELD_REPORT = re.compile(r"welded (\d+) positions into (\d+) points within [^;]+; dropped (\d+) triangles")
 
 
 def shapes(mesh):

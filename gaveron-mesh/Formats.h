@@ -99,10 +99,11 @@ private:
 // is a vertex of its own, streamed as the primitive draws. Indexed: each distinct vertex is
 // written once and the triangles index it, losslessly (expanding the indices gives the
 // per-corner file's triangles, bit for bit, degenerate ones included). Welded: positions within
-// the tolerance are joined as the statistics join them, each point written as the first position
-// sent of those joined, indexed where the format has indices; a triangle with two corners in one
-// point is dropped. Both go over the primitive once to fill a table of its distinct values
-// (SharedMesh.h), some 30 to 90 bytes a triangle.
+// the tolerance are joined as the statistics join them (PointWelding.h), each point written as
+// the first position sent of those joined, indexed where the format has indices, without
+// normals; a triangle with two corners in one point is dropped, and a weld that drops every one
+// is refused (WeldOutcome). Both go over the primitive once to fill a table of its distinct values
+// (SharedMesh.h), some 30 to 75 bytes a triangle.
 
 struct VertexSharing {
     enum class Kind { PerCorner, Indexed, Welded };
@@ -115,6 +116,10 @@ struct WeldOutcome {
     std::uint64_t positions = 0;         // the distinct positions sent, equal as numbers one
     std::uint64_t points = 0;            // the points written: those a kept triangle uses
     std::uint64_t droppedTriangles = 0;  // triangles with two corners in one point
+    double largestMove = 0.0;            // the farthest a position is from its point
+    // "" unless the weld left no triangle of those drawn: then what PointWelding.h's
+    // weldLeftNothing says, and the export writes nothing
+    std::string leftNothing;
 };
 
 // Wavefront OBJ of the triangles draw() sends: one v and one vn line per vertex sent, in
@@ -125,8 +130,11 @@ struct WeldOutcome {
 //
 // Indexed: each distinct position (its doubles' bits as sent) one v line and each distinct normal
 // one vn line, both numbered in the order first sent, and "f p//n p//n p//n". Welded: the v lines
-// are the points, in the order a kept triangle first uses them, and the vn lines the distinct
-// normals of the kept corners. The normal lines stay as they are, with v lines of their own.
+// are the points, in the order a kept triangle first uses them, the faces "f a b c", and no vn
+// line: a point's corners disagree on its normal (at the cube's edges, the cone's apex), and
+// readers that take one normal a v line (meshio) or keep apart corners whose normals differ
+// (trimesh) would refuse the file or open it up at every such point. The normal lines stay as
+// they are, with v lines of their own.
 
 // "" when written (a failed write shows in out), else why not: a pass that sent a different
 // number of triangles or lines than the counting pass.

@@ -258,6 +258,7 @@ std::string writeGltf(const MeshSource& source, bool withNormalLines, const Vert
         putIndices(out, mesh);
     } else {
         const SharedMesh<glm::dvec3> mesh = weldedMesh(source, sharing.tolerance, weld);
+        if (!weld.leftNothing.empty()) return weld.leftNothing;
         layout.surfaceVertices = mesh.vertices();
         layout.withNormals = false;
         layout.indices = 3 * mesh.keptTriangles;

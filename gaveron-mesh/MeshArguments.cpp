@@ -286,16 +286,18 @@ std::string askForIndices(const std::vector<std::string>& /*values*/, MeshReques
 // --weld's paragraph in an export's help, with what that format writes of the points.
 std::string exportWeldHelp(const std::string& written) {
     return toleranceRangeText() +
-           " (1e-5, 0.00001): join positions within TOL of one another, as stats welds them, into one point, "
-           "written as the first position sent of those joined, so that every coordinate is one the primitive "
-           "sent; " +
-           written + "; triangles with two corners joined are dropped, and one line on standard error says how many";
+           " (1e-5, 0.00001): join positions into points as stats welds them, each point the first position sent "
+           "of those joined and every position within TOL of it, so that none moves farther than TOL and every "
+           "coordinate is one the primitive sent; " +
+           written +
+           "; triangles with two corners joined are dropped, and one line on standard error says how many and how "
+           "far a position moved at most; a weld that leaves no triangle is refused";
 }
 
 // What a welded OBJ holds of its points, said here once for its help.
 const char* const kWeldedObjPoints =
-    "each point written once as a v line, the distinct normals of the kept corners as vn lines, and the faces "
-    "indexed";
+    "each point written once as a v line and the faces indexed, without vn lines (the corners of one point do "
+    "not share a normal, and readers take a v line a vn line or split the points)";
 
 const char* const kLosslessText = ": lossless, the triangles expand to exactly those written without it";
 

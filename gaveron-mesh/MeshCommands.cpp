@@ -75,10 +75,11 @@ VertexSharing sharingOf(const MeshRequest& request) {
 // The line a welded export prints on standard error once written.
 void reportWeld(const MeshRequest& request, const WeldOutcome& weld) {
     std::fprintf(stderr,
-                 "gaveron-mesh: welded %llu positions into %llu points within %s; dropped %llu triangles whose "
-                 "corners the weld joined\n",
+                 "gaveron-mesh: welded %llu positions into %llu points within %s, the farthest moved by %s; dropped "
+                 "%llu triangles whose corners the weld joined\n",
                  static_cast<unsigned long long>(weld.positions), static_cast<unsigned long long>(weld.points),
-                 shortText(*request.weldTolerance).c_str(), static_cast<unsigned long long>(weld.droppedTriangles));
+                 shortText(*request.weldTolerance).c_str(), shortText(weld.largestMove).c_str(),
+                 static_cast<unsigned long long>(weld.droppedTriangles));
 }
 
 // A format's writer over a source, with what the request asks of the format: "" when written,
@@ -118,6 +119,8 @@ std::string plyFile(const MeshSource& source, const MeshRequest& request, Output
 std::string stats(const MeshRequest& request, std::FILE* out) {
     const RequestedShape shape(request);
     const MeshStats figures = computeStats(shape.source(), request.weldTolerance.value_or(kDefaultWeldTolerance));
+    // figures of a solid the weld emptied would read as closed: refused, as the exports refuse it
+    if (!figures.weldLeftNothing.empty()) return figures.weldLeftNothing;
     if (request.json) {
         writeStatsJson(shape.source().label(), figures, out);
     } else {
@@ -175,7 +178,7 @@ const CommandTable kCommands = {
      kFewerSegments,
      exportMesh<plyFile>},
     {"stats",
-     "prints counts, bounds, degenerate and sliver triangles, the largest seam gap, V - E + F after welding "
+     "prints counts, bounds, degenerate and sliver triangles, the largest move and V - E + F after welding "
      "coincident points (--weld TOL sets how near), distances from the exact surface, and the vertex normals and "
      "facets that point inward",
      {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},

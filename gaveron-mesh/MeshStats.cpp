@@ -115,6 +115,22 @@ public:
     std::size_t lines = 0;
 };
 
+// The bounds of the points a kept triangle uses, the welded file's points.
+void measureWeldedBounds(const std::vector<std::uint32_t>& cornerPositions, const Welding& welding,
+                         const PositionIndex& positions, MeshStats& stats) {
+    bool any = false;
+    std::uint32_t corner[3];
+    for (std::size_t first = 0; first + 3 <= cornerPositions.size(); first += 3) {
+        if (!weldedCorners(&cornerPositions[first], welding, corner)) continue;
+        for (const std::uint32_t point : corner) {
+            const glm::dvec3& p = positions[point];
+            stats.weldedBoundsMin = any ? glm::min(stats.weldedBoundsMin, p) : p;
+            stats.weldedBoundsMax = any ? glm::max(stats.weldedBoundsMax, p) : p;
+            any = true;
+        }
+    }
+}
+
 // The faces, edges and points left once the corners are welded. Each edge is filed under its
 // lower point: a first pass counts the edges of each point, a second files their upper points in
 // one array, point after point; then the few edges of each point are sorted and counted.
@@ -184,8 +200,12 @@ MeshStats computeStats(const MeshSource& source, double weldTolerance) {
         stats.distinctPositions = surface.positions().size();
         welding = weldPositions(surface.positions(), weldTolerance);
         cornerPositions = surface.takeCornerPositions();
+        measureWeldedBounds(cornerPositions, welding, surface.positions(), stats);
+        if (!cornerPositions.empty() && !keepsAny(cornerPositions, welding)) {
+            stats.weldLeftNothing = weldLeftNothing(surface.positions(), cornerPositions, weldTolerance);
+        }
     }  // the positions themselves are not needed any more
-    stats.largestSeamGap = welding.largestGap;
+    stats.largestMove = welding.largestMove;
     measureTopology(cornerPositions, welding, stats);
     return stats;
 }

@@ -102,9 +102,10 @@ void putFaces(OutputBuffer& out, std::uint64_t triangles) {
     }
 }
 
-// "f p//n p//n p//n" for each kept triangle, from the corners' position and normal numbers.
+// "f p//n p//n p//n" for each kept triangle, from the corners' position and normal numbers, or
+// "f p p p" without normals.
 void putIndexedFaces(OutputBuffer& out, const SharedMesh<glm::dvec3>& positions,
-                     const SharedMesh<glm::dvec3>& normals) {
+                     const SharedMesh<glm::dvec3>* normals) {
     for (std::size_t first = 0; first < positions.vertexOf.size(); first += 3) {
         if (!positions.kept(first / 3)) continue;
         char* at = out.room(2 + 3 * (2 * kIndexTextMax + 3));
@@ -112,9 +113,10 @@ void putIndexedFaces(OutputBuffer& out, const SharedMesh<glm::dvec3>& positions,
         for (std::size_t corner = first; corner < first + 3; ++corner) {
             *at++ = ' ';
             at = appendIndex(at, std::uint64_t{positions.vertexOf[corner]} + 1);
+            if (normals == nullptr) continue;
             *at++ = '/';
             *at++ = '/';
-            at = appendIndex(at, std::uint64_t{normals.vertexOf[corner]} + 1);
+            at = appendIndex(at, std::uint64_t{normals->vertexOf[corner]} + 1);
         }
         *at++ = '\n';
         out.commit(at);
@@ -181,9 +183,29 @@ std::string writeObj(const MeshSource& source, bool withNormalLines, OutputBuffe
 std::string writeObj(const MeshSource& source, bool withNormalLines, const VertexSharing& sharing, OutputBuffer& out,
                      WeldOutcome& weld) {
     if (sharing.kind == VertexSharing::Kind::PerCorner) return writeObj(source, withNormalLines, out);
-    const bool welded = sharing.kind == VertexSharing::Kind::Welded;
+    const MeshLabel label = source.label();
+    const std::string shape = label.kind.name;
+    VectorText text(out);
+    if (sharing.kind == VertexSharing::Kind::Welded) {
+        const SharedMesh<glm::dvec3> points = weldedMesh(source, sharing.tolerance, weld);
+        if (!weld.leftNothing.empty()) return weld.leftNothing;
+        putText(out, meshTitle(label));
+        putText(out, "# " + std::to_string(points.keptTriangles) +
+                         " triangles in the order draw() emits them, in model space, " +
+                         std::to_string(weld.droppedTriangles) + " dropped; positions within " +
+                         roundTripText(sharing.tolerance) + " welded,\n");
+        putText(out,
+                "# each point the first position sent of those joined, one v line; no normals, as the corners of a\n"
+                "# point disagree on one (at the cube's edges, the cone's apex and rim)\n");
+        putText(out, "# every number reads back to the exact value sent\n");
+        putText(out, "o " + shape + "\n");
+        for (std::size_t n = 0; n < points.vertices(); ++n) text.put("v ", points.vertex(n));
+        putIndexedFaces(out, points, nullptr);
+        if (!withNormalLines) return "";
+        return putNormalLines(out, source, shape, tallyLines(source).lines, points.vertices() + 1);
+    }
     const std::size_t expected = expectedTriangles(source);
-    SharedMesh<glm::dvec3> positions(expected, welded ? Sameness::Numbers : Sameness::Bits);
+    SharedMesh<glm::dvec3> positions(expected, Sameness::Bits);
     SharedMesh<glm::dvec3> normals(expected, Sameness::Bits);
     {
         PositionsAndNormals numbering(positions, normals);
@@ -191,35 +213,15 @@ std::string writeObj(const MeshSource& source, bool withNormalLines, const Verte
     }
     positions.values.releaseLookUp();
     normals.values.releaseLookUp();
-    if (welded) {
-        weldMesh(positions, sharing.tolerance, weld);
-        // the normals of the kept corners, in the order first used
-        keepFirstUsed(
-            normals, [](std::uint32_t normal) { return normal; },
-            [&](std::size_t triangle, const std::uint32_t*) { return positions.kept(triangle); });
-    }
-    const MeshLabel label = source.label();
-    const std::string shape = label.kind.name;
     putText(out, meshTitle(label));
-    if (welded) {
-        putText(out, "# " + std::to_string(positions.keptTriangles) +
-                         " triangles in the order draw() emits them, in model space, " +
-                         std::to_string(weld.droppedTriangles) + " dropped; positions within " +
-                         roundTripText(sharing.tolerance) + " welded,\n");
-        putText(
-            out,
-            "# each point the first position sent of those joined, one v line, and each distinct normal one vn line\n");
-    } else {
-        putText(out, "# " + std::to_string(positions.keptTriangles) +
-                         " triangles in the order draw() emits them, in model space; each distinct position\n");
-        putText(out, "# sent is one v line and each distinct normal one vn line, numbered in the order first sent\n");
-    }
+    putText(out, "# " + std::to_string(positions.keptTriangles) +
+                     " triangles in the order draw() emits them, in model space; each distinct position\n");
+    putText(out, "# sent is one v line and each distinct normal one vn line, numbered in the order first sent\n");
     putText(out, "# every number reads back to the exact value sent\n");
     putText(out, "o " + shape + "\n");
-    VectorText text(out);
     for (std::size_t n = 0; n < positions.vertices(); ++n) text.put("v ", positions.vertex(n));
     for (std::size_t n = 0; n < normals.vertices(); ++n) text.put("vn ", normals.vertex(n));
-    putIndexedFaces(out, positions, normals);
+    putIndexedFaces(out, positions, &normals);
     if (!withNormalLines) return "";
     return putNormalLines(out, source, shape, tallyLines(source).lines, positions.vertices() + 1);
 }

@@ -108,8 +108,9 @@ void putIndexed(OutputBuffer& out, const MeshSource& source) {
     putSharedFaces(out, mesh);
 }
 
-void putWelded(OutputBuffer& out, const MeshSource& source, double tolerance, WeldOutcome& weld) {
+std::string putWelded(OutputBuffer& out, const MeshSource& source, double tolerance, WeldOutcome& weld) {
     const SharedMesh<glm::dvec3> mesh = weldedMesh(source, tolerance, weld);
+    if (!weld.leftNothing.empty()) return weld.leftNothing;
     const std::string header = plyHeader(source.label(),
                                          "the triangles draw() emits, in order, in model space, positions within " +
                                              roundTripText(tolerance) +
@@ -122,6 +123,7 @@ void putWelded(OutputBuffer& out, const MeshSource& source, double tolerance, We
         out.commit(putFloat3(at, mesh.vertex(n)));
     }
     putSharedFaces(out, mesh);
+    return "";
 }
 
 }  // namespace
@@ -148,8 +150,7 @@ std::string writePly(const MeshSource& source, const VertexSharing& sharing, Out
             putIndexed(out, source);
             return "";
         case VertexSharing::Kind::Welded:
-            putWelded(out, source, sharing.tolerance, weld);
-            return "";
+            return putWelded(out, source, sharing.tolerance, weld);
     }
     return "";
 }

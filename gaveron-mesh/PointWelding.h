@@ -4,6 +4,7 @@
 // the welded exports.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -21,7 +22,7 @@ public:
 
 // The tolerances a weld takes: from 0, which joins only positions equal as numbers, to a distance
 // above every seam gap the primitives have up to 1000 x 1000 (the cylinder's rim misses its cap's
-// by 4.25e-3 there) that keeps the search to a few neighbours a point at the counts that have them.
+// by 4.25e-3 there).
 constexpr double kWeldToleranceMin = 0.0;
 constexpr double kWeldToleranceMax = 0.01;
 
@@ -31,17 +32,23 @@ constexpr double kWeldToleranceMax = 0.01;
 // hundreds the cells next to the sphere's poles shrink towards this size and start to weld as well.
 constexpr double kDefaultWeldTolerance = 1e-5;
 
-// Welds points that should coincide: every two points within the tolerance of each other are
-// joined, and so, transitively, are chains of them. Points are sorted by the cube of the
-// tolerance's size (a billionth at the least) they fall in, and each point is compared with those
-// of the 27 cubes around it only; a sweep through the sorted points keeps one cursor for each of
-// the nine columns of cubes around the point's own, so the search costs a sort and one pass.
+// Welds points that should coincide, carrying none farther than the tolerance. The positions are
+// taken in the order first sent: each one not joined yet is kept where it is and takes in every
+// position not joined yet within the tolerance of it. So every position lies within the tolerance
+// of its point, which is the first sent of those joined into it, and nothing is joined by a
+// chain: near a pole or an apex, where a ring's neighbours lie closer than the tolerance, the
+// ring joins in arcs, each round a point of its own, and never collapses onto one of its points.
+// Where no chain forms (the seams of the primitives at the viewer's counts: a few positions
+// within rounding of each other) the points are those that joining every two positions within
+// the tolerance would give. The positions are filed by the cube of twice the tolerance's size
+// (two billionths at the least) they fall in, and each is compared with those of the cubes
+// around it only; the weld costs a sort and a few passes (PointWelding.cpp).
 
 struct Welding {
-    // for each position number, the number of its welded point: the smallest number of the
-    // positions joined into it, the first of them sent
+    // for each position number, the number of its welded point: the position kept for it, the
+    // first sent of those joined
     std::vector<std::uint32_t> pointOf;
-    double largestGap = 0.0;  // largest distance between two positions joined
+    double largestMove = 0.0;  // largest distance from a position to its point, at most the tolerance
 };
 
 // tolerance from kWeldToleranceMin to kWeldToleranceMax; 0 joins nothing, every position being
@@ -59,3 +66,19 @@ inline bool weldedCorners(const std::uint32_t* cornerPositions, const Welding& w
     for (int k = 0; k < 3; ++k) point[k] = welding.pointOf[cornerPositions[k]];
     return threePoints(point);
 }
+
+// Whether a welding keeps a triangle of those given by their corners' position numbers.
+bool keepsAny(const std::vector<std::uint32_t>& corners, const Welding& welding);
+
+// A weld that keeps none of the triangles drawn is refused rather than written as an empty
+// solid. What the refusal says: that the tolerance left no triangle of those drawn (given by the
+// position numbers of their corners, three a triangle, at least one triangle), and the largest
+// tolerance below it, of three significant digits as the weld's line shows one, at which the weld
+// keeps some; or that none keeps any, each triangle having two corners at one position.
+//
+// A triangle whose corners lie more than twice a tolerance apart keeps them apart (two positions
+// joined lie within it of one point), so below half the longest of the triangles' shortest edges
+// the weld keeps one: the search starts there and halves the range between that and the
+// tolerance, welding again each time, to the digits shown.
+std::string weldLeftNothing(const DistinctIndex<glm::dvec3>& positions, const std::vector<std::uint32_t>& corners,
+                            double tolerance);

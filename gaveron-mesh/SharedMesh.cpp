@@ -20,13 +20,18 @@ std::size_t expectedTriangles(const MeshSource& source) {
 void weldMesh(SharedMesh<glm::dvec3>& mesh, double tolerance, WeldOutcome& outcome) {
     mesh.values.releaseLookUp();
     const Welding welding = weldPositions(mesh.values, tolerance);
-    // a point is numbered by the first position of its group, and written as that one
+    if (mesh.triangles() > 0 && !keepsAny(mesh.vertexOf, welding)) {
+        outcome.leftNothing = weldLeftNothing(mesh.values, mesh.vertexOf, tolerance);
+        return;
+    }
+    // a point is numbered by the position kept for it, and written as that one
     keepFirstUsed(
         mesh, [&](std::uint32_t position) { return welding.pointOf[position]; },
         [](std::size_t, const std::uint32_t point[3]) { return threePoints(point); });
     outcome.positions = mesh.values.size();
     outcome.points = mesh.valueOf.size();
     outcome.droppedTriangles = mesh.triangles() - mesh.keptTriangles;
+    outcome.largestMove = welding.largestMove;
 }
 
 SharedMesh<glm::dvec3> weldedMesh(const MeshSource& source, double tolerance, WeldOutcome& outcome) {

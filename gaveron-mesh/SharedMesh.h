@@ -103,9 +103,10 @@ void keepFirstUsed(SharedMesh<Value>& mesh, PointOf pointOf, Keep keep) {
 }
 
 // Welds a mesh numbered by position, equal numbers one (Sameness::Numbers), as the statistics
-// weld it: positions within tolerance become one point, written as the first position sent of
-// those joined, the points numbered in the order the kept triangles first use them; a triangle
-// with two corners in one point is dropped. What it did goes to outcome.
+// weld it (PointWelding.h: none carried farther than the tolerance), each point written as the
+// first position sent of those joined, the points numbered in the order the kept triangles first
+// use them; a triangle with two corners in one point is dropped. What it did goes to outcome,
+// with why not when it kept no triangle of those drawn (the mesh is not renumbered then).
 void weldMesh(SharedMesh<glm::dvec3>& mesh, double tolerance, WeldOutcome& outcome);
 
 // The positions draw() sends, welded so.

@@ -34,14 +34,19 @@ struct MeshStats {
     std::size_t slivers = 0;              // by kSliverHeightRatio, degenerate ones included
 
     double weldTolerance = kDefaultWeldTolerance;
-    double largestSeamGap = 0.0;         // largest distance between two distinct positions welded into one
-    std::size_t weldedVertices = 0;      // V: welded points used by a remaining face
+    double largestMove = 0.0;         // largest distance from a position to the point it is welded into
+    std::size_t weldedVertices = 0;   // V: welded points used by a remaining face
+    glm::dvec3 weldedBoundsMin{0.0};  // the bounds of those points, when there are any
+    glm::dvec3 weldedBoundsMax{0.0};
     std::size_t weldedEdges = 0;         // E
     std::size_t weldedFaces = 0;         // F: triangles whose corners stay three different points
     std::size_t collapsedTriangles = 0;  // triangles with two corners welded into one point
     long long eulerCharacteristic = 0;   // V - E + F
     std::size_t boundaryEdges = 0;       // edges of one face only: the surface is not closed there
     std::size_t overusedEdges = 0;       // edges of more than two faces
+    // "" unless the weld left no triangle of those drawn: then what PointWelding.h's
+    // weldLeftNothing says, and stats prints no figures
+    std::string weldLeftNothing;
 
     double largestVertexDistance = 0.0;    // from the exact surface
     double largestCentroidDistance = 0.0;  // the chord error

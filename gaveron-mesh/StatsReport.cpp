@@ -18,6 +18,10 @@ std::string jsonPoint(glm::dvec3 p) {
     return "[" + roundTripText(p.x) + ", " + roundTripText(p.y) + ", " + roundTripText(p.z) + "]";
 }
 
+std::string jsonBox(glm::dvec3 min, glm::dvec3 max) {
+    return "{\"min\": " + jsonPoint(min) + ", \"max\": " + jsonPoint(max) + "}";
+}
+
 // One figure as both forms show it: a line of the text (its label and value), and the members it
 // gives the JSON object, none where the JSON states it with another figure's.
 struct JsonMember {
@@ -32,9 +36,9 @@ struct Figure {
 };
 
 std::vector<Figure> figuresOf(const MeshLabel& mesh, const MeshStats& s) {
-    const std::string boundingBox = s.hasBounds ? "{\"min\": " + jsonPoint(s.boundsMin) +
-                                                      ", \"max\": " + jsonPoint(s.boundsMax) + "}"
-                                                : "null";
+    const std::string boundingBox = s.hasBounds ? jsonBox(s.boundsMin, s.boundsMax) : "null";
+    const bool welded = s.weldedFaces > 0;  // some triangle kept, so some point
+    const std::string weldedBox = welded ? jsonBox(s.weldedBoundsMin, s.weldedBoundsMax) : "null";
     return {
         {"shape", mesh.kind.name, {{"shape", std::string("\"") + mesh.kind.name + "\""}}},
         {"segments",
@@ -53,14 +57,17 @@ std::vector<Figure> figuresOf(const MeshLabel& mesh, const MeshStats& s) {
          text(s.slivers) + " (height under " + shortText(kSliverHeightRatio) +
              " of the longest edge, degenerate ones included)",
          {{"sliver_height_ratio", roundTripText(kSliverHeightRatio)}, {"slivers", text(s.slivers)}}},
-        {"largest seam gap",
-         roundTripText(s.largestSeamGap) + " (welding points within " + shortText(s.weldTolerance) + ")",
-         {{"weld_tolerance", roundTripText(s.weldTolerance)}, {"largest_seam_gap", roundTripText(s.largestSeamGap)}}},
+        {"largest move",
+         roundTripText(s.largestMove) + " (welding points within " + shortText(s.weldTolerance) +
+             ": the farthest a position is from its point)",
+         {{"weld_tolerance", roundTripText(s.weldTolerance)}, {"largest_move", roundTripText(s.largestMove)}}},
         {"welded V E F",
          text(s.weldedVertices) + " " + text(s.weldedEdges) + " " + text(s.weldedFaces),
          {{"welded_vertices", text(s.weldedVertices)},
           {"welded_edges", text(s.weldedEdges)},
           {"welded_faces", text(s.weldedFaces)}}},
+        {"welded box min", welded ? pointText(s.weldedBoundsMin) : "none", {{"welded_bounding_box", weldedBox}}},
+        {"welded box max", welded ? pointText(s.weldedBoundsMax) : "none", {}},
         {"V - E + F", text(s.eulerCharacteristic), {{"euler_characteristic", text(s.eulerCharacteristic)}}},
         {"collapsed by welding",
          text(s.collapsedTriangles) + " triangles",

@@ -64,6 +64,7 @@ std::string writeStl(const MeshSource& source, OutputBuffer& out) {
 std::string writeStl(const MeshSource& source, const VertexSharing& sharing, OutputBuffer& out, WeldOutcome& weld) {
     if (sharing.kind != VertexSharing::Kind::Welded) return writeStl(source, out);
     const SharedMesh<glm::dvec3> mesh = weldedMesh(source, sharing.tolerance, weld);
+    if (!weld.leftNothing.empty()) return weld.leftNothing;
     if (mesh.keptTriangles > kMostTriangles) return kTooMany;
     putHead(out, static_cast<std::uint32_t>(mesh.keptTriangles));
     for (std::size_t first = 0; first < mesh.vertexOf.size(); first += 3) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Prints the README's table of the cylinder's rim gap: for each count N, the smallest weld tolerance
-that leaves `cylinder N N` no open edge, as `gaveron-mesh stats cylinder N N --weld TOL` finds it,
-and whether the solid it closes is sound (V - E + F = 2, no edge of three faces or more); the
+that leaves `cylinder N N` no open edge, as `gaveron-mesh stats cylinder N N --weld TOL` finds it
+(a weld that leaves no triangle closes nothing), and whether the solid it closes is sound (V - E + F = 2, no edge of three faces or more); the
 triangles the weld collapses beside it.
 
 Usage: python3 scripts/readme/cylinder_rim_table.py [GAVERON_MESH]
@@ -25,12 +25,18 @@ TWO_DIGITS = [float(f"{m / 10}e{e}") for e in DECADES for m in range(10, 100)] +
 
 
 def stats(mesh, n, tolerance):
+    """stats' figures at the tolerance; None where the weld leaves no triangle (stats refuses it)."""
     words = [mesh, "stats", "cylinder", str(n), str(n), "--weld", f"{tolerance:.2g}", "--json"]
-    return json.loads(subprocess.run(words, check=True, capture_output=True, text=True).stdout)
+    done = subprocess.run(words, capture_output=True, text=True)
+    if done.returncode == 1 and "leaves no triangle" in done.stderr:
+        return None
+    done.check_returncode()
+    return json.loads(done.stdout)
 
 
 def closes(mesh, n, tolerance):
-    return stats(mesh, n, tolerance)["open_edges"] == 0
+    figures = stats(mesh, n, tolerance)
+    return figures is not None and figures["open_edges"] == 0
 
 
 def smallest_closing(mesh, n):
@@ -54,7 +60,7 @@ def smallest_closing(mesh, n):
 def main():
     top = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     mesh = sys.argv[1] if len(sys.argv) > 1 else os.path.join(top, "build", "gaveron-mesh", "gaveron-mesh")
-    print("| Counts | Row spacing | Vertex off surface | Smallest TOL that closes it | Largest seam gap at that TOL | "
+    print("| Counts | Row spacing | Vertex off surface | Smallest TOL that closes it | Largest move at that TOL | "
           "V − E + F | Overused edges | Collapsed triangles | Sound |")
     print("|---|---|---|---|---|---|---|---|---|")
     for n in COUNTS:
@@ -66,7 +72,7 @@ def main():
         f = stats(mesh, n, tolerance)
         sound = f["euler_characteristic"] == 2 and f["overused_edges"] == 0
         print(f"| {n} × {n} | {1 / n:.2g} | {f['largest_vertex_distance']:.3g} | {tolerance:.2g} | "
-              f"{f['largest_seam_gap']:.3g} | "
+              f"{f['largest_move']:.3g} | "
               f"{f['euler_characteristic']} | {f['overused_edges']} | {f['collapsed_triangles']} | "
               f"{'yes' if sound else 'no'} |")
 

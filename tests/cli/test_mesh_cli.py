@@ -261,11 +261,81 @@ def test_an_unwritable_path_gives_status_1_and_leaves_nothing(gaveron_mesh, tmp_
     assert sorted(p.name for p in tmp_path.rglob("*")) == ["file"], "a temporary file was left behind"
 
 
+# Welds that join two corners of every triangle drawn: one sector draws the sphere, the cone, the
+# cylinder and the torus as slivers whose two long sides lie within rounding of each other (the
+# last step round lands a few ulps off the first). stats welds at 1e-5 without --weld.
+EMPTIED = [("stl", "sphere", "1 5", "1e-5"), ("ply", "torus", "1 5", "1e-5"), ("obj", "cone", "1 5", "0.01"),
+           ("gltf", "cylinder", "1 8", "1e-5"), ("stats", "sphere", "1 1000", "1e-5"), ("stats", "torus", "5 1", None)]
+
+
+@pytest.mark.parametrize("command, shape, counts, tolerance", EMPTIED, ids=words)
+@pytest.mark.parametrize("to", ["file", "standard output"])
+def test_a_weld_that_leaves_no_triangle_writes_nothing_and_names_a_tolerance_that_keeps_some(
+        gaveron_mesh, tmp_path, command, shape, counts, tolerance, to):
+    """An empty solid would pass for a closed one (no open edge): status 1, one line that says
+    the tolerance left no triangle and names the largest that keeps some (three significant
+    digits, as the weld's line shows a tolerance: it keeps some, the next up none), nothing on
+    standard output and no file."""
+    target = tmp_path / "emptied"
+    weld = ("--weld", tolerance) if tolerance else ()
+    output = ("-o", str(target)) if to == "file" and command != "stats" else ()
+    result = run(gaveron_mesh, command, shape, *counts.split(), *weld, *output)
+    drawn = json.loads(run(gaveron_mesh, "stats", shape, *counts.split(), "--weld", "0", "--json").stdout)["triangles"]
+    said = re.fullmatch(r"gaveron-mesh: --weld (\S+) leaves no triangle: each of the (\d+) drawn has two corners "
+                        r"joined into one point; the largest TOL that keeps some is (\S+)\n", result.stderr)
+    assert (result.returncode, result.stdout) == (1, ""), result.stderr
+    assert said, result.stderr
+    assert (float(said.group(1)), int(said.group(2))) == (float(tolerance or "1e-5"), drawn)
+    assert os.listdir(tmp_path) == []
+    keeping = said.group(3)
+    assert keeping == "%.3g" % float(keeping) and float(keeping) < float(tolerance or "1e-5")
+    kept = run(gaveron_mesh, "stats", shape, *counts.split(), "--weld", keeping, "--json")
+    assert kept.returncode == 0 and json.loads(kept.stdout)["welded_faces"] > 0
+    digits, exponent = ("%.2e" % float(keeping)).split("e")
+    above = "%.2fe%s" % (float(digits) + 0.01, exponent) if digits != "9.99" else "1.00e%d" % (int(exponent) + 1)
+    assert run(gaveron_mesh, "stats", shape, *counts.split(), "--weld", above).returncode == 1
+
+
 @pytest.mark.skipif(not os.access("/dev/full", os.W_OK), reason="no writable /dev/full")
 def test_a_standard_output_that_cannot_take_the_data_gives_status_1(gaveron_mesh):
     with open("/dev/full", "w") as full:
         result = subprocess.run([gaveron_mesh, "obj", "cube"], stdout=full, stderr=subprocess.PIPE, timeout=60)
     assert result.returncode == 1
+
+
+# Welds that join two corners of every triangle drawn: one sector draws the sphere, the cone, the
+# cylinder and the torus as slivers whose two long sides lie within rounding of each other (the
+# last step round lands a few ulps off the first). stats welds at 1e-5 without --weld.
+EMPTIED = [("stl", "sphere", "1 5", "1e-5"), ("ply", "torus", "1 5", "1e-5"), ("obj", "cone", "1 5", "0.01"),
+           ("gltf", "cylinder", "1 8", "1e-5"), ("stats", "sphere", "1 1000", "1e-5"), ("stats", "torus", "5 1", None)]
+
+
+@pytest.mark.parametrize("command, shape, counts, tolerance", EMPTIED, ids=words)
+@pytest.mark.parametrize("to", ["file", "standard output"])
+def test_a_weld_that_leaves_no_triangle_writes_nothing_and_names_a_tolerance_that_keeps_some(
+        gaveron_mesh, tmp_path, command, shape, counts, tolerance, to):
+    """An empty solid would pass for a closed one (no open edge): status 1, one line that says
+    the tolerance left no triangle and names the largest that keeps some (three significant
+    digits, as the weld's line shows a tolerance: it keeps some, the next up none), nothing on
+    standard output and no file."""
+    target = tmp_path / "emptied"
+    weld = ("--weld", tolerance) if tolerance else ()
+    output = ("-o", str(target)) if to == "file" and command != "stats" else ()
+    result = run(gaveron_mesh, command, shape, *counts.split(), *weld, *output)
+    drawn = json.loads(run(gaveron_mesh, "stats", shape, *counts.split(), "--weld", "0", "--json").stdout)["triangles"]
+    said = re.fullmatch(r"gaveron-mesh: --weld (\S+) leaves no triangle: each of the (\d+) drawn has two corners "
+                        r"joined into one point; the largest TOL that keeps some is (\S+)\n", result.stderr)
+    assert (result.returncode, result.stdout) == (1, ""), result.stderr
+    assert said, result.stderr
+    assert (float(said.group(1)), int(said.group(2))) == (float(tolerance or "1e-5"), drawn)
+    assert os.listdir(tmp_path) == []
+    keeping = said.group(3)
+    assert keeping == "%.3g" % float(keeping) and float(keeping) < float(tolerance or "1e-5")
+    kept = run(gaveron_mesh, "stats", shape, *counts.split(), "--weld", keeping, "--json")
+    assert kept.returncode == 0 and json.loads(kept.stdout)["welded_faces"] > 0
+    digits, exponent = ("%.2e" % float(keeping)).split("e")
+    above = "%.2fe%s" % (float(digits) + 0.01, exponent) if digits != "9.99" else "1.00e%d" % (int(exponent) + 1)
+    assert run(gaveron_mesh, "stats", shape, *counts.split(), "--weld", above).returncode == 1
 
 
 @pytest.mark.skipif(not os.access("/dev/full", os.W_OK), reason="no writable /dev/full")
@@ -553,7 +623,7 @@ def test_the_weld_tolerance_is_a_distance_from_0_to_its_bound_written_as_the_rul
         assert result.stderr.splitlines()[0].startswith("gaveron-mesh: " + expected), result.stderr
     else:
         assert (result.returncode, result.stderr) == (0, "")
-        said = r"^largest seam gap +\S+ \(welding points within %s\)$" % re.escape(shown)
+        said = r"^largest move +\S+ \(welding points within %s: " % re.escape(shown)
         assert re.search(said, result.stdout, re.M), result.stdout
 
 
@@ -562,8 +632,8 @@ def test_stats_weld_at_its_default_is_stats_without_it(gaveron_mesh):
         assert run(gaveron_mesh, "stats", *args, "--weld", "1e-5").stdout == run(gaveron_mesh, "stats", *args).stdout
 
 
-WELD_LINE = re.compile(r"gaveron-mesh: welded ([0-9]+) positions into ([0-9]+) points within (\S+); "
-                       r"dropped ([0-9]+) triangles whose corners the weld joined\n")
+WELD_LINE = re.compile(r"gaveron-mesh: welded ([0-9]+) positions into ([0-9]+) points within (\S+), the farthest "
+                       r"moved by (\S+); dropped ([0-9]+) triangles whose corners the weld joined\n")
 
 
 @pytest.mark.parametrize("command", ["obj", "stl", "gltf", "ply"])
@@ -574,26 +644,31 @@ WELD_LINE = re.compile(r"gaveron-mesh: welded ([0-9]+) positions into ([0-9]+) p
     ("sphere", ("10", "10"), "1e-5", 20),
     ("cone", ("8", "8"), "0", None),
     ("cube", ("0", "5"), "1e-5", 0),
+    # above the spacing of the sphere's rows (7.9e-3): neighbours join and many triangles go, but
+    # not every one, as when a chain of neighbours carried every point onto another
+    ("sphere", ("200", "200"), "0.01", None),
 ])
 def test_a_welded_export_says_in_one_line_what_it_joined_and_dropped(gaveron_mesh, tmp_path, command, shape, counts,
                                                                       tolerance, dropped):
     """Status 0, the file written, and one line on standard error whose figures are stats' at the
-    same tolerance: the distinct positions, the points left (V) and the triangles collapsed. With
-    --indexed as well the weld decides: the same file. Without --weld, no line."""
+    same tolerance: the distinct positions, the points left (V), the largest move and the triangles
+    collapsed. With --indexed as well the weld decides: the same file. Without --weld, no line."""
     target = tmp_path / ("welded." + command)
     result = run(gaveron_mesh, command, shape, *counts, "--weld", tolerance, "-o", str(target))
     assert result.returncode == 0 and result.stdout == ""
     line = WELD_LINE.fullmatch(result.stderr)
     assert line, result.stderr
     figures = json.loads(run(gaveron_mesh, "stats", shape, *counts, "--weld", tolerance, "--json").stdout)
-    assert [int(line.group(1)), int(line.group(2)), int(line.group(4))] == [
-        figures["distinct_positions"], figures["welded_vertices"], figures["collapsed_triangles"]]
+    assert [int(line.group(1)), int(line.group(2)), float(line.group(4)), int(line.group(5))] == [
+        figures["distinct_positions"], figures["welded_vertices"], float("%.3g" % figures["largest_move"]),
+        figures["collapsed_triangles"]]
+    assert (figures["welded_faces"] > 0) == (figures["triangles"] > 0), "a drawn shape keeps triangles"
     assert line.group(3) == run(gaveron_mesh, "stats", shape, *counts, "--weld", tolerance).stdout.split(
-        "welding points within ")[1].split(")")[0]
+        "welding points within ")[1].split(":")[0]
     if dropped is not None:
-        assert int(line.group(4)) == dropped
+        assert int(line.group(5)) == dropped
     if shape == "cube" and counts == ("10", "10"):
-        assert result.stderr.startswith("gaveron-mesh: welded 1917 positions into 602 points within 1e-05;")
+        assert result.stderr.startswith("gaveron-mesh: welded 1917 positions into 602 points within 1e-05,")
     unwelded = [()]
     if command != "stl":  # which has no indices
         both = tmp_path / ("both." + command)

@@ -3,9 +3,10 @@ admesh's check of the welded STL, a manifold check of our own over every welded 
 counts of the indexed files, Khronos' glTF-Validator over the indexed, welded and empty GLBs.
 
 What a welded file must hold is worked out here from its definition, from the unindexed export
-of the same shape: the positions sent are joined when they lie within TOL of one another (and
-transitively), each group is written as the first sent of it, and a triangle that gets two
-corners of one group is dropped. The closed shapes' vertex and face counts come from how each
+of the same shape: the positions sent are taken in the order first sent, each one not joined yet
+is a point and joins every position not joined yet within TOL of it (so none moves farther than
+TOL, and no chain of near neighbours is joined), and a triangle that gets two corners of one
+point is dropped. The closed shapes' vertex and face counts come from how each
 primitive is tessellated (closed_counts).
 
     GLTF_VALIDATOR=.cache/npm/node_modules/gltf-validator pytest-3 -c tests/pytest.ini \\
@@ -34,6 +35,13 @@ CLOSED = [("cube", 10, 10, "1e-5"), ("cube", 1, 1, "1e-5"), ("cube", 3, 3, "1e-5
           ("cone", 3, 3, "1e-5"), ("torus", 60, 60, "1e-5"), ("torus", 3, 3, "1e-5"), ("torus", 24, 12, "1e-5"),
           ("cylinder", 60, 60, "1e-4"), ("cylinder", 300, 300, "2e-3")]
 
+# Welds above the spacing of the rings next to a pole or an apex (at 40 x 40 the sphere's first
+# ring's points lie 6.2e-3 apart, the cone's top five rings' 2e-3 to 9.8e-3): each ring joins in
+# arcs, none moving farther than TOL, and the solid stays closed, coarser there than its
+# tessellation. Joining every two points within TOL instead carried those rings whole onto one of
+# their points, up to 0.078 off.
+CHAINED = [("sphere", 40, 40, "0.01"), ("cone", 40, 40, "0.01")]
+
 # Welds that leave cracks: a tolerance of 0 joins only equal positions, and the cube's faces
 # place their shared borders a unit in the last place apart; the cylinder under its rim gap;
 # the cube at unequal counts, whose faces meet in T-junctions that no weld closes.
@@ -45,8 +53,8 @@ CRACKED = [("cube", 10, 10, "0"), ("cylinder", 60, 60, "1e-5"), ("cylinder", 300
 INDEXED = [("cube", 10, 10), ("cube", 7, 3), ("cylinder", 60, 60), ("cone", 10, 8), ("sphere", 60, 60),
            ("torus", 24, 12), ("sphere", 3, 3), ("cube", 0, 5)]
 
-WELD_LINE = re.compile(r"gaveron-mesh: welded (\d+) positions into (\d+) points within (\S+); "
-                       r"dropped (\d+) triangles? whose corners the weld joined\n")
+WELD_LINE = re.compile(r"gaveron-mesh: welded (\d+) positions into (\d+) points within (\S+), the farthest moved "
+                       r"by (\S+); dropped (\d+) triangles? whose corners the weld joined\n")
 
 
 def case_id(case):
@@ -116,7 +124,8 @@ Obj = collections.namedtuple("Obj", "positions normals faces lines")
 
 def read_obj(path):
     """An OBJ's v and vn lines (as numbers), its faces as three (position, normal) index pairs
-    and its l elements as two position indices, all counted from 0."""
+    (the normal None where a face names positions only) and its l elements as two position
+    indices, all counted from 0."""
     positions, normals, faces, lines = [], [], [], []
     with open(path) as f:
         for line in f:
@@ -127,8 +136,8 @@ def read_obj(path):
                 normals.append(tuple(float(v) for v in rest.split()))
             elif word == "f":
                 corners = [corner.split("//") for corner in rest.split()]
-                assert all(len(corner) == 2 for corner in corners) and len(corners) == 3, line
-                faces.append(tuple((int(p) - 1, int(n) - 1) for p, n in corners))
+                assert len({len(corner) for corner in corners}) == 1 and len(corners) == 3, line
+                faces.append(tuple((int(c[0]) - 1, int(c[1]) - 1 if len(c) == 2 else None) for c in corners))
             elif word == "l":
                 lines.append(tuple(int(p) - 1 for p in rest.split()))
     return Obj(positions, normals, faces, lines)
@@ -226,45 +235,41 @@ def stream_of(exports, shape, x, y):
     return exports.memo(("stream", shape, x, y), lambda: Stream(read_obj(exports.file("obj", shape, x, y)[0])))
 
 
+def distance(p, q):
+    """As the program measures it: the square root of the squares summed in order."""
+    dx, dy, dz = p[0] - q[0], p[1] - q[1], p[2] - q[2]
+    return math.sqrt(dx * dx + dy * dy + dz * dz)
+
+
 class Weld:
-    """The sent positions welded at a tolerance, by its definition: two positions within
-    `tolerance` of each other are one point, transitively, and the point is the first sent of
-    them. Also the largest distance between two distinct positions so joined (the seam gap)."""
+    """The sent positions welded at a tolerance, by its definition: in the order first sent, each
+    position not joined yet is a point and joins every position not joined yet within `tolerance`
+    of it. Also the largest distance from a position to its point (the largest move)."""
 
     def __init__(self, sent, tolerance):
         order = {}
         for position in sent:
             order.setdefault(position, len(order))
         self.positions = list(order)  # distinct by value, in the order first sent
-        parent = list(range(len(self.positions)))
-
-        def root(i):
-            while parent[i] != i:
-                parent[i] = parent[parent[i]]
-                i = parent[i]
-            return i
-
-        self.seam_gap = 0.0
-        if tolerance > 0:
-            # cells of the tolerance's size: a point within it of another lies in the same or a
-            # next cell; each pair of cells is looked at once
-            cells = collections.defaultdict(list)
-            for i, p in enumerate(self.positions):
-                cells[tuple(math.floor(v / tolerance) for v in p)].append(i)
-            ahead = [d for d in itertools.product((-1, 0, 1), repeat=3) if d > (0, 0, 0)]
-            for cell, members in cells.items():
-                pairs = list(itertools.combinations(members, 2))
-                for d in ahead:
-                    other = cells.get((cell[0] + d[0], cell[1] + d[1], cell[2] + d[2]))
-                    if other:
-                        pairs += itertools.product(members, other)
-                for i, j in pairs:
-                    distance = math.dist(self.positions[i], self.positions[j])
-                    if distance <= tolerance:
-                        self.seam_gap = max(self.seam_gap, distance)
-                        a, b = root(i), root(j)
-                        parent[max(a, b)] = min(a, b)  # the earlier sent leads the group
-        self.point_of = {p: self.positions[root(i)] for i, p in enumerate(self.positions)}
+        self.point_of = {}
+        self.largest_move = 0.0
+        # cubes of the tolerance's size: a position within it of another lies in the same cube or
+        # one of the 26 around it
+        size = tolerance if tolerance > 0 else 1.0
+        cubes = collections.defaultdict(list)
+        for p in self.positions:
+            cubes[tuple(math.floor(v / size) for v in p)].append(p)
+        around = list(itertools.product((-1, 0, 1), repeat=3))
+        for p in self.positions:
+            if p in self.point_of:
+                continue
+            self.point_of[p] = p
+            cube = tuple(math.floor(v / size) for v in p)
+            for d in around if tolerance > 0 else ():
+                for q in cubes.get((cube[0] + d[0], cube[1] + d[1], cube[2] + d[2]), ()):
+                    if q not in self.point_of and distance(p, q) <= tolerance:
+                        self.point_of[q] = p
+                        self.largest_move = max(self.largest_move, distance(p, q))
         self.points = sorted(set(self.point_of.values()), key=order.get)
 
 
@@ -381,9 +386,12 @@ def signed_volume(points, triangles):
 # ---- each welded format read back as points and triangles
 
 def welded_obj(path):
+    """A welded OBJ: its v lines and faces over them, which name no normal (and no vn line is
+    there), and each face's corners' points."""
     obj = read_obj(path)
+    assert obj.normals == [] and all(n is None for face in obj.faces for _, n in face), "a welded OBJ has no normals"
     triangles = [tuple(p for p, _ in face) for face in obj.faces]
-    corners = [tuple((obj.positions[p], obj.normals[n]) for p, n in face) for face in obj.faces]
+    corners = [tuple(obj.positions[p] for p in face) for face in triangles]
     return obj, triangles, corners
 
 
@@ -405,32 +413,41 @@ def welded_glb(path):
 
 
 def weld_report(stderr):
-    """(positions, points, tolerance, dropped) from the weld's one stderr line."""
+    """(positions, points, tolerance, largest move, dropped) from the weld's one stderr line; the
+    move as it is shown, to three significant digits."""
     found = WELD_LINE.fullmatch(stderr)
     assert found, "not the weld's one line: %r" % stderr
-    return int(found.group(1)), int(found.group(2)), float(found.group(3)), int(found.group(4))
+    return (int(found.group(1)), int(found.group(2)), float(found.group(3)), float(found.group(4)),
+            int(found.group(5)))
 
 
-@pytest.mark.parametrize("shape, x, y, tolerance", CLOSED + CRACKED, ids=map(case_id, CLOSED + CRACKED))
+def shown(value):
+    """A number as the weld's line shows it (C's %.3g), read back."""
+    return float("%.3g" % value)
+
+
+@pytest.mark.parametrize("shape, x, y, tolerance", CLOSED + CHAINED + CRACKED, ids=map(case_id, CLOSED + CHAINED + CRACKED))
 def test_welded_files_hold_the_stream_welded(exports, shape, x, y, tolerance):
-    """Every welded format holds exactly the weld of the sent positions (the first sent of each
-    group, triangles that collapse dropped, the rest in the order sent); the closed shapes are
-    closed 2-manifolds with the counts of their tessellation, and stats at the same tolerance
-    counts what our check counts."""
+    """Every welded format holds exactly the weld of the sent positions (each point the first sent
+    of those joined to it, none farther than TOL from where it was sent, triangles that collapse
+    dropped, the rest in the order sent); the closed shapes are closed 2-manifolds, with the
+    counts of their tessellation where no ring joins in arcs, and stats at the same tolerance
+    counts what our check counts, its largest move and the bounds after the weld included."""
     stream = stream_of(exports, shape, x, y)
     weld = exports.memo(("weld", shape, x, y, tolerance), lambda: Weld(stream.sent, float(tolerance)))
     kept = welded_triangles(stream, weld)
     dropped = len(stream.corners) - len(kept)
     sent = set(stream.sent)
-    reported = (len(weld.positions), len(weld.points), float(tolerance), dropped)
+    reported = (len(weld.positions), len(weld.points), float(tolerance), shown(weld.largest_move), dropped)
 
     obj_path, obj_stderr = exports.file("obj", shape, x, y, "--weld", tolerance)
     obj, triangles, corners = welded_obj(obj_path)
     assert weld_report(obj_stderr) == reported, "obj"
-    assert corners == kept, "OBJ: the welded triangles with their corners' normals, in the order sent"
+    assert corners == [tuple(point for point, _ in triangle) for triangle in kept], "OBJ: the welded triangles"
     assert set(obj.positions) <= sent, "a point the stream did not send"
-    assert len({bits(n) for n in obj.normals}) == len(obj.normals), "each normal written once"
-    assert {bits(n) for n in obj.normals} == {bits(n) for t in kept for _, n in t}, "the kept corners' normals"
+    moved = [distance(p, point) for triangle, welded in zip((t for t in stream.corners if len(
+        {weld.point_of[p] for p, _ in t}) == 3), corners) for (p, _), point in zip(triangle, welded)]
+    assert max(moved, default=0.0) <= float(tolerance), "a corner moved farther than TOL"
     figures = topology(obj.positions, triangles)
 
     expected = [tuple(single3(point) for point, _ in triangle) for triangle in kept]
@@ -463,19 +480,74 @@ def test_welded_files_hold_the_stream_welded(exports, shape, x, y, tolerance):
             stats["collapsed_triangles"], stats["open_edges"], stats["overused_edges"]) == (
         figures["vertices"], figures["edges"], figures["faces"], figures["euler"], dropped, figures["open_edges"],
         figures["overused_edges"]), "stats --weld %s" % tolerance
-    assert stats["largest_seam_gap"] == pytest.approx(weld.seam_gap, rel=1e-9, abs=1e-300)
-    print("%s %d %d --weld %s: %d positions into %d points, %d dropped, largest seam gap %.3g, %d open edges" %
-          (shape, x, y, tolerance, len(weld.positions), len(weld.points), dropped, weld.seam_gap,
+    assert stats["largest_move"] == weld.largest_move <= float(tolerance)
+    box = stats["welded_bounding_box"]
+    assert [box["min"], box["max"]] == [[min(p[k] for p in obj.positions) for k in range(3)],
+                                        [max(p[k] for p in obj.positions) for k in range(3)]]
+    print("%s %d %d --weld %s: %d positions into %d points, %d dropped, largest move %.3g, %d open edges" %
+          (shape, x, y, tolerance, len(weld.positions), len(weld.points), dropped, weld.largest_move,
            figures["open_edges"]))
 
-    if (shape, x, y, tolerance) in CLOSED:
+    if (shape, x, y, tolerance) in CHAINED:
+        coarser = dict(closed_figures(shape, x, y), vertices=figures["vertices"], edges=figures["edges"],
+                       faces=figures["faces"])
+        assert figures == coarser and figures["faces"] < closed_counts(shape, x, y)[1]
+    elif (shape, x, y, tolerance) in CLOSED:
         assert figures == closed_figures(shape, x, y)
         assert dropped == dropped_by_weld(shape, x, y)
-        # outward winding encloses a positive volume, under the unit cube's
-        volume = signed_volume(obj.positions, triangles)
-        assert 0 < volume <= 1.0 + 1e-6, volume
     else:
         assert figures["open_edges"] > 0, "a crack the weld cannot close"
+        return
+    # outward winding encloses a positive volume, under the unit cube's
+    volume = signed_volume(obj.positions, triangles)
+    assert 0 < volume <= 1.0 + 1e-6, volume
+
+
+def read_as_trimesh(path):
+    """An OBJ read by trimesh's rule: each corner a vertex of its position and, where the face
+    names one, its normal; corners that agree on both are one vertex, and corners at one position
+    whose normals differ stay apart. Points (a vertex's position) and triangles over them."""
+    obj = read_obj(path)
+    number = {}
+    points = []
+    triangles = []
+    for face in obj.faces:
+        corners = []
+        for p, n in face:
+            key = (bits(obj.positions[p]), None if n is None else bits(obj.normals[n]))
+            if key not in number:
+                number[key] = len(points)
+                points.append(obj.positions[p])
+            corners.append(number[key])
+        triangles.append(tuple(corners))
+    return points, triangles
+
+
+def read_by_meshio(path):
+    """Debian's meshio (python3-meshio) reading a file: its points and triangles. It refuses an
+    OBJ whose vn lines are not one a v line."""
+    try:
+        import meshio
+    except ImportError:
+        pytest.fail("meshio not found: install python3-meshio (scripts/setup/packages-test.txt)")
+    mesh = meshio.read(path)
+    assert [block.type for block in mesh.cells] == ["triangle"], mesh.cells
+    return [tuple(p) for p in mesh.points.tolist()], [tuple(t) for t in mesh.cells[0].data.tolist()]
+
+
+@pytest.mark.parametrize("shape, x, y, tolerance", CLOSED + CHAINED, ids=map(case_id, CLOSED + CHAINED))
+def test_the_welded_obj_is_the_closed_solid_to_meshio_and_to_trimesh(exports, shape, x, y, tolerance):
+    """meshio loads the welded OBJ (it refused the vn lines, fewer than the v lines), and both it
+    and trimesh's rule (which kept the cube's, the cone's and the cylinder's corners apart where
+    their normals differed) find the closed solid the file indexes: the same points and faces,
+    every edge between two faces."""
+    path, _ = exports.file("obj", shape, x, y, "--weld", tolerance)
+    obj = read_obj(path)
+    figures = topology(obj.positions, [tuple(p for p, _ in face) for face in obj.faces])
+    assert (figures["open_edges"], figures["overused_edges"], figures["parts"]) == (0, 0, 1)
+    for reader in (read_by_meshio, read_as_trimesh):
+        points, triangles = reader(path)
+        assert topology(points, triangles) == figures, reader.__name__
 
 
 # the cylinder's counts with a tolerance under its rim gap and one above it; the gap grows with
@@ -487,8 +559,9 @@ RIM_GAPS = [(60, 60, "1e-5", "1e-4"), (300, 300, "1e-3", "2e-3"), (3, 60, "1e-6"
 def test_cylinder_closes_once_the_tolerance_passes_its_rim_gap(exports, x, y, under, above):
     """The cylinder's rim gap, measured here as the farthest a point of the cap's rim lies from
     the top row's points it should meet: at a tolerance above it the weld closes the cylinder,
-    and stats' largest seam gap is at least as wide (the rims' last steps, which land off their
-    first points, may pair wider); a tolerance under it leaves the top rim open."""
+    and stats' largest move is at least as wide (each cap rim point, sent first, takes in the top
+    row's point across the gap; the rims' last steps, which land off their first points, may move
+    farther); a tolerance under it leaves the top rim open."""
     stream = stream_of(exports, "cylinder", x, y)
     # the top cap is sent first, its rim at exactly y = 0.5; the body's top row lands a few ulps off
     cap_rim = {p for triangle in stream.corners[:x] for p, _ in triangle if p[1] == 0.5 and (p[0], p[2]) != (0, 0)}
@@ -501,12 +574,48 @@ def test_cylinder_closes_once_the_tolerance_passes_its_rim_gap(exports, x, y, un
     assert float(under) < gap < float(above)
 
     closed = exports.stats("cylinder", x, y, "--weld", above)
-    print("cylinder %d %d: rim gap %.4g, stats' largest seam gap at %s: %.4g" % (x, y, gap, above,
-                                                                              closed["largest_seam_gap"]))
-    assert gap <= closed["largest_seam_gap"] <= float(above)
+    print("cylinder %d %d: rim gap %.4g, stats' largest move at %s: %.4g" % (x, y, gap, above,
+                                                                          closed["largest_move"]))
+    assert gap <= closed["largest_move"] <= float(above)
     assert (closed["open_edges"], closed["welded_vertices"]) == (0, closed_counts("cylinder", x, y)[0])
     cracked = exports.stats("cylinder", x, y, "--weld", under)
     assert cracked["open_edges"] > 0
+
+
+# The counts and tolerances that carried points far off when every two points within TOL were
+# joined, rings next to the cone's apex and the sphere's poles having neighbours closer than TOL:
+# the cone's apex came down to y = 0.485, 0.015 off, and the sphere's first ring collapsed onto
+# one of its points.
+HIGH_COUNTS = [("cone", 1000, 1000, "5e-5"), ("sphere", 1000, 1000, "1e-5")]
+
+
+@pytest.mark.parametrize("shape, x, y, tolerance", HIGH_COUNTS, ids=map(case_id, HIGH_COUNTS))
+def test_a_weld_at_high_counts_moves_no_point_farther_than_its_tolerance(exports, shape, x, y, tolerance):
+    """stats and the weld's line give the largest move, at most TOL; the bounds after the weld
+    (stats', and the welded PLY's points) lie within TOL of the bounds sent, the apex in its place;
+    the first ring above the sphere's bottom pole (radius 0.5 sin(pi / 1000)) keeps its round: its
+    points join in arcs within TOL of their point, each at most 2 TOL of the ring, so at least
+    2 pi r / (2 TOL) points of it stay."""
+    limit = float(tolerance)
+    stats = exports.stats(shape, x, y, "--weld", tolerance)
+    assert 0 < stats["largest_move"] <= limit
+    sent, welded = stats["bounding_box"], stats["welded_bounding_box"]
+    for k in range(3):
+        assert sent["min"][k] <= welded["min"][k] <= sent["min"][k] + limit, ("min", k)
+        assert sent["max"][k] - limit <= welded["max"][k] <= sent["max"][k], ("max", k)
+    path, stderr = exports.file("ply", shape, x, y, "--weld", tolerance)
+    assert weld_report(stderr) == (stats["distinct_positions"], stats["welded_vertices"], limit,
+                                   shown(stats["largest_move"]), stats["collapsed_triangles"])
+    points = read_ply(path).vertices
+    assert len(points) == stats["welded_vertices"]
+    assert [[min(p[k] for p in points) for k in range(3)], [max(p[k] for p in points) for k in range(3)]] == [
+        [single(v) for v in welded["min"]], [single(v) for v in welded["max"]]]
+    if shape == "sphere":
+        radius = 0.5 * math.sin(math.pi / y)
+        ring = [p for p in points if abs(math.hypot(p[0], p[2]) - radius) < 1e-6 and p[1] < 0]
+        assert len(ring) >= 2 * math.pi * radius / (2 * limit), len(ring)
+    else:
+        assert stats["open_edges"] == 0 and stats["euler_characteristic"] == 2
 
 
 def admesh_report(path):
@@ -724,7 +833,7 @@ def test_empty_exports_hold_nothing_and_stay_valid(exports, shape, x, y, options
         kind_options = options if kind in ("obj", "gltf") else tuple(o for o in options if o != "--normals")
         path, stderr = exports.file(kind, shape, x, y, *kind_options)
         if "--weld" in options:
-            assert weld_report(stderr) == (0, 0, float(options[1]), 0), kind
+            assert weld_report(stderr) == (0, 0, float(options[1]), 0.0, 0), kind
         else:
             assert stderr == "", kind
         with open(path, "rb") as f:

@@ -101,8 +101,8 @@ TEST(MeshStats, SeamsMissByRoundingOnlyAndVerticesLieOnTheSurface) {
             const MeshStats stats = statsOf(type, count, count);
             // every primitive has points computed twice along different roads (a closing rim
             // point, a shared cube edge), so some gap is there, but only of rounding size
-            EXPECT_GT(stats.largestSeamGap, 0.0);
-            EXPECT_LT(stats.largestSeamGap, 3e-6);
+            EXPECT_GT(stats.largestMove, 0.0);
+            EXPECT_LT(stats.largestMove, 3e-6);
             // the cylinder's rim drifts most: about 2e-5 outward in its last row at 60 by 60
             const double offSurface = type == SHAPE_CYLINDER ? 3e-5 : 1e-6;
             EXPECT_LT(stats.largestVertexDistance, offSurface);
@@ -177,8 +177,8 @@ TEST(MeshStats, FindsInwardNormalsOpenEdgesAndAWeldGapItIsShown) {
     moved.corners[100].position.x += 4e-6;
     const MeshStats shifted = statsOf(moved, SHAPE_SPHERE);
     EXPECT_EQ(shifted.eulerCharacteristic, 2);
-    EXPECT_NEAR(shifted.largestSeamGap, 4e-6, 1e-7);
-    EXPECT_GT(shifted.largestSeamGap, sound.largestSeamGap);
+    EXPECT_NEAR(shifted.largestMove, 4e-6, 1e-7);
+    EXPECT_GT(shifted.largestMove, sound.largestMove);
     // moved beyond the tolerance it splits from its copies and tears the surface open
     moved.corners[100].position.x += 1e-4;
     EXPECT_GT(statsOf(moved, SHAPE_SPHERE).boundaryEdges, 0u);
@@ -296,7 +296,7 @@ TEST(MeshStats, SignedZerosAreOnePositionAndTheBoundsKeepTheZeroSeenFirst) {
     EXPECT_EQ(stats.weldedEdges, 5u);  // A-C once for both triangles
     EXPECT_EQ(stats.boundaryEdges, 4u);
     EXPECT_EQ(stats.eulerCharacteristic, 1);  // a disc
-    EXPECT_EQ(stats.largestSeamGap, 0.0);     // equal numbers, not merely close ones
+    EXPECT_EQ(stats.largestMove, 0.0);        // equal numbers, not merely close ones
     // neither zero is less than the other, so the first one met stays the least x
     EXPECT_TRUE(std::signbit(stats.boundsMin.x));
     EXPECT_EQ(stats.boundsMin, glm::dvec3(0.0));

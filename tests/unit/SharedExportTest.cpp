@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -315,48 +316,56 @@ Sent sentBy(const MeshSource& source) {
 }
 
 // The points the sent positions weld into, found here another way than the program finds them:
-// the positions sorted by the sum of their coordinates, each compared with those whose sum is
-// within tolerance times the square root of 3 after it (no point within the tolerance lies
-// further), and joined in groups; each group's point is the position sent first. For each
-// position (without signed zeros), the bits of its point as first sent.
-std::map<Bits, Bits> pointsOf(const Sent& sent, double tolerance) {
+// the distinct positions (-0 and +0 one) in the order first sent, and also sorted by the sum of
+// their coordinates; each one not joined yet, in the order sent, keeps its place and joins every
+// position not joined yet within the tolerance of it, found among those whose sum lies within
+// tolerance times the square root of 3 of its own (no point within the tolerance lies further).
+// For each position (without signed zeros), the bits of its point as first sent; and the largest
+// distance from a position to its point.
+struct Points {
+    std::map<Bits, Bits> of;
+    double largestMove = 0.0;
+};
+
+Points pointsOf(const Sent& sent, double tolerance) {
     std::vector<std::pair<Bits, glm::dvec3>> positions;
     std::map<Bits, std::size_t> indexOf;
     for (const glm::dvec3& p : sent.positions) {
         const Bits key = withoutSignedZeros(p);
         if (indexOf.emplace(key, positions.size()).second) positions.emplace_back(key, p);
     }
-    std::vector<std::size_t> group(positions.size());  // the group's first position, in send order
-    for (std::size_t i = 0; i < group.size(); ++i) group[i] = i;
-    const auto root = [&](std::size_t i) {
-        while (group[i] != i) i = group[i] = group[group[i]];
-        return i;
-    };
-    std::vector<std::size_t> bySum(positions.size());
-    for (std::size_t i = 0; i < bySum.size(); ++i) bySum[i] = i;
+    constexpr std::size_t kNone = ~std::size_t{0};
+    std::vector<std::size_t> kept(positions.size(), kNone);  // the position each one is joined to
     const auto sum = [&](std::size_t i) {
         return positions[i].second.x + positions[i].second.y + positions[i].second.z;
     };
+    std::vector<std::size_t> bySum(positions.size());
+    for (std::size_t i = 0; i < bySum.size(); ++i) bySum[i] = i;
     std::sort(bySum.begin(), bySum.end(), [&](std::size_t a, std::size_t b) { return sum(a) < sum(b); });
     const double window = tolerance * std::sqrt(3.0) * (1 + 1e-9);
-    for (std::size_t i = 0; i < bySum.size(); ++i) {
-        for (std::size_t j = i + 1; j < bySum.size() && sum(bySum[j]) - sum(bySum[i]) <= window; ++j) {
-            if (glm::distance(positions[bySum[i]].second, positions[bySum[j]].second) > tolerance) continue;
-            const std::size_t a = root(bySum[i]);
-            const std::size_t b = root(bySum[j]);
-            group[std::max(a, b)] = std::min(a, b);
+    Points points;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        if (kept[i] != kNone) continue;
+        kept[i] = i;
+        const auto from = std::lower_bound(bySum.begin(), bySum.end(), sum(i) - window,
+                                           [&](std::size_t j, double value) { return sum(j) < value; });
+        for (auto j = from; j != bySum.end() && sum(*j) <= sum(i) + window; ++j) {
+            if (kept[*j] != kNone) continue;
+            const double move = glm::distance(positions[i].second, positions[*j].second);
+            if (move > tolerance) continue;
+            kept[*j] = i;
+            points.largestMove = std::max(points.largestMove, move);
         }
     }
-    std::map<Bits, Bits> points;
-    for (const auto& [key, index] : indexOf) points[key] = sent.firstBits.at(positions[root(index)].first);
+    for (const auto& [key, index] : indexOf) points.of[key] = sent.firstBits.at(positions[kept[index]].first);
     return points;
 }
 
 // Checks a welded OBJ against what was sent, welded here: each sent triangle whose corners stay
-// three points is the next triangle of the file, each corner the bits of its point's first send
-// and the normal as sent; the others are dropped. Returns how many were.
+// three points is the next triangle of the file, each corner the bits of its point's first send,
+// within the tolerance of the position sent there; the others are dropped. Returns how many were.
 std::size_t checkWeldedAgainstSent(const testsupport::ObjMesh& welded, const Sent& sent, double tolerance) {
-    const std::map<Bits, Bits> points = pointsOf(sent, tolerance);
+    const std::map<Bits, Bits> points = pointsOf(sent, tolerance).of;
     std::size_t written = 0;
     std::size_t dropped = 0;
     for (std::size_t first = 0; first < sent.positions.size(); first += 3) {
@@ -371,9 +380,10 @@ std::size_t checkWeldedAgainstSent(const testsupport::ObjMesh& welded, const Sen
             return dropped;
         }
         for (int k = 0; k < 3; ++k) {
-            EXPECT_EQ(bitsOf(welded.positions[welded.cornerVertex[written + k]]), point[k])
-                << "sent triangle " << first / 3 << " corner " << k;
-            EXPECT_EQ(bitsOf(welded.normals[welded.cornerNormal[written + k]]), bitsOf(sent.normals[first + k]));
+            const glm::dvec3& at = welded.positions[welded.cornerVertex[written + k]];
+            EXPECT_EQ(bitsOf(at), point[k]) << "sent triangle " << first / 3 << " corner " << k;
+            EXPECT_LE(glm::distance(at, sent.positions[first + k]), tolerance)
+                << "sent triangle " << first / 3 << " corner " << k << " moved past the tolerance";
         }
         written += 3;
     }
@@ -381,7 +391,10 @@ std::size_t checkWeldedAgainstSent(const testsupport::ObjMesh& welded, const Sen
     return dropped;
 }
 
-const double kTolerances[] = {0.0, 1e-5, 1e-3};
+// 0.01, above the spacing of the rings next to the sphere's poles and the cone's apex at 60 x 60
+// (some 2.7e-3 and 1.4e-3 to 8.7e-3 for the cone's top rows), where joining every two points
+// within the tolerance would carry whole rings onto one of their points.
+const double kTolerances[] = {0.0, 1e-5, 1e-3, kWeldToleranceMax};
 
 TEST(SharedExport, WeldedFilesHaveTheFiguresStatsGivesAtTheSameToleranceAndOnlyPositionsSent) {
     PrimitiveSet all;
@@ -399,6 +412,9 @@ TEST(SharedExport, WeldedFilesHaveTheFiguresStatsGivesAtTheSameToleranceAndOnlyP
                 EXPECT_EQ(objFile.weld.positions, stats.distinctPositions);
                 EXPECT_EQ(objFile.weld.points, stats.weldedVertices);
                 EXPECT_EQ(objFile.weld.droppedTriangles, stats.collapsedTriangles);
+                EXPECT_EQ(objFile.weld.largestMove, stats.largestMove);
+                EXPECT_EQ(stats.largestMove, pointsOf(sent, tolerance).largestMove);
+                EXPECT_LE(stats.largestMove, tolerance);
                 const Topology topology = topologyOf(mesh.cornerVertex);
                 EXPECT_TRUE(topology.threeCornersEach);
                 EXPECT_EQ(mesh.positions.size(), stats.weldedVertices);
@@ -409,10 +425,20 @@ TEST(SharedExport, WeldedFilesHaveTheFiguresStatsGivesAtTheSameToleranceAndOnlyP
                 EXPECT_EQ(topology.overusedEdges, stats.overusedEdges);
                 EXPECT_EQ(topology.euler, stats.eulerCharacteristic);
                 EXPECT_TRUE(numberedAsFirstUsed(mesh.cornerVertex, mesh.positions.size()));
-                EXPECT_TRUE(numberedAsFirstUsed(mesh.cornerNormal, mesh.normals.size()));
-                EXPECT_EQ(distinctCount(mesh.normals, [](const glm::dvec3& n) { return bitsOf(n); }),
-                          mesh.normals.size());
+                // no normals: each would have to be one a point, which its corners do not agree on
+                EXPECT_TRUE(mesh.normals.empty());
+                EXPECT_TRUE(mesh.cornerNormal.empty());
+                EXPECT_FALSE(mesh.facesWithNormals && !mesh.cornerVertex.empty());
                 EXPECT_EQ(checkWeldedAgainstSent(mesh, sent, tolerance), stats.collapsedTriangles);
+                if (!mesh.positions.empty()) {  // the bounds after the weld are those of the points written
+                    glm::dvec3 low = mesh.positions[0], high = mesh.positions[0];
+                    for (const glm::dvec3& p : mesh.positions) {
+                        low = glm::min(low, p);
+                        high = glm::max(high, p);
+                    }
+                    EXPECT_EQ(stats.weldedBoundsMin, low);
+                    EXPECT_EQ(stats.weldedBoundsMax, high);
+                }
 
                 // PLY, glTF and STL write the same points in the same order and index them alike
                 const testsupport::PlyMesh plyMesh = testsupport::readPly(ply(source, welded(tolerance)).bytes);
@@ -499,13 +525,14 @@ TEST(SharedExport, WeldedClosedPrimitivesAreClosedSurfacesWoundOneWay) {
 
 // The cylinder's top row drifts off its cap's rim by accumulated rounding: at 60 x 60 by more than
 // 1e-5, so that the default weld leaves both rims open. stats, welding at a tolerance above the
-// gap and below the rows' spacing (1/60), gives the gap; a weld just above it closes the cylinder,
-// one just below leaves it open.
+// gap and below the rows' spacing (1/60), gives the gap as its largest move (a rim point joined to
+// its neighbour across the gap); a weld just above it closes the cylinder, one just below leaves
+// it open.
 TEST(SharedExport, CylinderClosesOnceTheToleranceExceedsItsRimGap) {
     PrimitiveSet all;
     const PrimitiveKind& kind = *primitiveKindOf(SHAPE_CYLINDER);
     const ShapeSource source(kind.in(all), kind, 60, 60);
-    const double gap = computeStats(source, 1e-4).largestSeamGap;
+    const double gap = computeStats(source, 1e-4).largestMove;
     EXPECT_GT(gap, 1e-5);
     EXPECT_LT(gap, 1e-4);
     const Topology below = topologyOf(testsupport::readObj(obj(source, welded(gap * 0.99)).bytes).cornerVertex);
@@ -514,8 +541,6 @@ TEST(SharedExport, CylinderClosesOnceTheToleranceExceedsItsRimGap) {
     EXPECT_EQ(above.openEdges, 0u);
     EXPECT_TRUE(above.orientedClosed);
     EXPECT_EQ(above.euler, 2);
-    // 60 open edges a rim: the top rim apart from the body's top row, the bottom rim likewise or not
-    EXPECT_EQ(below.openEdges % 60, 0u);
 }
 
 // The cube's faces are grids of their own: at unequal counts n x m, four of its twelve edges join
@@ -542,7 +567,7 @@ TEST(SharedExport, CubeAtUnequalCountsKeepsItsTJunctionsAfterAnyWeld) {
 //   T3 (2,0,0) (2+3e-6,0,0) (2,1,0)             a sliver whose two corners 1e-5 joins
 //   T4 (3,0,0) (4,0,0) (3,1,0)
 //   T5 (3+6e-6,0,0) (4,1,0) (4,0,0)             6e-6 from T4's first corner
-//   T6 (3+1.2e-5,0,0) (3,2,0) (4,2,0)           6e-6 from T5's, 1.2e-5 from T4's: joined by the chain
+//   T6 (3+1.2e-5,0,0) (3,2,0) (4,2,0)           6e-6 from T5's, 1.2e-5 from T4's: a chain of two steps
 DrawnShape rowOfTriangles() {
     const glm::dvec3 z(0.0, 0.0, 1.0);
     const std::vector<glm::dvec3> positions = {
@@ -555,7 +580,7 @@ DrawnShape rowOfTriangles() {
     return drawn;
 }
 
-TEST(SharedExport, WeldJoinsWithinTheToleranceTransitivelyAndWritesTheFirstPositionSent) {
+TEST(SharedExport, WeldJoinsWithinTheToleranceOfTheFirstPositionSentAndNeverByAChain) {
     DrawnShape drawn = rowOfTriangles();
     const ShapeSource source(drawn, *primitiveKindOf(SHAPE_CUBE), 1, 1);
     struct Case {
@@ -563,36 +588,99 @@ TEST(SharedExport, WeldJoinsWithinTheToleranceTransitivelyAndWritesTheFirstPosit
         std::uint64_t positions;  // distinct as numbers: the 18 corners but (4,0,0) again and the -0
         std::uint64_t points;     // written: those a kept triangle uses
         std::uint64_t dropped;
+        bool chainJoined;  // T6's first corner joined to T4's
+        double largestMove;
     };
-    // 1e-5: (1,0,0) and its neighbour, the sliver's two, T4's to T6's first corners (by the chain)
-    // join: 16 - 4 = 12 points, of which the sliver's two are left unused with it
-    const Case cases[] = {{0.0, 16, 16, 0}, {1e-5, 16, 10, 1}, {kWeldToleranceMax, 16, 10, 1}};
+    // 1e-5: (1,0,0) and its neighbour, the sliver's two, and T4's and T5's first corners join,
+    // but not T6's, 1.2e-5 from the point T5's joined: 16 - 3 = 13 points, of which the sliver's
+    // two are left unused with it. 0.01 takes T6's in as well, 1.2e-5 from T4's.
+    const Case cases[] = {
+        {0.0, 16, 16, 0, false, 0.0}, {1e-5, 16, 11, 1, false, 6e-6}, {kWeldToleranceMax, 16, 10, 1, true, 1.2e-5}};
     for (const Case& c : cases) {
         SCOPED_TRACE("--weld " + std::to_string(c.tolerance));
         const Exported file = obj(source, welded(c.tolerance));
         EXPECT_EQ(file.weld.positions, c.positions);
         EXPECT_EQ(file.weld.points, c.points);
         EXPECT_EQ(file.weld.droppedTriangles, c.dropped);
+        EXPECT_NEAR(file.weld.largestMove, c.largestMove, 1e-12);  // the differences of the sums, rounded
         const testsupport::ObjMesh mesh = testsupport::readObj(file.bytes);
         ASSERT_EQ(mesh.positions.size(), c.points);
         ASSERT_EQ(mesh.cornerVertex.size(), 3 * (6 - c.dropped));
         // T2's third corner, -0 sent after +0, is T1's third point, written with T1's +0
         EXPECT_EQ(mesh.cornerVertex[5], mesh.cornerVertex[2]);
         EXPECT_EQ(bitsOf(mesh.positions[mesh.cornerVertex[5]]), bitsOf(glm::dvec3(0, 1, 0)));
-        const std::size_t t6 = 3 * (5 - c.dropped);  // T6's first corner
+        const std::size_t t5 = 3 * (4 - c.dropped);  // T5's first corner
+        const std::size_t t6 = t5 + 3;
         if (c.tolerance > 0.0) {
             EXPECT_EQ(mesh.cornerVertex[3], mesh.cornerVertex[1]);        // T2's first corner is T1's second
-            EXPECT_EQ(mesh.cornerVertex[t6], mesh.cornerVertex[t6 - 6]);  // the chain: T6's first is T4's
-            EXPECT_EQ(bitsOf(mesh.positions[mesh.cornerVertex[t6]]), bitsOf(glm::dvec3(3, 0, 0)));  // never an average
+            EXPECT_EQ(mesh.cornerVertex[t5], mesh.cornerVertex[t5 - 3]);  // T5's first is T4's
+            EXPECT_EQ(bitsOf(mesh.positions[mesh.cornerVertex[t5]]), bitsOf(glm::dvec3(3, 0, 0)));  // never an average
         } else {
             EXPECT_NE(mesh.cornerVertex[3], mesh.cornerVertex[1]);
-            EXPECT_EQ(bitsOf(mesh.positions[mesh.cornerVertex[t6]]), bitsOf(glm::dvec3(3 + 1.2e-5, 0, 0)));
         }
+        EXPECT_EQ(mesh.cornerVertex[t6] == mesh.cornerVertex[t5 - 3], c.chainJoined);
+        EXPECT_EQ(bitsOf(mesh.positions[mesh.cornerVertex[t6]]),
+                  bitsOf(glm::dvec3(c.chainJoined ? 3.0 : 3 + 1.2e-5, 0, 0)));
     }
     // indexed, the -0 is a position of its own: lossless
     const testsupport::ObjMesh shared = testsupport::readObj(obj(source, indexed()).bytes);
     EXPECT_EQ(shared.positions.size(), 17u);
     EXPECT_EQ(bitsOf(shared.positions[shared.cornerVertex[5]]), bitsOf(glm::dvec3(-0.0, 1, 0)));
+}
+
+// The positions a primitive sends, each distinct one numbered as a weld numbers them.
+class SentPositions final : public glrecorder::GeometrySink {
+public:
+    explicit SentPositions(std::size_t expected) : positions(expected) {}
+    void triangle(const glrecorder::SentVertex& a, const glrecorder::SentVertex& b,
+                  const glrecorder::SentVertex& c) override {
+        for (const glrecorder::SentVertex* corner : {&a, &b, &c}) positions.numberOf(corner->position);
+    }
+    PositionIndex positions;
+};
+
+// Near the sphere's poles and the cone's apex the rings shrink: once a ring's neighbours lie
+// closer than the tolerance, joining every two points within it would join the whole ring, and
+// then the ring after, carrying points many times the tolerance off (at 1000 x 1000 with 5e-5 the
+// cone's apex came down to y = 0.485, 0.015 off). No position may end farther than the tolerance
+// from where it was sent, and each point is the first sent of those joined into it; the weld's
+// largest move is the farthest any went. The counts and tolerances are the ones that carried
+// points off, and a sound weld of each shape.
+TEST(SharedExport, NoPositionEndsFartherThanTheToleranceFromWhereItWasSent) {
+    struct Case {
+        OBJ_TYPE type;
+        Counts counts;
+        double tolerance;
+    };
+    const Case cases[] = {
+        {SHAPE_CONE, {1000, 1000}, 5e-5}, {SHAPE_SPHERE, {1000, 1000}, 1e-5}, {SHAPE_SPHERE, {40, 40}, 0.01},
+        {SHAPE_CONE, {40, 40}, 0.01},     {SHAPE_TORUS, {300, 300}, 1e-3},    {SHAPE_CYLINDER, {300, 300}, 2e-3},
+        {SHAPE_CUBE, {60, 60}, 1e-5},
+    };
+    PrimitiveSet all;
+    for (const Case& c : cases) {
+        const PrimitiveKind& kind = *primitiveKindOf(c.type);
+        SCOPED_TRACE(caseName(kind, c.counts) + " --weld " + std::to_string(c.tolerance));
+        const ShapeSource source(kind.in(all), kind, c.counts.x, c.counts.y);
+        SentPositions sent(1000);
+        source.sendTriangles(sent);
+        const Welding welding = weldPositions(sent.positions, c.tolerance);
+        ASSERT_EQ(welding.pointOf.size(), sent.positions.size());
+        std::size_t movedTooFar = 0;
+        std::size_t notFirst = 0;
+        double farthest = 0.0;
+        for (std::size_t n = 0; n < sent.positions.size(); ++n) {
+            const std::uint32_t point = welding.pointOf[n];
+            const double move = glm::distance(sent.positions[n], sent.positions[point]);
+            if (move > c.tolerance) ++movedTooFar;
+            if (point > n || welding.pointOf[point] != point) ++notFirst;
+            farthest = std::max(farthest, move);
+        }
+        EXPECT_EQ(movedTooFar, 0u);
+        EXPECT_EQ(notFirst, 0u);
+        EXPECT_EQ(welding.largestMove, farthest);
+        EXPECT_GT(farthest, 0.0);
+    }
 }
 
 // The weld searches cubes no smaller than a billionth, so that a tolerance far below the
@@ -624,6 +712,68 @@ TEST(SharedExport, WeldingHoldsForAnyToleranceInItsRange) {
         ASSERT_EQ(welding.pointOf.size(), positions.size());
         EXPECT_EQ(welding.pointOf.front() == welding.pointOf.back(), c.joined);
         EXPECT_EQ(welding.pointOf.front(), 0u);  // a group's point is its first position
+    }
+}
+
+// A weld that joins two corners of every triangle drawn would leave an empty solid, which reads
+// as closed (no open edge): each export refuses it, writing nothing, and stats gives no figures;
+// the message says which tolerance keeps some. Two triangles whose shortest edges are 2.5e-6 and
+// 4e-7 long: the first stays below 2.5e-6, so 2.49e-6 keeps it, and nothing above 2.5e-6 keeps
+// either. Corners that are one position collapse a triangle at any tolerance, 0 included.
+TEST(SharedExport, AWeldThatLeavesNoTriangleIsRefusedAndSaysWhatKeepsSome) {
+    const glm::dvec3 z(0.0, 0.0, 1.0);
+    DrawnShape narrow;
+    for (const glm::dvec3& p : {glm::dvec3(0, 0, 0), glm::dvec3(2.5e-6, 0, 0), glm::dvec3(0, 1, 0), glm::dvec3(5, 0, 0),
+                                glm::dvec3(5, 4e-7, 0), glm::dvec3(6, 0, 0)}) {
+        narrow.corners.push_back(Corner{p, z});
+    }
+    DrawnShape flat;
+    for (const glm::dvec3& p : {glm::dvec3(0, 0, 0), glm::dvec3(-0.0, 0, 0), glm::dvec3(0, 1, 0)}) {
+        flat.corners.push_back(Corner{p, z});
+    }
+    struct Case {
+        DrawnShape* drawn;
+        double tolerance;
+        const char* said;  // "" when the weld keeps some
+    };
+    const Case cases[] = {
+        {&narrow, 1e-5,
+         "--weld 1e-05 leaves no triangle: each of the 2 drawn has two corners joined into one point; the largest "
+         "TOL that keeps some is 2.49e-06"},
+        {&narrow, 2.5e-6,
+         "--weld 2.5e-06 leaves no triangle: each of the 2 drawn has two corners joined into one point; the largest "
+         "TOL that keeps some is 2.49e-06"},
+        {&narrow, 2.49e-6, ""},
+        {&flat, 0.0,
+         "--weld 0 leaves no triangle: the one drawn has two corners at one place, which no TOL keeps apart"},
+        {&flat, kWeldToleranceMax,
+         "--weld 0.01 leaves no triangle: the one drawn has two corners at one place, which no TOL keeps apart"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        const ShapeSource source(*c.drawn, *primitiveKindOf(SHAPE_CUBE), 1, 1);
+        EXPECT_EQ(computeStats(source, c.tolerance).weldLeftNothing, c.said);
+        const std::function<std::string(OutputBuffer&, WeldOutcome&)> writers[] = {
+            [&](OutputBuffer& out, WeldOutcome& weld) {
+                return writeObj(source, false, welded(c.tolerance), out, weld);
+            },
+            [&](OutputBuffer& out, WeldOutcome& weld) { return writePly(source, welded(c.tolerance), out, weld); },
+            [&](OutputBuffer& out, WeldOutcome& weld) {
+                return writeGltf(source, true, welded(c.tolerance), out, weld);
+            },
+            [&](OutputBuffer& out, WeldOutcome& weld) { return writeStl(source, welded(c.tolerance), out, weld); },
+        };
+        for (const auto& write : writers) {
+            std::string refused;
+            const testsupport::Written written = writtenBytes([&](OutputBuffer& out) {
+                WeldOutcome weld;
+                refused = write(out, weld);
+                EXPECT_EQ(weld.leftNothing, refused);
+                return refused.empty();
+            });
+            EXPECT_EQ(refused, c.said);
+            EXPECT_EQ(written.bytes.empty(), *c.said != '\0');  // refused: not a byte
+        }
     }
 }
 

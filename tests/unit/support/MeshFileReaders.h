@@ -1,9 +1,9 @@
 #pragma once
 // Small readers of the files gaveron-mesh writes, written from the formats alone and not from the
-// writers: an OBJ's v, vn and f lines, a binary little-endian PLY's header, vertices and faces, a
-// GLB's chunks with a JSON reader that knows objects, arrays, strings and numbers. Each gives the
-// file's vertices and its triangles as indices into them, so a test can expand the indices or
-// count the edges.
+// writers: an OBJ's v, vn and f lines (faces with or without normals), a binary little-endian
+// PLY's header, vertices and faces, a GLB's chunks with a JSON reader that knows objects, arrays,
+// strings and numbers. Each gives the file's vertices and its triangles as indices into them, so
+// a test can expand the indices or count the edges.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -23,9 +23,11 @@ struct ObjMesh {
     std::vector<glm::dvec3> positions;        // the v lines, in order (those of every object)
     std::vector<glm::dvec3> normals;          // the vn lines
     std::vector<std::uint64_t> cornerVertex;  // three a face: 0-based index into positions
-    std::vector<std::uint64_t> cornerNormal;  // likewise into normals
+    std::vector<std::uint64_t> cornerNormal;  // likewise into normals, when the faces name them
     std::vector<std::uint64_t> lineEnds;      // two an l line: 0-based index into positions
-    bool wellFormed = true;                   // every face "f p//n p//n p//n" with indices in range
+    bool facesWithNormals = true;             // "f p//n p//n p//n" (or no face), not "f p p p"
+    // every face "f p//n p//n p//n", or every one "f p p p", with indices in range
+    bool wellFormed = true;
 };
 
 inline ObjMesh readObj(const std::string& text) {
@@ -47,11 +49,15 @@ inline ObjMesh readObj(const std::string& text) {
             at += 2;
             for (int k = 0; k < 3; ++k) {
                 const unsigned long long position = std::strtoull(at, &end, 10);
-                mesh.wellFormed = mesh.wellFormed && std::strncmp(end, "//", 2) == 0;
+                const bool withNormal = std::strncmp(end, "//", 2) == 0;
+                if (mesh.cornerVertex.empty()) mesh.facesWithNormals = withNormal;
+                mesh.wellFormed = mesh.wellFormed && withNormal == mesh.facesWithNormals && position >= 1;
+                mesh.cornerVertex.push_back(position - 1);
+                at = end;
+                if (!withNormal) continue;
                 const unsigned long long normal = std::strtoull(end + 2, &end, 10);
                 at = end;
-                mesh.wellFormed = mesh.wellFormed && position >= 1 && normal >= 1;
-                mesh.cornerVertex.push_back(position - 1);
+                mesh.wellFormed = mesh.wellFormed && normal >= 1;
                 mesh.cornerNormal.push_back(normal - 1);
             }
             mesh.wellFormed = mesh.wellFormed && *at == '\0';
