@@ -48,9 +48,12 @@ CallInterpreter::CallInterpreter(GeometrySink& sink) : sink(sink), placing(sink.
 // Every call has its case: a call added to the list of calls is a build error here until it
 // is said what it does to the geometry.
 void CallInterpreter::onCall(const Call& call) {
-    // nearly every call is a normal or a vertex: those two before the jump through the table
+    // nearly every call is a vertex or a normal: those before the jump through the table
+    if (call.function == GlFunction::glVertex3f || call.function == GlFunction::glVertex3d ||
+        call.function == GlFunction::glVertex4fv) {
+        return vertex(call);
+    }
     if (call.function == GlFunction::glNormal3f) return normal(call);
-    if (call.function == GlFunction::glVertex3f) return vertex(call);
     switch (call.function) {
         case GlFunction::glBegin:
             return beginBlock(call);
