@@ -30,11 +30,14 @@ test: build build-sanitize
 test-sanitize: build-sanitize
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS) -LE e2e
 
-# The page: built by emscripten in $(BUILD_DIR)/web/build/page, then served on 127.0.0.1.
+# The page: built by emscripten in $(BUILD_DIR)/web/build/page, then served on 127.0.0.1 port
+# $(PORT) (0: one the system chooses). A port another program holds is refused before building.
+PORT ?= 8000
 web:
+	@sh scripts/web/serve-page.sh --check $(PORT)
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAVERON_BUILD_WEB=ON -DGAVERON_WEB_JOBS=$(JOBS)
 	cmake --build $(BUILD_DIR) --target gaveron_web -j $(JOBS)
-	sh scripts/web/serve-page.sh $(BUILD_DIR)/web/build/page
+	sh scripts/web/serve-page.sh $(BUILD_DIR)/web/build/page $(PORT)
 
 # Not part of the test command: the benchmarks, their table and plot (bench/README.md).
 bench:

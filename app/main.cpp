@@ -7,6 +7,7 @@
 #include "HeapBehaviour.h"
 #include "MyAppWindow.h"
 #include "StandardDescriptors.h"
+#include "ToolkitOptions.h"
 
 int main(int, char**) {
     openClosedStandardDescriptors();
@@ -15,6 +16,8 @@ int main(int, char**) {
     chooseHeapBehaviour();
     // Each trace line leaves when its event is handled, also into a pipe or a file.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // the toolkit's defaults, without its preference files (which it would rewrite)
+    fixToolkitOptions();
     openDisplay();
     win = new MyAppWindow(800, 600, "Gaveron");
     if (!displayOffersOpenGL(*win->canvas)) return 1;

@@ -304,6 +304,8 @@ int main(int argc, char** argv) {
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime();
             add("frame/canvas_no_normals" + suffix, {&canvas, &context, shape, segments, false, 2.0 * surfaceVertices});
+            // every pass, by the wall clock: what bench/web_page.py sets the page's frame beside
+            add("frame/canvas" + suffix, {&canvas, &context, shape, segments, true, allVertices});
             benchmark::RegisterBenchmark(("frame/processor_time" + suffix).c_str(), timeFrameProcessorTime,
                                          FrameSetting{&canvas, &context, shape, segments, true, allVertices})
                 ->Unit(benchmark::kMillisecond)

@@ -13,7 +13,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # the package's revision of the upstream version, the one its changelog's first entry names
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 2)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -57,9 +57,6 @@ add_custom_command(OUTPUT ${gaveron_changelog}
   COMMENT "Compressing the Debian changelog")
 add_custom_target(debian_changelog ALL DEPENDS ${gaveron_changelog})
 install(FILES ${gaveron_changelog} DESTINATION ${GAVERON_DOC_DIR} COMPONENT debian EXCLUDE_FROM_ALL)
-# what lintian reports that does not apply to a package made outside Debian, and why
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
-        RENAME gaveron COMPONENT debian EXCLUDE_FROM_ALL)
 # the package holds the default install and that component
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};ALL;/" "${CMAKE_BINARY_DIR};${PROJECT_NAME};debian;/")
 

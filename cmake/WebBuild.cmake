@@ -12,6 +12,15 @@ add_library(glm::glm INTERFACE IMPORTED)
 set_target_properties(glm::glm PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${glm_link_dir}
                       INTERFACE_SYSTEM_INCLUDE_DIRECTORIES ${glm_link_dir})
 
+# The toolkit's key codes (FL/Enumerations.H, macros only, nothing to link): the page traces a
+# key as the viewer's toolkit names it. Its folder alone goes on the include path, as GLM's does.
+find_path(GAVERON_FLTK_PARENT FL/Enumerations.H PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(fltk_link_dir ${CMAKE_BINARY_DIR}/fltk-headers)
+file(MAKE_DIRECTORY ${fltk_link_dir})
+file(CREATE_LINK ${GAVERON_FLTK_PARENT}/FL ${fltk_link_dir}/FL SYMBOLIC)
+add_library(gaveron_fltk_key_codes INTERFACE)
+target_include_directories(gaveron_fltk_key_codes SYSTEM INTERFACE ${fltk_link_dir})
+
 # emscripten's own GL/gl.h and GL/glu.h declare every entry point the recorder defines
 add_library(gaveron_gl_headers INTERFACE)
 

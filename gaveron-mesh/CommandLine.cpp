@@ -1,6 +1,8 @@
 #include "CommandLine.h"
 
 #include <algorithm>
+#include <cctype>
+#include <limits>
 
 #include <CLI/CLI.hpp>
 
@@ -26,10 +28,10 @@ std::vector<std::string> valueNames(const OptionSpec& option) {
 }
 
 // "cube, cylinder, cone, sphere or torus"
-std::string joined(const std::vector<std::string>& items) {
+std::string joined(const std::vector<std::string>& items, const char* last = " or ") {
     std::string text;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) text += i + 1 == items.size() ? " or " : ", ";
+        if (i > 0) text += i + 1 == items.size() ? last : ", ";
         text += items[i];
     }
     return text;
@@ -92,24 +94,86 @@ std::string wordsSynopsis(const CommandSpec& command) {
     return text;
 }
 
-// Options shown in the usage: every option but --help, each with those that need it inside its
+// The options every command takes that the usage lines leave out, as the last lines show them.
+bool isProgramOption(const OptionSpec* option) { return option == &kHelpOption || option == &kVersionOption; }
+
+// Options shown in the usage: every option but --help and --version, each with those that need it inside its
 // brackets: "[-o FILE [--force]]".
 std::string optionsSynopsis(const std::vector<const OptionSpec*>& options, const OptionSpec* needed) {
     std::string text;
     for (const OptionSpec* option : options) {
-        if (option == &kHelpOption || option->needs != needed) continue;
+        if (isProgramOption(option) || option->needs != needed) continue;
         text += " [" + option->synopsis() + optionsSynopsis(options, option) + "]";
     }
     return text;
 }
 
-const char* const kOrderNote =
-    "Words and options may come in any order after the command. An option's value is the next word, or "
-    "follows '=' (--output=FILE) or a one-letter option (-oFILE); -- ends the options.";
-const char* const kNumberNote =
-    "Numbers are written in decimal: an optional sign, then 0 or digits that do not start with 0 (7, +7 and -7, "
-    "not 07); the scale may go on with a point and digits (0.5), and --weld's TOL too, then with an exponent (1e-5, "
-    "2.5E-3, 1e-05).";
+// The first option with one value that has a one-letter name too (-o FILE): the example the
+// note on options gives of both ways of attaching a value.
+const OptionSpec* attachedExample(const std::vector<const OptionSpec*>& options) {
+    for (const OptionSpec* option : options) {
+        if (option->shortName && option->valueCount() == 1) return option;
+    }
+    return nullptr;
+}
+
+// How words and options are given: in any order, and the ways an option takes its value.
+std::string orderNote(bool takesWords, const std::vector<const OptionSpec*>& options) {
+    std::string note = takesWords ? "Words and options may come in any order after the command, up to --, which ends "
+                                    "the options."
+                                  : "";
+    if (const OptionSpec* option = attachedExample(options)) {
+        const std::string value = option->values;
+        note += std::string(note.empty() ? "" : " ") + "An option's value is the next word, or follows '=' after a " +
+                "long option's name (" + option->name + "=" + value + "), or a one-letter option in the same word (" +
+                option->shortName + value + ", so that " + option->shortName + "=" + value + " names '=" + value +
+                "').";
+    }
+    return note;
+}
+
+// How the numbers among the words and the options' values are written ("" when none is a
+// number): the one rule, then what each value that may go on past its integer part may add.
+std::string numberNote(const std::vector<const WordSpec*>& words, const std::vector<const OptionSpec*>& options) {
+    bool numbers = false;
+    for (const WordSpec* word : words) numbers = numbers || word->form != ValueForm::Text;
+    std::vector<std::string> goingOn;
+    for (const OptionSpec* option : options) {
+        numbers = numbers || option->form != ValueForm::Text;
+        std::string added;
+        if (option->form == ValueForm::Fraction) added = "a point and digits (0.5).";
+        if (option->form == ValueForm::FractionAndExponent) {
+            added =
+                "a point and digits, then an exponent (1e-5, 2.5E-3, 1e-05); one not 0 but below the smallest "
+                "normal double (" +
+                shortestDecimal(std::numeric_limits<double>::min()) + ") is refused.";
+        }
+        if (added.empty()) continue;
+        const std::string sentence = std::string(option->name) + "'s " + option->values + " may go on with " + added;
+        if (std::find(goingOn.begin(), goingOn.end(), sentence) == goingOn.end()) goingOn.push_back(sentence);
+    }
+    if (!numbers) return "";
+    std::string note =
+        "Numbers are written in decimal: an optional sign, then 0 or digits that do not start with 0 (7, +7 and -7, "
+        "not 07).";
+    for (const std::string& sentence : goingOn) note += " " + sentence;
+    return note + " A number is held against its range as written, digit for digit, before it is rounded.";
+}
+
+void appendNotes(std::string& help, const std::vector<const WordSpec*>& words,
+                 const std::vector<const OptionSpec*>& options) {
+    const std::string order = orderNote(!words.empty(), options);
+    const std::string numbers = numberNote(words, options);
+    if (order.empty() && numbers.empty()) return;
+    help += "\n";
+    if (!order.empty()) appendWrapped(help, order, 0, 0);
+    if (!numbers.empty()) appendWrapped(help, numbers, 0, 0);
+}
+
+const char* const kExitStatusNote =
+    "Exit status: 0 on success; 1 when the output cannot be written or is refused (binary output to a terminal "
+    "with no -o included), when memory runs out, and when render's picture cannot be drawn whole; 2 for bad "
+    "arguments.";
 
 }  // namespace
 
@@ -142,18 +206,21 @@ const OptionSpec kForceOption = {"--force",
                                  "replace an existing FILE",
                                  &kOutputOption};
 
-// CLI11 reads -h and --help itself: this entry puts them in the usage and the help.
+// CLI11 reads -h, --help and --version itself: these entries put them in the help.
 const OptionSpec kHelpOption = {"--help", "-h", nullptr,
                                 [](const std::vector<std::string>&, MeshRequest&) { return std::string(); },
                                 "print this help and exit"};
 
+const OptionSpec kVersionOption = {"--version", nullptr, nullptr,
+                                   [](const std::vector<std::string>&, MeshRequest&) { return std::string(); },
+                                   "print the program's version and exit"};
+
 std::vector<const OptionSpec*> optionsOf(const CommandSpec& command) {
     std::vector<const OptionSpec*> options = command.options;
-    if (command.writesFile()) {
-        options.push_back(&kOutputOption);
-        options.push_back(&kForceOption);
-    }
+    options.push_back(&kOutputOption);
+    options.push_back(&kForceOption);
     options.push_back(&kHelpOption);
+    options.push_back(&kVersionOption);
     return options;
 }
 
@@ -189,8 +256,10 @@ void addCommand(CLI::App& parser, CollectedCommand& collected) {
     CLI::App* app = parser.add_subcommand(command.name, command.summary);
     collected.app = app;
     for (const OptionSpec* option : optionsOf(command)) {
-        if (option != &kHelpOption) collected.options.emplace_back(option);
+        if (!isProgramOption(option)) collected.options.emplace_back(option);
     }
+    // the same rule as --help's: anywhere before "--", whatever else the line holds
+    app->set_version_flag(kVersionOption.name, std::string());
     app->add_option("WORDS",
                     [&collected](const CLI::results_t& words) {
                         collected.words = words;
@@ -235,6 +304,69 @@ const WordSpec* wordOfKindElsewhere(const CommandTable& table, const std::string
     return nullptr;
 }
 
+// The edit distance of two words, a swap of neighbours counting as one edit (optimal string
+// alignment), letters compared without their case.
+std::size_t editDistance(const std::string& a, const std::string& b) {
+    const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t change = lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+            if (i > 1 && j > 1 && lower(a[i - 1]) == lower(b[j - 2]) && lower(a[i - 2]) == lower(b[j - 1]))
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[a.size()][b.size()];
+}
+
+// Whether word is near enough to name to be taken for a slip of the keyboard: two edits at most
+// and at most half the name's letters ("cub", "Cube", "spehre", "drawn"), or the first three
+// letters or more of it ("cyl", "norm").
+bool isNear(const std::string& word, const std::string& name, std::size_t distance) {
+    const bool start = word.size() >= 3 && word.size() < name.size() &&
+                       editDistance(word, name.substr(0, word.size())) == 0;
+    return (distance <= 2 && 2 * distance <= name.size()) || start;
+}
+
+struct NearName {
+    const WordSpec* word = nullptr;  // whose kind the name is of
+    std::string name;
+};
+
+// The name among those the command's words take nearest the word, when one is near: the fewest
+// edits, the first in the command's words and their names on a tie.
+NearName nearestName(const CommandSpec& command, const std::string& word) {
+    NearName nearest;
+    std::size_t best = std::numeric_limits<std::size_t>::max();
+    for (const WordSpec* slot : command.words) {
+        if (!slot->names) continue;
+        for (const std::string& name : slot->names()) {
+            const std::size_t distance = editDistance(word, name);
+            if (isNear(word, name, distance) && distance < best) {
+                best = distance;
+                nearest = {slot, name};
+            }
+        }
+    }
+    return nearest;
+}
+
+// "a shape is cube, cylinder, cone, sphere or torus; a count an integer from -1000 to 1000": each
+// kind of word the command takes, once, with what a word of it is.
+std::string kindsText(const CommandSpec& command) {
+    std::string text;
+    std::vector<std::string> said;
+    for (const WordSpec* slot : command.words) {
+        if (std::find(said.begin(), said.end(), slot->kind) != said.end()) continue;
+        text += std::string(said.empty() ? "a " : "; a ") + slot->kind + (said.empty() ? " is " : " ") + slot->expected;
+        said.emplace_back(slot->kind);
+    }
+    return text;
+}
+
 // Places the words (see CommandLine.h) and reads them into the request: "" or the complaint.
 std::string placeWords(const CommandTable& table, const CommandSpec& command, const std::vector<std::string>& words,
                        MeshRequest& request) {
@@ -265,9 +397,16 @@ std::string placeWords(const CommandTable& table, const CommandSpec& command, co
             if (const WordSpec* other = wordOfKindElsewhere(table, word))
                 return "unexpected argument " + shownWord(word) + " (" + command.name + " takes no " + other->name +
                        ")";
-            // of no kind known: the first word still wanted names it
+            if (slots.empty()) return "unexpected argument " + shownWord(word);
+            // of no kind known: a slip of the keyboard, else what the first name still wanted
+            // says of it, else an unknown word
+            const NearName near = nearestName(command, word);
+            if (near.word)
+                return std::string("unknown ") + near.word->kind + " " + shownWord(word) + " (did you mean " +
+                       shownWord(near.name) + "?)";
             target = firstUnfilled([](const WordSpec&) { return true; });
-            if (target == slots.size()) return "unexpected argument " + shownWord(word);
+            if (target == slots.size() || !slots[target]->names)
+                return "unknown word " + shownWord(word) + " (" + kindsText(command) + ")";
         }
         MeshRequest trial = request;
         std::string complaint = slots[target]->parse(word, trial);
@@ -284,30 +423,65 @@ std::string placeWords(const CommandTable& table, const CommandSpec& command, co
         while (begin > 0 && slots[begin - 1]->optional) --begin;
         std::size_t end = slot;
         while (end + 1 < slots.size() && slots[end + 1]->optional) ++end;
+        std::vector<std::string> run;
+        bool given = false;
         for (std::size_t other = begin; other <= end; ++other) {
-            if (filledBy[other]) return std::string("missing ") + slots[slot]->name;
+            run.emplace_back(slots[other]->name);
+            given = given || filledBy[other];
         }
+        if (given)
+            return std::string("missing ") + slots[slot]->name + " (" + joined(run, " and ") + " are given " +
+                   (run.size() == 2 ? "both or neither" : "all or none") + ")";
     }
     return "";
 }
 
+// How each use of the option was typed, in order: "-o", "--output", or "--output=" for a value
+// left empty after '='. Messages name an option as typed.
+std::vector<std::string> typedNames(const OptionSpec& option, const std::vector<std::string>& words) {
+    std::vector<std::string> names;
+    const std::string name = option.name;
+    for (const std::string& word : words) {
+        if (word == "--") break;
+        if (word == name || word == name + "=") {
+            names.push_back(word);
+        } else if (word.rfind(name + "=", 0) == 0) {
+            names.push_back(name);
+        } else if (option.shortName && word.rfind(option.shortName, 0) == 0) {
+            names.emplace_back(option.shortName);
+        }
+    }
+    return names;
+}
+
 // Reads the options given into the request: "" or the complaint.
-std::string readOptions(std::vector<CollectedOption>& options, MeshRequest& request) {
+std::string readOptions(std::vector<CollectedOption>& options, const std::vector<std::string>& words,
+                        MeshRequest& request) {
     std::vector<const OptionSpec*> given;
     for (CollectedOption& each : options) {
         const OptionSpec& option = *each.entry;
+        const std::vector<std::string> typed = typedNames(option, words);
+        const auto typedAs = [&](std::size_t use, bool withEquals) {
+            std::string name = use < typed.size() ? typed[use] : option.shownName();
+            if (!withEquals && !name.empty() && name.back() == '=') name.pop_back();
+            return name;
+        };
         if (!option.values) {
             for (const std::string& result : each.option->results()) {
-                if (result != "true") return "option " + option.shownName() + " takes no value";
+                if (result != "true") return "option " + typedAs(each.uses.size(), false) + " takes no value";
                 each.uses.emplace_back();
             }
         }
         if (each.uses.empty()) continue;
-        if (each.uses.size() > 1) return "option " + option.shownName() + " given twice";
+        if (each.uses.size() > 1) {
+            const std::string first = typedAs(0, false);
+            const std::string second = typedAs(1, false);
+            return "option " + first + " given twice" + (first == second ? "" : ", the second time as " + second);
+        }
         const std::vector<std::string>& values = each.uses[0];
         const std::vector<std::string> names = valueNames(option);
         for (std::size_t i = 0; i < names.size(); ++i) {
-            if (i >= values.size() || values[i].empty()) return "missing " + names[i] + " after " + option.shownName();
+            if (i >= values.size() || values[i].empty()) return "missing " + names[i] + " after " + typedAs(0, true);
         }
         std::string complaint = option.parse(values, request);
         if (!complaint.empty()) return complaint;
@@ -382,7 +556,7 @@ ParsedCommandLine parseCommandLine(const CommandTable& table, const std::vector<
     ParsedCommandLine parsed;
     parsed.command = command->entry;
     std::string complaint = placeWords(table, *command->entry, command->words, parsed.request);
-    if (complaint.empty()) complaint = readOptions(command->options, parsed.request);
+    if (complaint.empty()) complaint = readOptions(command->options, words, parsed.request);
     if (complaint.empty() && command->entry->check) complaint = command->entry->check(parsed.request);
     if (!complaint.empty()) return failure(command->entry, complaint);
     return parsed;
@@ -404,12 +578,9 @@ std::string commandHelp(const CommandSpec& command) {
     appendWrapped(help, std::string(command.name) + " " + command.summary, 0, 0);
     help += "\n";
     for (const WordSpec* word : command.words) appendTerm(help, word->name, word->help);
-    for (const OptionSpec* option : optionsOf(command)) appendTerm(help, optionLabel(*option), option->help);
-    if (!command.words.empty()) {
-        help += "\n";
-        appendWrapped(help, kOrderNote, 0, 0);
-        appendWrapped(help, kNumberNote, 0, 0);
-    }
+    const std::vector<const OptionSpec*> options = optionsOf(command);
+    for (const OptionSpec* option : options) appendTerm(help, optionLabel(*option), option->help);
+    appendNotes(help, command.words, options);
     return help;
 }
 
@@ -451,10 +622,11 @@ std::string fullHelp(const CommandTable& table) {
         }
         for (const OptionSpec* option : optionsOf(command)) {
             const bool listed = std::find(options.begin(), options.end(), option) != options.end();
-            if (!listed && option != &kHelpOption) options.push_back(option);
+            if (!listed && !isProgramOption(option)) options.push_back(option);
         }
     }
     options.push_back(&kHelpOption);
+    options.push_back(&kVersionOption);
     for (const WordSpec* word : words) {
         const std::string commands = takenBy(
             [&](const CommandSpec& command) {
@@ -472,10 +644,7 @@ std::string fullHelp(const CommandTable& table) {
             [](const CommandSpec&) { return true; });
         appendTerm(help, optionLabel(*option), commands + option->help);
     }
-    appendTerm(help, "--version", "print the program's version and exit");
-    help += "\n";
-    appendWrapped(help, kOrderNote, 0, 0);
-    appendWrapped(help, kNumberNote, 0, 0);
-    appendWrapped(help, "Exit status: 0 on success, 1 when the output cannot be written, 2 for bad arguments.", 0, 0);
+    appendNotes(help, words, options);
+    appendWrapped(help, kExitStatusNote, 0, 0);
     return help;
 }

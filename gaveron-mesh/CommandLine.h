@@ -34,20 +34,23 @@ struct MeshRequest {
     RenderRequest picture;                 // render: the panel's settings, the size and the colouring
 };
 
-// gaveron-mesh's command line as a table: each command names its words, its options, where its
-// output goes and the function that runs it. CLI11 reads the command line against the table: the
+// gaveron-mesh's command line as a table: each command names its words, its options, what its
+// output is and the function that runs it. CLI11 reads the command line against the table: the
 // command, the options and their values (the next word, "--name=value", "-oFILE"), "--", and
-// -h/--help anywhere before "--", which wins over any fault in the line. The usage lines and the
-// help are made here from the table, as CLI11's formatter cannot write the usage the man page's
-// synopsis holds ("SHAPE [SEGMENTS_X SEGMENTS_Y]", "[-o FILE [--force]]").
+// -h/--help and --version anywhere before "--", which win over any fault in the line (--version
+// over --help). The usage lines and the help are made here from the table, as CLI11's formatter
+// cannot write the usage the man page's synopsis holds ("SHAPE [SEGMENTS_X SEGMENTS_Y]",
+// "[-o FILE [--force]]").
 //
 // A command line is COMMAND, then its words and options in any order. CLI11 places words by
 // their position only, so the words are placed here by what they are: a shape's name is SHAPE,
 // a pass's name PASS, and a word that starts as a number does the first of the counts still
 // unfilled (so "sphere draw 3 4" and "draw 3 4 sphere" mean the same, the counts keeping their
-// order). A word of a kind given already is named as given twice, one of a kind only other
-// commands take as one this command does not take, and one of no kind by the first of the
-// command's words still unfilled ("unknown shape 'teapot'").
+// order). A word of a kind given already is named as given twice, and one of a kind only other
+// commands take as one this command does not take. A word of no kind is a misspelt name when it
+// is near one the command takes ("unknown shape 'cub' (did you mean 'cube'?)"), else one the
+// first name still wanted names ("unknown shape 'teapot'"), else an unknown word, said with the
+// kinds of word the command takes.
 
 // Parses one word into the request: "" when it was taken, otherwise the complaint, which then
 // names the word ("unknown shape 'teapot' (expected ...)"); it leaves the request alone then.
@@ -57,12 +60,23 @@ using WordParser = std::string (*)(const std::string& word, MeshRequest& request
 using WordKind = bool (*)(const std::string& word);
 // Parses the values of one use of an option (none for a flag), likewise.
 using OptionParser = std::string (*)(const std::vector<std::string>& values, MeshRequest& request);
+// The names of a word's kind, when its kind is a name: the shapes, the passes.
+using WordNames = std::vector<std::string> (*)();
+
+// How a word or an option's values are written: as names or paths, as whole numbers, or as
+// numbers that may go on with a fraction, and then with an exponent (the number parsers below
+// read each form; the help's note on numbers says which value takes which).
+enum class ValueForm { Text, Whole, Fraction, FractionAndExponent };
 
 struct WordSpec {
     const char* name;  // as the usage shows it: "SHAPE"
+    const char* kind;  // as messages call a word of its kind: "shape", "pass", "count"
     WordParser parse;
     WordKind isKind;
-    bool optional;  // the optional words next to each other are given all together or not at all
+    WordNames names;  // nullptr: its kind is a number
+    ValueForm form;
+    bool optional;         // the optional words next to each other are given all together or not at all
+    std::string expected;  // what a word of its kind is: "cube, cylinder, cone, sphere or torus"
     std::string help;
 };
 
@@ -73,18 +87,21 @@ struct OptionSpec {
     OptionParser parse;
     std::string help;
     const OptionSpec* needs = nullptr;  // meaningless without that one: "--force needs -o FILE"
+    ValueForm form = ValueForm::Text;   // how its values are written
 
     std::size_t valueCount() const;
     std::string synopsis() const;   // "-o FILE", "--rotate X Y Z", "--force"
-    std::string shownName() const;  // as messages name it: "-o", "--rotate"
+    std::string shownName() const;  // as the usage names it: "-o", "--rotate"
 };
 
-// Where a command's output goes. A command that writes a file takes -o FILE (or --output=FILE)
-// and --force; binary output is refused to a terminal unless -o names where it goes.
-enum class CommandOutput { StandardOutput, TextFile, BinaryFile };
+// What a command writes. Every command takes -o FILE (or --output=FILE) and --force, under the
+// same output rules (OutputRules.h); binary output is refused to a terminal unless -o names
+// where it goes.
+enum class CommandOutput { Text, Binary };
 
 // Runs the command into out, which is open and checked already. Returns "" when done, or what
-// went wrong other than writing (the stream's own errors are found where it is committed).
+// went wrong other than writing (the stream's own errors are found where it is committed);
+// kOutOfMemory when memory ran out, which the runner says with the command's lessMemory.
 using CommandRun = std::string (*)(const MeshRequest& request, std::FILE* out);
 
 // Checks the request as a whole once every word and option is read: "" when it holds together,
@@ -95,21 +112,22 @@ struct CommandSpec {
     const char* name;
     std::string summary;  // one paragraph for --help, from the verb on: "prints the OpenGL calls ..."
     std::vector<const WordSpec*> words;
-    std::vector<const OptionSpec*> options;  // its own; -o, --force and --help are added from output
+    std::vector<const OptionSpec*> options;  // its own; -o, --force, --help and --version are added
     CommandOutput output;
+    const char* lessMemory;  // what needs less memory when it runs out ("fewer segments"), or nullptr
     CommandRun run;
     RequestCheck check = nullptr;  // none: any combination of its words and options will do
 
-    bool writesFile() const { return output != CommandOutput::StandardOutput; }
-    bool isBinary() const { return output == CommandOutput::BinaryFile; }
+    bool isBinary() const { return output == CommandOutput::Binary; }
 };
 
 using CommandTable = std::vector<CommandSpec>;
 
-// The options every command that writes a file takes, and the one every command takes.
+// The options every command takes: where its output goes, and the help and the version.
 extern const OptionSpec kOutputOption;
 extern const OptionSpec kForceOption;
 extern const OptionSpec kHelpOption;
+extern const OptionSpec kVersionOption;
 
 struct ParsedCommandLine {
     enum class Action { Run, CommandHelp, FullHelp, Version };
@@ -121,7 +139,7 @@ struct ParsedCommandLine {
 
 ParsedCommandLine parseCommandLine(const CommandTable& table, const std::vector<std::string>& words);
 
-// Every option the command takes, its own first, then -o and --force if it writes a file, then --help.
+// Every option the command takes, its own first, then -o and --force, then --help and --version.
 std::vector<const OptionSpec*> optionsOf(const CommandSpec& command);
 
 // "obj SHAPE [SEGMENTS_X SEGMENTS_Y] [--normals] [-o FILE [--force]]"
@@ -147,12 +165,15 @@ extern const WordSpec kPassWord;       // PASS: draw or normals
 extern const WordSpec kSegmentsXWord;  // SEGMENTS_X and SEGMENTS_Y, optional together
 extern const WordSpec kSegmentsYWord;
 
-extern const OptionSpec kNormalsOption;      // --normals: the normal lines as well
-extern const OptionSpec kGltfNormalsOption;  // the same for glTF, as a second primitive
-extern const OptionSpec kJsonOption;         // --json: the figures as one JSON object
-extern const OptionSpec kIndexedOption;      // --indexed: each distinct vertex written once
-extern const OptionSpec kWeldOption;         // --weld TOL: the exports' positions within TOL joined
-extern const OptionSpec kStatsWeldOption;    // the same for stats: its figures at TOL
+extern const OptionSpec kNormalsOption;        // --normals: the normal lines as well
+extern const OptionSpec kGltfNormalsOption;    // the same for glTF, as a second primitive
+extern const OptionSpec kJsonOption;           // --json: the figures as one JSON object
+extern const OptionSpec kObjIndexedOption;     // --indexed: each distinct position and normal written once
+extern const OptionSpec kStoredIndexedOption;  // the same for gltf and ply, the vertices as they store them
+extern const OptionSpec kObjWeldOption;        // --weld TOL: the exports' positions within TOL joined
+extern const OptionSpec kStlWeldOption;        // ... each facet with its corners' points
+extern const OptionSpec kPointsWeldOption;     // ... gltf's and ply's points, without normals
+extern const OptionSpec kStatsWeldOption;      // the same for stats: its figures at TOL
 
 // A segment count: a whole number from kMinSegmentCount to kMaxSegmentCount.
 std::optional<int> parseSegmentCount(const std::string& word);
@@ -165,16 +186,30 @@ std::optional<int> parseSegmentCount(const std::string& word);
 // may start with 0 as printf writes them (1e-05). So 7, +7, -7 and 0.5 are numbers, and 07, .5,
 // 5., 0x10 are not (a leading zero reads as octal to some tools, and this one would not say which
 // it took), nor 1e3 but for the tolerance.
+//
+// A number is judged as written, digit for digit, before it is rounded to a double: against a
+// range's bounds (each bound as the shortest decimal that reads back to it, 0.1 for the scale's
+// lowest), so that 0.0999999999999999999999 is below 0.1 though it rounds to it; and one that is
+// not zero but smaller than the smallest normal double (2.2250738585072014e-308) is refused, as
+// the double would not hold it (1e-400 rounds to 0, 1e-309 to a subnormal).
 
 // A whole number from low to high; nullopt for anything else.
 std::optional<int> parseWholeNumber(const std::string& word, int low, int high);
 
-// A number with an optional fraction, from low to high; nullopt for anything else.
+// A number with an optional fraction, from low to high as written; nullopt for anything else.
 std::optional<double> parseDecimalNumber(const std::string& word, double low, double high);
 
-// A number with an optional fraction and an optional exponent, from low to high (-0 read as 0);
-// nullopt for anything else.
+// A number with an optional fraction and an optional exponent, from low to high as written (-0
+// read as 0); nullopt for anything else.
 std::optional<double> parseExponentNumber(const std::string& word, double low, double high);
+
+// Whether the word is a number (of any form above) that is above 0 but below the smallest normal
+// double as written: what the parsers refuse besides a range, for the message that says why.
+bool isPositiveBelowNormal(const std::string& word);
+
+// The shortest decimal that reads back to value ("0.1", "1e-05", "2.2250738585072014e-308"):
+// how messages and the help show a bound.
+std::string shortestDecimal(double value);
 
 // Whether the word starts as a number does (a sign, then a digit, or a digit): what a word meant
 // as a count looks like, even when it is a bad one ("3x", "1001").
@@ -185,7 +220,8 @@ bool looksLikeNumber(const std::string& word);
 std::string leadingZeroHint(const std::string& word);
 
 // The table of gaveron-mesh's commands. A command joins with one entry: its name, its paragraph
-// for --help, its words and options, where its output goes, and the function that runs it.
+// for --help, its words and options, what its output is, what needs less memory, and the
+// function that runs it.
 
 const CommandTable& meshCommands();
 
@@ -197,7 +233,8 @@ const CommandTable& meshCommands();
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-// The reason given when a command runs out of memory.
+// The reason given when a command runs out of memory ("out of memory"): the runner says it with
+// what needs less, the command's lessMemory ("out of memory (fewer segments need less)").
 extern const char* const kOutOfMemory;
 
 int runCommandLine(const CommandTable& table, const std::vector<std::string>& words, const char* version);

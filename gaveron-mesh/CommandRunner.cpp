@@ -5,7 +5,7 @@
 
 #include "OutputRules.h"
 
-const char* const kOutOfMemory = "out of memory (fewer segments or a smaller picture need less)";
+const char* const kOutOfMemory = "out of memory";
 
 namespace {
 
@@ -20,19 +20,34 @@ int writeText(const std::string& text) {
     return error.empty() ? 0 : report(error);
 }
 
-int runCommand(const CommandSpec& command, MeshRequest request) {
+// Out of memory, with what needs less where the command says.
+std::string outOfMemory(const CommandSpec& command) {
+    return command.lessMemory ? std::string(kOutOfMemory) + " (" + command.lessMemory + " need less)" : kOutOfMemory;
+}
+
+int runOpened(const CommandSpec& command, MeshRequest request) {
     std::string error;
     const std::unique_ptr<OutputTarget> out = OutputTarget::open(
         {request.outputPath, request.force, command.isBinary()}, error);
     if (!out) return report(error);  // before any geometry is made
     request.outputIsFile = out->makesFile();
     error = command.run(request, out->stream());
+    if (error == kOutOfMemory) error = outOfMemory(command);
     if (!error.empty()) {
         out->abandon();
         return report(error);
     }
     error = out->commit();
     return error.empty() ? 0 : report(error);
+}
+
+int runCommand(const CommandSpec& command, const MeshRequest& request) {
+    try {
+        return runOpened(command, request);
+    } catch (const std::bad_alloc&) {
+        // what was being written has been abandoned on the way out
+        return report(outOfMemory(command));
+    }
 }
 
 int runWords(const CommandTable& table, const std::vector<std::string>& words, const char* version) {
@@ -61,7 +76,7 @@ int runCommandLine(const CommandTable& table, const std::vector<std::string>& wo
     try {
         return runWords(table, words, version);
     } catch (const std::bad_alloc&) {
-        // what was being written has been abandoned on the way out
+        // before any command ran: reading the command line or writing the help
         return report(kOutOfMemory);
     }
 }

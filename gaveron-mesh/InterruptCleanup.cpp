@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -88,4 +89,25 @@ int createRemovableTemporary(const std::string& directory, std::string& name) {
 void forgetRemovableTemporary() {
     const SignalsHeld held;
     gTemporaryRegistered = 0;
+}
+
+ssize_t writeHoldingFileSizeSignal(int descriptor, const void* data, std::size_t size) {
+    sigset_t fileSize;
+    sigemptyset(&fileSize);
+    sigaddset(&fileSize, SIGXFSZ);
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &fileSize, &previous);
+    const ssize_t written = ::write(descriptor, data, size);
+    const int error = errno;
+    if (written < 0 && error == EFBIG) {
+        // the kernel sends the signal to the writing thread as the write fails: take it back,
+        // unless what was pending came from another process (the two do not queue), which is
+        // then sent again to end the program as it asked
+        siginfo_t info{};
+        const timespec now{};
+        if (sigtimedwait(&fileSize, &info, &now) == SIGXFSZ && info.si_pid != getpid()) raise(SIGXFSZ);
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
+    return written;
 }

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <limits>
 
 #include "OutputRules.h"
 #include "PointWelding.h"
@@ -23,22 +25,20 @@ std::size_t digitsEnd(const std::string& word, std::size_t from) {
 
 std::size_t signLength(const std::string& word) { return !word.empty() && (word[0] == '+' || word[0] == '-') ? 1 : 0; }
 
-// What may follow a number's integer part.
-enum class NumberForm { Whole, Fraction, FractionAndExponent };
-
 // Whether the word is a sign and an integer part written as the rule has it, then, as the form
 // allows, a point and digits, and e or E, a sign and digits.
-bool isWellFormed(const std::string& word, NumberForm form) {
+bool isWellFormed(const std::string& word, ValueForm form) {
     const std::size_t start = signLength(word);
     std::size_t end = digitsEnd(word, start);
     if (end == start) return false;
     if (word[start] == '0' && end - start > 1) return false;  // a leading zero
-    if (form != NumberForm::Whole && end < word.size() && word[end] == '.') {
+    const bool fraction = form == ValueForm::Fraction || form == ValueForm::FractionAndExponent;
+    if (fraction && end < word.size() && word[end] == '.') {
         const std::size_t fractionEnd = digitsEnd(word, end + 1);
         if (fractionEnd == end + 1) return false;
         end = fractionEnd;
     }
-    if (form == NumberForm::FractionAndExponent && end < word.size() && (word[end] == 'e' || word[end] == 'E')) {
+    if (form == ValueForm::FractionAndExponent && end < word.size() && (word[end] == 'e' || word[end] == 'E')) {
         const std::size_t exponentStart = end + 1 + signLength(word.substr(end + 1));
         const std::size_t exponentEnd = digitsEnd(word, exponentStart);
         if (exponentEnd == exponentStart) return false;
@@ -47,17 +47,89 @@ bool isWellFormed(const std::string& word, NumberForm form) {
     return end == word.size();
 }
 
-std::optional<double> parseNumber(const std::string& word, NumberForm form, double low, double high) {
-    if (!isWellFormed(word, form)) return std::nullopt;
-    const double value = std::strtod(word.c_str(), nullptr);  // the C locale's point: nothing sets another
-    if (!(value >= low && value <= high)) return std::nullopt;
+// A well-written number as its digits say it, not yet rounded: 0.DIGITS times ten to the power
+// point, the digits without the zeros that lead or trail; no digits for zero (of either sign).
+struct Decimal {
+    bool negative = false;
+    std::string digits;
+    long long point = 0;
+
+    bool isZero() const { return digits.empty(); }
+};
+
+// An exponent larger than any word can make up with its digits: beyond it, every number is
+// too large or too small for any bound alike.
+constexpr long long kExponentCap = 1'000'000'000'000LL;
+
+// The exponent's digits from..end, kept to within kExponentCap.
+long long exponentValue(const std::string& word, std::size_t from, std::size_t end) {
+    long long value = 0;
+    for (std::size_t at = from; at < end; ++at) value = std::min(kExponentCap, value * 10 + (word[at] - '0'));
     return value;
+}
+
+std::optional<Decimal> readDecimal(const std::string& word, ValueForm form) {
+    if (!isWellFormed(word, form)) return std::nullopt;
+    Decimal decimal;
+    decimal.negative = word[0] == '-';
+    const std::size_t start = signLength(word);
+    const std::size_t integerEnd = digitsEnd(word, start);
+    std::string digits = word.substr(start, integerEnd - start);
+    std::size_t end = integerEnd;
+    if (end < word.size() && word[end] == '.') {
+        const std::size_t fractionEnd = digitsEnd(word, end + 1);
+        digits += word.substr(end + 1, fractionEnd - end - 1);
+        end = fractionEnd;
+    }
+    long long exponent = 0;
+    if (end < word.size()) {  // e or E, as the form allowed
+        const std::size_t exponentStart = end + 1 + signLength(word.substr(end + 1));
+        exponent = exponentValue(word, exponentStart, word.size());
+        if (word[end + 1] == '-') exponent = -exponent;
+    }
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) return decimal;  // zero
+    const std::size_t last = digits.find_last_not_of('0');
+    decimal.digits = digits.substr(first, last + 1 - first);
+    decimal.point = static_cast<long long>(integerEnd - start) - static_cast<long long>(first) + exponent;
+    return decimal;
+}
+
+// -1, 0 or 1 as the size of a is below, at or above that of b.
+int compareSizes(const Decimal& a, const Decimal& b) {
+    if (a.isZero() || b.isZero()) return (a.isZero() ? 0 : 1) - (b.isZero() ? 0 : 1);
+    if (a.point != b.point) return a.point < b.point ? -1 : 1;
+    const int digits = a.digits.compare(b.digits);  // no trailing zeros: a prefix is the smaller
+    return (digits > 0) - (digits < 0);
+}
+
+// -1, 0 or 1 as a is below, at or above b; -0 is 0.
+int compare(const Decimal& a, const Decimal& b) {
+    const int signA = a.isZero() ? 0 : (a.negative ? -1 : 1);
+    const int signB = b.isZero() ? 0 : (b.negative ? -1 : 1);
+    if (signA != signB) return signA < signB ? -1 : 1;
+    return signA < 0 ? -compareSizes(a, b) : compareSizes(a, b);
+}
+
+// A bound as its shortest decimal, which is how it is written in the program and in the help.
+Decimal boundDecimal(double bound) { return *readDecimal(shortestDecimal(bound), ValueForm::FractionAndExponent); }
+
+bool isBelowNormal(const Decimal& decimal) {
+    return !decimal.isZero() && compareSizes(decimal, boundDecimal(std::numeric_limits<double>::min())) < 0;
+}
+
+std::optional<double> parseNumber(const std::string& word, ValueForm form, double low, double high) {
+    const std::optional<Decimal> decimal = readDecimal(word, form);
+    if (!decimal || compare(*decimal, boundDecimal(low)) < 0 || compare(*decimal, boundDecimal(high)) > 0)
+        return std::nullopt;
+    if (isBelowNormal(*decimal)) return std::nullopt;
+    return std::strtod(word.c_str(), nullptr);  // the C locale's point: nothing sets another
 }
 
 }  // namespace
 
 std::optional<int> parseWholeNumber(const std::string& word, int low, int high) {
-    if (!isWellFormed(word, NumberForm::Whole)) return std::nullopt;
+    if (!isWellFormed(word, ValueForm::Whole)) return std::nullopt;
     const long largest = std::max(std::labs(low), std::labs(high));
     long magnitude = 0;
     for (std::size_t at = signLength(word); at < word.size(); ++at) {
@@ -70,13 +142,23 @@ std::optional<int> parseWholeNumber(const std::string& word, int low, int high) 
 }
 
 std::optional<double> parseDecimalNumber(const std::string& word, double low, double high) {
-    return parseNumber(word, NumberForm::Fraction, low, high);
+    return parseNumber(word, ValueForm::Fraction, low, high);
 }
 
 std::optional<double> parseExponentNumber(const std::string& word, double low, double high) {
-    const std::optional<double> value = parseNumber(word, NumberForm::FractionAndExponent, low, high);
+    const std::optional<double> value = parseNumber(word, ValueForm::FractionAndExponent, low, high);
     if (!value) return std::nullopt;
     return *value + 0.0;  // -0 is 0
+}
+
+bool isPositiveBelowNormal(const std::string& word) {
+    const std::optional<Decimal> decimal = readDecimal(word, ValueForm::FractionAndExponent);
+    return decimal && !decimal->negative && isBelowNormal(*decimal);
+}
+
+std::string shortestDecimal(double value) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
 bool looksLikeNumber(const std::string& word) {
@@ -119,6 +201,18 @@ std::string passesText(bool withMeanings) {
     return text;
 }
 
+std::vector<std::string> passNames() {
+    std::vector<std::string> names;
+    for (const PassName& pass : kPassNames) names.emplace_back(pass.name);
+    return names;
+}
+
+std::vector<std::string> shapeNames() {
+    std::vector<std::string> names;
+    for (const PrimitiveKind& kind : kPrimitiveKinds) names.emplace_back(kind.name);
+    return names;
+}
+
 std::string parseShape(const std::string& word, MeshRequest& request) {
     const PrimitiveKind* kind = primitiveKindNamed(word);
     if (!kind) return "unknown shape " + shownWord(word) + " (expected " + primitiveNamesText() + ")";
@@ -159,21 +253,21 @@ std::string parseCount(const std::string& word, MeshRequest& request) {
 
 std::string defaultText() { return " (default " + std::to_string(kDefaultSegmentCount) + ")"; }
 
-std::string distanceText(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
-
 std::string toleranceRangeText() {
-    return "a distance from " + distanceText(kWeldToleranceMin) + " to " + distanceText(kWeldToleranceMax);
+    return "a distance from " + shortestDecimal(kWeldToleranceMin) + " to " + shortestDecimal(kWeldToleranceMax);
 }
 
 std::string parseWeld(const std::vector<std::string>& values, MeshRequest& request) {
-    const std::optional<double> tolerance = parseExponentNumber(values[0], kWeldToleranceMin, kWeldToleranceMax);
+    const std::string& word = values[0];
+    const std::optional<double> tolerance = parseExponentNumber(word, kWeldToleranceMin, kWeldToleranceMax);
+    if (!tolerance && isPositiveBelowNormal(word)) {
+        return std::string("bad ") + kObjWeldOption.values + " " + shownWord(word) +
+               " (not 0, yet below the smallest normal double, " + shortestDecimal(std::numeric_limits<double>::min()) +
+               ")";
+    }
     if (!tolerance) {
-        return std::string("bad ") + kWeldOption.values + " " + shownWord(values[0]) + " (expected " +
-               toleranceRangeText() + ", such as 1e-5 or 0.00001" + leadingZeroHint(values[0]) + ")";
+        return std::string("bad ") + kObjWeldOption.values + " " + shownWord(word) + " (expected " +
+               toleranceRangeText() + ", such as 1e-5 or 0.00001" + leadingZeroHint(word) + ")";
     }
     request.weldTolerance = *tolerance;
     return "";
@@ -184,16 +278,54 @@ std::string askForNormalLines(const std::vector<std::string>& /*values*/, MeshRe
     return std::string();
 }
 
+std::string askForIndices(const std::vector<std::string>& /*values*/, MeshRequest& request) {
+    request.indexed = true;
+    return std::string();
+}
+
+// --weld's paragraph in an export's help, with what that format writes of the points.
+std::string exportWeldHelp(const std::string& written) {
+    return toleranceRangeText() +
+           " (1e-5, 0.00001): join positions within TOL of one another, as stats welds them, into one point, "
+           "written as the first position sent of those joined, so that every coordinate is one the primitive "
+           "sent; " +
+           written + "; triangles with two corners joined are dropped, and one line on standard error says how many";
+}
+
+// What a welded OBJ holds of its points, said here once for its help.
+const char* const kWeldedObjPoints =
+    "each point written once as a v line, the distinct normals of the kept corners as vn lines, and the faces "
+    "indexed";
+
+const char* const kLosslessText = ": lossless, the triangles expand to exactly those written without it";
+
 }  // namespace
 
-const WordSpec kShapeWord = {"SHAPE", parseShape, isShapeName, false, primitiveNamesText()};
+const WordSpec kShapeWord = {"SHAPE",         "shape", parseShape,           isShapeName,         shapeNames,
+                             ValueForm::Text, false,   primitiveNamesText(), primitiveNamesText()};
 
-const WordSpec kPassWord = {"PASS", parsePass, isPassName, false, passesText(true)};
+const WordSpec kPassWord = {"PASS",          "pass", parsePass,         isPassName,      passNames,
+                            ValueForm::Text, false,  passesText(false), passesText(true)};
 
-const WordSpec kSegmentsXWord = {"SEGMENTS_X", parseCount<&MeshRequest::segmentsX>, looksLikeNumber, true,
-                                 "first segment count, " + countRangeText() + defaultText()};
+const WordSpec kSegmentsXWord = {
+    "SEGMENTS_X",
+    "count",
+    parseCount<&MeshRequest::segmentsX>,
+    looksLikeNumber,
+    nullptr,
+    ValueForm::Whole,
+    true,
+    countRangeText(),
+    "first segment count, " + countRangeText() + defaultText() + "; the two counts are given both or neither"};
 
-const WordSpec kSegmentsYWord = {"SEGMENTS_Y", parseCount<&MeshRequest::segmentsY>, looksLikeNumber, true,
+const WordSpec kSegmentsYWord = {"SEGMENTS_Y",
+                                 "count",
+                                 parseCount<&MeshRequest::segmentsY>,
+                                 looksLikeNumber,
+                                 nullptr,
+                                 ValueForm::Whole,
+                                 true,
+                                 countRangeText(),
                                  "second segment count, likewise" + defaultText()};
 
 const OptionSpec kNormalsOption = {"--normals", nullptr, nullptr, askForNormalLines,
@@ -209,28 +341,49 @@ const OptionSpec kJsonOption = {"--json", nullptr, nullptr,
                                 },
                                 "print the figures as one JSON object"};
 
-const OptionSpec kIndexedOption = {
-    "--indexed", nullptr, nullptr,
-    [](const std::vector<std::string>&, MeshRequest& request) {
-        request.indexed = true;
-        return std::string();
-    },
-    "write each distinct vertex once and index it (obj: each position and each normal, bit for bit as sent; ply, "
-    "gltf: each position and normal as stored): lossless, the triangles expand to exactly those written without it"};
+const OptionSpec kObjIndexedOption = {
+    "--indexed", nullptr, nullptr, askForIndices,
+    std::string("write each distinct position and each distinct normal once, bit for bit as sent, and the faces "
+                "indexed") +
+        kLosslessText};
 
-const OptionSpec kWeldOption = {
-    "--weld", nullptr, "TOL", parseWeld,
-    toleranceRangeText() +
-        " (1e-5, 0.00001): join positions within TOL of one another, as stats welds them, into "
-        "one point, written as the first position sent of those joined, so that every coordinate "
-        "is one the primitive sent; indexed where the format has indices (ply and gltf then leave "
-        "out the normals, which the corners of one point do not share); triangles with two "
-        "corners joined are dropped, and one line on standard error says how many"};
+const OptionSpec kStoredIndexedOption = {
+    "--indexed", nullptr, nullptr, askForIndices,
+    std::string("write each distinct vertex once, its position and normal as the file stores them, and the "
+                "triangles indexed") +
+        kLosslessText};
+
+const OptionSpec kObjWeldOption = {
+    "--weld", nullptr, "TOL", parseWeld, exportWeldHelp(kWeldedObjPoints), nullptr, ValueForm::FractionAndExponent};
+
+const OptionSpec kStlWeldOption = {
+    "--weld",
+    nullptr,
+    "TOL",
+    parseWeld,
+    exportWeldHelp("each kept facet written with its corners' points, as the format has no indices"),
+    nullptr,
+    ValueForm::FractionAndExponent};
+
+const OptionSpec kPointsWeldOption = {
+    "--weld",
+    nullptr,
+    "TOL",
+    parseWeld,
+    exportWeldHelp("each point written once, its position alone (the corners of one point do not share a "
+                   "normal), and the triangles indexed"),
+    nullptr,
+    ValueForm::FractionAndExponent};
 
 const OptionSpec kStatsWeldOption = {
-    "--weld", nullptr, "TOL", parseWeld,
+    "--weld",
+    nullptr,
+    "TOL",
+    parseWeld,
     toleranceRangeText() + ": give the figures with positions within TOL joined (default " +
-        distanceText(kDefaultWeldTolerance) + "), as the exports' --weld TOL joins them"};
+        shortestDecimal(kDefaultWeldTolerance) + "), as the exports' --weld TOL joins them",
+    nullptr,
+    ValueForm::FractionAndExponent};
 
 std::optional<int> parseSegmentCount(const std::string& word) {
     return parseWholeNumber(word, kMinSegmentCount, kMaxSegmentCount);

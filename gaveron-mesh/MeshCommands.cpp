@@ -126,28 +126,34 @@ std::string stats(const MeshRequest& request, std::FILE* out) {
     return "";
 }
 
+// What needs less memory where an export's or the statistics' tables grow with the triangles.
+const char* const kFewerSegments = "fewer segments";
+
 const CommandTable kCommands = {
     {"trace",
      "prints the OpenGL calls one pass emits, one call a line: the function name, then each argument (enumerants "
      "by name, numbers as printf(\"%a\") of the value as a double)",
      {&kShapeWord, &kPassWord, &kSegmentsXWord, &kSegmentsYWord},
      {},
-     CommandOutput::StandardOutput,
+     CommandOutput::Text,
+     nullptr,
      trace},
     {"obj",
      "writes a Wavefront OBJ of exactly the triangles draw() emits, in the viewer's model space: one v and vn "
      "line per vertex sent, in order, one f line per triangle; with --indexed, each distinct position and normal "
      "once; with --weld, the points and the triangles kept",
      {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
-     {&kNormalsOption, &kIndexedOption, &kWeldOption},
-     CommandOutput::TextFile,
+     {&kNormalsOption, &kObjIndexedOption, &kObjWeldOption},
+     CommandOutput::Text,
+     kFewerSegments,
      exportMesh<objFile>},
     {"stl",
      "writes a binary STL of the same triangles (single precision), each facet's normal from its corners in the "
      "order sent; with --weld, the triangles kept, their corners moved to their points",
      {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
-     {&kWeldOption},
-     CommandOutput::BinaryFile,
+     {&kStlWeldOption},
+     CommandOutput::Binary,
+     kFewerSegments,
      exportMesh<stlFile>},
     {"gltf",
      "writes a binary glTF 2.0 file (GLB) of the same triangles: positions and normals as float32, in order, a "
@@ -155,16 +161,18 @@ const CommandTable kCommands = {
      "unit normals; with --indexed, each distinct vertex once and 32-bit indices; with --weld, the points' "
      "positions alone and the kept triangles' indices",
      {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
-     {&kGltfNormalsOption, &kIndexedOption, &kWeldOption},
-     CommandOutput::BinaryFile,
+     {&kGltfNormalsOption, &kStoredIndexedOption, &kPointsWeldOption},
+     CommandOutput::Binary,
+     kFewerSegments,
      exportMesh<gltfFile>},
     {"ply",
      "writes a binary little-endian PLY file of the same triangles: one vertex (position and normal as floats) per "
      "vertex sent, in order, one face per triangle; with --indexed, each distinct vertex once; with --weld, the "
      "points (x y z alone) and the kept triangles' faces",
      {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
-     {&kIndexedOption, &kWeldOption},
-     CommandOutput::BinaryFile,
+     {&kStoredIndexedOption, &kPointsWeldOption},
+     CommandOutput::Binary,
+     kFewerSegments,
      exportMesh<plyFile>},
     {"stats",
      "prints counts, bounds, degenerate and sliver triangles, the largest seam gap, V - E + F after welding "
@@ -172,22 +180,26 @@ const CommandTable kCommands = {
      "facets that point inward",
      {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
      {&kJsonOption, &kStatsWeldOption},
-     CommandOutput::StandardOutput,
+     CommandOutput::Text,
+     kFewerSegments,
      stats},
     {"render",
      kRenderSummary,
      {&kShapeWord, &kPictureSegmentsXWord, &kPictureSegmentsYWord},
      {&kWireOption, &kSmoothOption, &kNoFillOption, &kNormalLinesOption, &kRotateOption, &kScaleOption, &kSizeOption,
       &kColourByOption},
-     CommandOutput::BinaryFile,
+     CommandOutput::Binary,
+     "fewer segments or a smaller picture",
      renderPicture,
      renderRequestProblem},
     {"list",
-     "prints the primitives, one a line: the SHAPE word, its OBJ_TYPE number and the label of its button in the "
-     "viewer",
+     "prints the primitives, one a line: the name the other commands take for it, the number the viewer gives "
+     "it (0 to 4 in the order of its panel's buttons, as its trace line \"set shape to: N\" prints it) and the "
+     "label of its button",
      {},
      {},
-     CommandOutput::StandardOutput,
+     CommandOutput::Text,
+     nullptr,
      listPrimitives},
 };
 

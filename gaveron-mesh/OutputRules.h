@@ -1,7 +1,8 @@
 #pragma once
 // The output rules of gaveron-mesh: where a command's output may go and how it gets there
-// (OutputTarget.cpp), what a path passes through on the way (PathRoute.cpp), the named temporary
-// file that a signal removes (InterruptCleanup.cpp), and how a message shows a word or a path
+// (OutputTarget.cpp), what a path passes through on the way (PathRoute.cpp), the signals that
+// end the program: the named temporary file that one removes, and the write that holds the
+// file-size limit's (InterruptCleanup.cpp), and how a message shows a word or a path
 // (ShownText.cpp).
 #include <csignal>
 #include <cstdio>
@@ -148,6 +149,12 @@ int createRemovableTemporary(const std::string& directory, std::string& name);
 
 // The registered temporary has been renamed or removed: a signal no longer touches it.
 void forgetRemovableTemporary();
+
+// write(2), with SIGXFSZ held for the call: a write past the file-size limit (ulimit -f) fails
+// with EFBIG, which is reported as any failed write is ("File too large"), where the signal would
+// end the program without a word. The signal the kernel sends for that write is taken back; one
+// another process sent is delivered once the call is done, as it would have been.
+ssize_t writeHoldingFileSizeSignal(int descriptor, const void* data, std::size_t size);
 
 // Words and paths echoed back in messages: quoted, with anything a terminal would act on shown
 // as an escape instead, so that a name holding ESC [ 31 m cannot colour the terminal.

@@ -88,7 +88,7 @@ ssize_t writeToSink(void* cookie, const char* data, std::size_t size) {
     if (sink->discarding) return static_cast<ssize_t>(size);
     std::size_t done = 0;
     while (sink->error == 0 && done < size) {
-        const ssize_t written = ::write(sink->descriptor, data + done, size - done);
+        const ssize_t written = writeHoldingFileSizeSignal(sink->descriptor, data + done, size - done);
         if (written >= 0) {
             done += static_cast<std::size_t>(written);
         } else if (errno != EINTR) {

@@ -38,13 +38,19 @@ std::string range(double low, double high) { return number(low) + " to " + numbe
 
 const char* const kAxisNames[] = {"X", "Y", "Z"};
 
+std::string pictureDefault() { return " (default " + std::to_string(kDefaultSegmentCount) + ")"; }
+
+std::string pictureCountText() {
+    return "an integer from " + range(kSegmentsMin, kSegmentsMax) + ", as the viewer's sliders";
+}
+
 template <int MeshRequest::*count>
 std::string parsePictureCount(const std::string& word, MeshRequest& request) {
     const std::optional<int> value = parseWholeNumber(word, kSegmentsMin, kSegmentsMax);
     if (!value) {
         const char* name = count == &MeshRequest::segmentsX ? kPictureSegmentsXWord.name : kPictureSegmentsYWord.name;
-        return std::string("bad ") + name + " " + shownWord(word) + " (expected an integer from " +
-               range(kSegmentsMin, kSegmentsMax) + ", as the viewer's sliders" + leadingZeroHint(word) + ")";
+        return std::string("bad ") + name + " " + shownWord(word) + " (expected " + pictureCountText() +
+               leadingZeroHint(word) + ")";
     }
     request.*count = *value;
     return "";
@@ -102,12 +108,26 @@ std::string defaultSize() { return std::to_string(kDefaultPictureWidth) + "x" + 
 
 }  // namespace
 
-const WordSpec kPictureSegmentsXWord = {"SEGMENTS_X", parsePictureCount<&MeshRequest::segmentsX>, looksLikeNumber, true,
+const WordSpec kPictureSegmentsXWord = {"SEGMENTS_X",
+                                        "count",
+                                        parsePictureCount<&MeshRequest::segmentsX>,
+                                        looksLikeNumber,
+                                        nullptr,
+                                        ValueForm::Whole,
+                                        true,
+                                        pictureCountText(),
                                         "first segment count, the viewer's range " + range(kSegmentsMin, kSegmentsMax) +
-                                            " (default " + std::to_string(kDefaultSegmentCount) + ")"};
+                                            pictureDefault() + "; the two counts are given both or neither"};
 
-const WordSpec kPictureSegmentsYWord = {"SEGMENTS_Y", parsePictureCount<&MeshRequest::segmentsY>, looksLikeNumber, true,
-                                        "second segment count, likewise"};
+const WordSpec kPictureSegmentsYWord = {"SEGMENTS_Y",
+                                        "count",
+                                        parsePictureCount<&MeshRequest::segmentsY>,
+                                        looksLikeNumber,
+                                        nullptr,
+                                        ValueForm::Whole,
+                                        true,
+                                        pictureCountText(),
+                                        "second segment count, likewise" + pictureDefault()};
 
 const OptionSpec kWireOption = {"--wire", nullptr, nullptr, setFlag<&FrameSettings::wireframe, true>,
                                 "the Wire check button: the wireframe over the surface"};
@@ -119,14 +139,29 @@ const OptionSpec kNormalLinesOption = {"--normals", nullptr, nullptr, setFlag<&F
                                        "the Show Normal check button: the normal lines"};
 
 const OptionSpec kRotateOption = {
-    "--rotate", nullptr, "X Y Z", parseRotation,
-    "RotateX, RotateY and RotateZ: whole degrees from " + range(kRotationMin, kRotationMax) + " (default 0 0 0)"};
-const OptionSpec kScaleOption = {"--scale", nullptr, "S", parseScaleOption,
-                                 "Scale, from " + range(kScaleMin, kScaleMax) + " (default 1)"};
-const OptionSpec kSizeOption = {"--size", nullptr, "WxH", parseSizeOption,
+    "--rotate",
+    nullptr,
+    "X Y Z",
+    parseRotation,
+    "RotateX, RotateY and RotateZ: whole degrees from " + range(kRotationMin, kRotationMax) + " (default 0 0 0)",
+    nullptr,
+    ValueForm::Whole};
+const OptionSpec kScaleOption = {"--scale",
+                                 nullptr,
+                                 "S",
+                                 parseScaleOption,
+                                 "Scale, from " + range(kScaleMin, kScaleMax) + " (default 1)",
+                                 nullptr,
+                                 ValueForm::Fraction};
+const OptionSpec kSizeOption = {"--size",
+                                nullptr,
+                                "WxH",
+                                parseSizeOption,
                                 "the picture's size, 1x1 to " + std::to_string(kMaxPictureSide) + "x" +
                                     std::to_string(kMaxPictureSide) + " (default " + defaultSize() +
-                                    ", the canvas's size)"};
+                                    ", the canvas's size)",
+                                nullptr,
+                                ValueForm::Whole};
 // "order|facing", as the usage line shows the value
 const std::string kColouringWords = colouringChoices("|", "|");
 

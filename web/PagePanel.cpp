@@ -92,7 +92,4 @@ EMSCRIPTEN_KEEPALIVE int gaveron_control(int id, double value) {
     return 1;
 }
 
-// A key came up over the canvas: the character it types, as the viewer traces it.
-EMSCRIPTEN_KEEPALIVE void gaveron_key_released(int key) { printf("keyboard event: key pressed: %c\n", key); }
-
 }  // extern "C"

@@ -346,9 +346,25 @@
     extras.appendChild(fieldset);
   }
 
-  Module.canvas.addEventListener("keyup", function (event) {
-    // the key's character, as the viewer prints the key it is told of
-    if (event.key.length === 1) Module._gaveron_key_released(event.key.toLowerCase().charCodeAt(0));
+  // A key released over the canvas (the pointer on it, or the canvas focused): its place and the
+  // character it types unshifted, which the program prints as the viewer prints the key
+  // (PageKeys.cpp). The viewer traces the keys released while the pointer is on its canvas,
+  // whichever control has the focus. With Shift or AltGr down the browser gives the shifted character;
+  // the keyboard's layout, where the browser tells it, gives the key's own.
+  var layout = null;
+  if (navigator.keyboard && navigator.keyboard.getLayoutMap) {
+    navigator.keyboard.getLayoutMap().then(function (map) { layout = map; }, function () {});
+  }
+  document.addEventListener("keyup", function (event) {
+    if (document.activeElement !== Module.canvas && !Module.canvas.matches(":hover")) return;
+    var typed = event.key;
+    if ((event.shiftKey || event.getModifierState("AltGraph")) && layout && layout.has(event.code)) {
+      typed = layout.get(event.code);
+    }
+    var point = typed.codePointAt(0);
+    var single = typed.length === (point > 0xffff ? 2 : 1);
+    Module.ccall("gaveron_key_released", null, ["string", "number"],
+                 [event.code, single ? typed.toLowerCase().codePointAt(0) : 0]);
   });
 
   var previous = Module.onRuntimeInitialized;

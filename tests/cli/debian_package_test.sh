@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the Debian package with CPack and checks it: its name, its files, that lintian finds no
-# error or warning in it, that its description names what every command makes, that its
+# error or warning in it and nothing about hardening, that hardening-check finds both programs
+# built with Debian's hardening, that its description names what every command makes, that its
 # changelog and copyright file agree with the package and with LICENSE, that it depends on the
 # package of every library the programs link, that apt can resolve those dependencies here, and
 # that, unpacked by dpkg into a scratch root, gaveron-mesh runs from there.
@@ -32,15 +33,15 @@ expected="./usr/bin/gaveron
 ./usr/share/icons/hicolor/128x128/apps/gaveron.png
 ./usr/share/icons/hicolor/48x48/apps/gaveron.png
 ./usr/share/icons/hicolor/scalable/apps/gaveron.svg
-./usr/share/lintian/overrides/gaveron
 ./usr/share/man/man1/gaveron-mesh.1.gz
 ./usr/share/man/man1/gaveron.1.gz"
 [ "$files" = "$expected" ] || fail "package files differ:
 $files"
 
-# Debian's own checks: no error and no warning (the few it reports that do not fit a package made
-# outside Debian are overridden in the package, each with its reason)
-lintian --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1 || { cat "$scratch/lintian.log"; fail "lintian"; }
+# Debian's own checks: no error and no warning, and none of its notes about hardening
+# (hardening-no-bindnow, hardening-no-fortify-functions, ...), which are only information
+lintian --fail-on error,warning --display-info "$deb" >"$scratch/lintian.log" 2>&1 || { cat "$scratch/lintian.log"; fail "lintian"; }
+grep ' hardening-' "$scratch/lintian.log" && fail "lintian finds the programs without Debian's hardening"
 
 # the description says what each of gaveron-mesh's commands makes, a new command included
 description=$(dpkg-deb -f "$deb" Description | tr '\n' ' ' | tr -s ' ')
@@ -92,6 +93,23 @@ grep -q '^usage: gaveron-mesh' "$scratch/help" || fail "gaveron-mesh --help from
   fail "the packaged gaveron-mesh does not work"
 "$root/usr/bin/gaveron-mesh" render sphere -o "$scratch/sphere.png" >"$scratch/render" 2>&1 ||
   { cat "$scratch/render"; fail "the packaged gaveron-mesh cannot render"; }
+
+# Both programs as packaged carry every protection dpkg-buildflags gives a package built with all
+# of its hardening (as the build takes it, cmake/DebianHardening.cmake). hardening-check
+# (devscripts) also looks for some that Debian 12's dpkg-buildflags does not give, such as
+# control-flow protection (-fcf-protection, its feature "branch" in later releases): each of
+# those is left out only while dpkg-buildflags does not offer it.
+offered=$(DEB_BUILD_MAINT_OPTIONS="hardening=+all ${DEB_BUILD_MAINT_OPTIONS:-}" dpkg-buildflags --query-features hardening |
+  awk '/^Feature:/ { feature = $2 } /^Enabled: yes/ { print feature }')
+[ -n "$offered" ] || fail "dpkg-buildflags offers no hardening feature"
+not_asked=
+for check in pie:--nopie stackprotector:--nostackprotector fortify:--nofortify relro:--norelro \
+             bindnow:--nobindnow branch:--nocfprotection; do
+  printf '%s\n' "$offered" | grep -qx "${check%%:*}" || not_asked="$not_asked ${check#*:}"
+done
+# shellcheck disable=SC2086 # one word an option
+hardening-check $not_asked "$root/usr/bin/gaveron" "$root/usr/bin/gaveron-mesh" >"$scratch/hardening.log" 2>&1 ||
+  { cat "$scratch/hardening.log"; fail "hardening-check finds a protection missing (not asked:$not_asked)"; }
 
 # every library a program needs directly belongs to a package named in Depends
 for program in bin/gaveron bin/gaveron-mesh; do

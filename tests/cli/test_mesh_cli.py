@@ -10,14 +10,14 @@ import subprocess
 import pytest
 
 USAGE = {
-    "trace": "usage: gaveron-mesh trace SHAPE PASS [SEGMENTS_X SEGMENTS_Y]",
+    "trace": "usage: gaveron-mesh trace SHAPE PASS [SEGMENTS_X SEGMENTS_Y] [-o FILE [--force]]",
     "obj": "usage: gaveron-mesh obj SHAPE [SEGMENTS_X SEGMENTS_Y] [--normals] [--indexed] [--weld TOL] "
            "[-o FILE [--force]]",
     "stl": "usage: gaveron-mesh stl SHAPE [SEGMENTS_X SEGMENTS_Y] [--weld TOL] [-o FILE [--force]]",
-    "stats": "usage: gaveron-mesh stats SHAPE [SEGMENTS_X SEGMENTS_Y] [--json] [--weld TOL]",
+    "stats": "usage: gaveron-mesh stats SHAPE [SEGMENTS_X SEGMENTS_Y] [--json] [--weld TOL] [-o FILE [--force]]",
     "render": "usage: gaveron-mesh render SHAPE [SEGMENTS_X SEGMENTS_Y] [--wire] [--smooth] [--no-fill] [--normals] "
               "[--rotate X Y Z] [--scale S] [--size WxH] [--color-by order|facing] [-o FILE [--force]]",
-    "list": "usage: gaveron-mesh list",
+    "list": "usage: gaveron-mesh list [-o FILE [--force]]",
 }
 # without a known command the usage line names the commands instead
 COMMAND_USAGE = "usage: gaveron-mesh COMMAND ... (COMMAND trace, obj, stl, gltf, ply, stats, render or list; --help describes them)"
@@ -81,12 +81,12 @@ def test_trace_stream_is_the_recorders_text_form(gaveron_mesh):
     (("trace", "cube", "draw", "3", "2.5"), "SEGMENTS_Y '2.5'"),
     (("trace", "cube", "draw", "1001", "3"), "SEGMENTS_X '1001'"),
     (("trace", "cube", "draw", "3", "-1001"), "SEGMENTS_Y '-1001'"),
-    (("trace", "cube", "draw", "", "3"), "SEGMENTS_X ''"),
+    (("trace", "cube", "draw", "", "3"), "unknown word ''"),
     (("trace", "cube", "draw", "99999999999999999999", "3"), "SEGMENTS_X '99999999999999999999'"),
     (("trace", "cube", "draw", "3", "3", "3"), "unexpected argument '3'"),
     (("obj",), "missing SHAPE"),
     (("stl", "teapot"), "'teapot'"),
-    (("stats", "cube", "ten", "10"), "SEGMENTS_X 'ten'"),
+    (("stats", "cube", "ten", "10"), "unknown word 'ten'"),
     (("stl", "cube", "--normals"), "unknown option '--normals' for stl"),
     (("obj", "cube", "--force"), "--force needs -o FILE"),
     (("list", "cube"), "unexpected argument 'cube'"),
@@ -100,10 +100,11 @@ def test_trace_stream_is_the_recorders_text_form(gaveron_mesh):
     (("render", "cube", "010", "10", "-o", "/dev/null"), "bad SEGMENTS_X '010'"),
     (("render", "cube", "--rotate", "0", "090", "0", "-o", "/dev/null"), "bad RotateY '090'"),
     (("render", "cube", "--scale", ".5", "-o", "/dev/null"), "bad scale '.5'"),
+    (("render", "cube", "--scale", "2.00000000000000000001", "-o", "/dev/null"), "bad scale '2.00000000000000000001'"),
     (("render", "cube", "--size", "05x05", "-o", "/dev/null"), "bad size '05x05'"),
     # the ways an option takes its value
     (("obj", "cube", "-o"), "missing FILE after -o"),
-    (("obj", "cube", "--output="), "missing FILE after -o"),
+    (("obj", "cube", "--output="), "missing FILE after --output="),
     (("obj", "cube", "-o", "--force"), "missing FILE after -o"),
     (("obj", "cube", "-oa.obj", "--output=b.obj"), "option -o given twice"),
     (("render", "cube", "--rotate", "1", "2", "-o", "/dev/null"), "missing Z after --rotate"),
@@ -121,7 +122,20 @@ def test_bad_arguments_give_status_2_one_line_naming_the_word_then_the_usage(gav
 @pytest.mark.parametrize("args, message", [
     (("obj",), "gaveron-mesh: missing SHAPE"),
     (("stl", "teapot"), "gaveron-mesh: unknown shape 'teapot' (expected %s)"),
-    (("stats", "cube", "ten", "10"), "gaveron-mesh: bad SEGMENTS_X 'ten' (expected an integer from -1000 to 1000)"),
+    # a word that is no number is not a bad count: a slip near a name is named, else what the
+    # command's words are is said
+    (("stats", "cube", "ten", "10"), "gaveron-mesh: unknown word 'ten' (a shape is %s; a count an integer from -1000 "
+                                     "to 1000)"),
+    (("stats", "cube", "foo", "3"), "gaveron-mesh: unknown word 'foo' (a shape is %s; a count an integer from -1000 "
+                                    "to 1000)"),
+    (("stats", "cube", "spehre"), "gaveron-mesh: unknown shape 'spehre' (did you mean 'sphere'?)"),
+    (("trace", "cube", "drwa"), "gaveron-mesh: unknown pass 'drwa' (did you mean 'draw'?)"),
+    # the counts' rule, said where one is left out
+    (("trace", "sphere", "draw", "3"),
+     "gaveron-mesh: missing SEGMENTS_Y (SEGMENTS_X and SEGMENTS_Y are given both or neither)"),
+    # the option named as typed
+    (("obj", "cube", "--output="), "gaveron-mesh: missing FILE after --output="),
+    (("trace", "cube", "draw", "--output"), "gaveron-mesh: missing FILE after --output"),
     (("stl", "cube", "--normals"), "gaveron-mesh: unknown option '--normals' for stl"),
     (("obj", "cube", "--force"), "gaveron-mesh: --force needs -o FILE"),
     (("trace", "cube", "draw", "3", "007"),
@@ -134,6 +148,7 @@ def test_the_error_line_says_what_was_wrong_and_what_was_expected(gaveron_mesh, 
     result = run(gaveron_mesh, *args)
     assert result.returncode == 2
     assert result.stderr.splitlines()[0] == (message % names_text(primitives) if "%s" in message else message)
+    assert result.stderr.splitlines()[1] == USAGE.get(args[0], COMMAND_USAGE)
 
 
 @pytest.mark.parametrize("args, same_as", [
@@ -162,6 +177,45 @@ def test_an_attached_file_name_is_written(gaveron_mesh, tmp_path):
         result = run(gaveron_mesh, "obj", "cube", "3", "3", form % target)
         assert (result.returncode, result.stderr, result.stdout) == (0, "", ""), form
         assert target.read_text() == run(gaveron_mesh, "obj", "cube", "3", "3").stdout, form
+
+
+def test_only_a_long_options_value_follows_an_equals_sign(gaveron_mesh, tmp_path):
+    """-o's value is the rest of its word, as getopt has it: -o=x.stl names '=x.stl'. The help and
+    the man page say that a long option's value follows '=', not any option's."""
+    result = run(gaveron_mesh, "stl", "cube", "-o=x.stl", cwd=tmp_path)
+    assert (result.returncode, result.stderr) == (0, "")
+    assert os.listdir(tmp_path) == ["=x.stl"]
+    for text in (run(gaveron_mesh, "--help").stdout, run(gaveron_mesh, "stl", "--help").stdout, manual_text()):
+        flowing = " ".join(text.split())
+        assert "long option's" in flowing and "any option's" not in flowing
+        assert re.search(r"-o=FILE names '?=FILE", flowing)
+
+
+def output_of(usage):
+    """A complete command line of the usage, its shape a small cube."""
+    return [usage.split()[1], *required_words(usage)] + (["3", "3"] if "SEGMENTS_X" in usage else [])
+
+
+def test_every_command_writes_to_the_file_o_names_what_it_prints(gaveron_mesh, tmp_path):
+    """-o FILE, --output=FILE and --force under the same rules for every command, text or binary:
+    the file holds the bytes of standard output, nothing is printed, an existing file is kept
+    unless --force."""
+    usages = usage_lines(run(gaveron_mesh, "--help").stdout)
+    commands = [usage for usage in usages if re.fullmatch(r"[a-z]+", usage.split()[1])]
+    assert len(commands) == len(USAGE) + 2  # gltf and ply too
+    for usage in commands:
+        assert "[-o FILE [--force]]" in usage, usage
+        line = output_of(usage)
+        printed = subprocess.run([gaveron_mesh, *line], capture_output=True, timeout=60)
+        assert (printed.returncode, printed.stderr) == (0, b""), line
+        target = tmp_path / line[0]
+        for extra in (["-o", str(target)], ["--output=%s" % target, "--force"]):
+            written = subprocess.run([gaveron_mesh, *line, *extra], capture_output=True, timeout=60)
+            assert (written.returncode, written.stderr, written.stdout) == (0, b"", b""), (line, extra)
+            assert target.read_bytes() == printed.stdout, (line, extra)
+        kept = run(gaveron_mesh, *line, "-o", str(target))
+        assert (kept.returncode, kept.stderr) == (1, "gaveron-mesh: '%s' already exists (add --force to replace it)\n"
+                                                  % target), line
 
 
 # ----- files ----------------------------------------------------------------------------------
@@ -228,19 +282,24 @@ def test_a_welded_export_that_cannot_be_written_says_only_that(gaveron_mesh, com
 # vertex (some 850 MB here), the renderer a colour and a depth buffer of 64 MiB each and the
 # picture. A sanitizer maps terabytes of shadow memory at start and cannot run under it at all.
 MEMORY_LIMIT = 200000 * 1024
-OUT_OF_MEMORY_CASES = [("stats", "cube", "1000", "1000"), ("render", "cube", "--size", "4096x4096")]
+# what each says needs less: the exports' and the statistics' tables grow with the segments alone
+OUT_OF_MEMORY_CASES = [
+    (("stats", "cube", "1000", "1000"), "fewer segments need less"),
+    (("obj", "cube", "1000", "1000", "--indexed"), "fewer segments need less"),
+    (("stl", "cube", "1000", "1000", "--weld", "1e-5"), "fewer segments need less"),
+    (("render", "cube", "--size", "4096x4096"), "fewer segments or a smaller picture need less"),
+]
 
 
 @pytest.mark.skipif(bool(os.environ.get("GAVERON_SANITIZED")), reason="a sanitizer cannot run under a memory limit")
-@pytest.mark.parametrize("command", OUT_OF_MEMORY_CASES, ids=words)
-def test_running_out_of_memory_is_said_in_one_line_with_status_1(gaveron_mesh, tmp_path, command):
+@pytest.mark.parametrize("command, less", OUT_OF_MEMORY_CASES, ids=[words(c) for c, _ in OUT_OF_MEMORY_CASES])
+def test_running_out_of_memory_is_said_in_one_line_with_status_1(gaveron_mesh, tmp_path, command, less):
     def limited():
         resource.setrlimit(resource.RLIMIT_AS, (MEMORY_LIMIT, MEMORY_LIMIT))
 
     target = str(tmp_path / "out")
-    done = run(gaveron_mesh, *command, *(["-o", target] if command[0] == "render" else []), preexec_fn=limited)
-    assert (done.returncode, done.stderr) == (
-        1, "gaveron-mesh: out of memory (fewer segments or a smaller picture need less)\n")
+    done = run(gaveron_mesh, *command, "-o", target, preexec_fn=limited)
+    assert (done.returncode, done.stderr) == (1, "gaveron-mesh: out of memory (%s)\n" % less)
     assert os.listdir(tmp_path) == []
 
 
@@ -293,6 +352,19 @@ def test_version_is_the_projects(gaveron_mesh):
     result = run(gaveron_mesh, "--version")
     assert (result.returncode, result.stderr) == (0, "")
     assert re.fullmatch(r"gaveron-mesh [0-9]+\.[0-9]+\.[0-9]+\n", result.stdout)
+
+
+@pytest.mark.parametrize("args", [
+    ("cylinder", "--version"), ("trace", "--version"), ("list", "--version"), ("obj", "cube", "--version"),
+    ("stats", "teapot", "--bogus", "--version"), ("render", "cube", "--scale", "9", "--version"),
+    ("--version", "obj", "cube"), ("trace", "-h", "--version"),
+], ids=words)
+def test_version_is_printed_wherever_it_stands_before_the_end_of_options(gaveron_mesh, args):
+    """The same rule as --help's: after any word or none, whatever else the line holds."""
+    result = run(gaveron_mesh, *args)
+    assert (result.returncode, result.stderr, result.stdout) == (0, "", run(gaveron_mesh, "--version").stdout)
+    after_the_end = run(gaveron_mesh, "trace", "--", "--version", "draw")
+    assert after_the_end.returncode == 2 and "'--version'" in after_the_end.stderr
 
 
 MANUAL = os.path.join(os.path.dirname(__file__), "..", "..", "gaveron-mesh", "gaveron-mesh.1")
@@ -461,6 +533,8 @@ def tolerance_range(gaveron_mesh):
     ("0.010001", None), ("-1e-5", None), ("1e-5x", None), ("nan", None), ("inf", None), ("-inf", None),
     (".5e-3", None), ("5.e-3", None), ("1e", None), ("1e+", None), ("01e-5", None), ("0x1p-10", None),
     ("1e3", None), ("", None),
+    # judged as written, not as rounded: onto the bound, to 0, to a subnormal
+    ("0.0100000000000000000001", None), ("1e-400", None), ("1e-309", None), ("0e-400", "0"),
 ])
 def test_the_weld_tolerance_is_a_distance_from_0_to_its_bound_written_as_the_rule_has_it(gaveron_mesh, word, shown):
     """Accepted, stats says the tolerance it welded at ("%.3g", as it states its default); refused,
@@ -472,7 +546,9 @@ def test_the_weld_tolerance_is_a_distance_from_0_to_its_bound_written_as_the_rul
     result = run(gaveron_mesh, "stats", "cube", "3", "3", "--weld=" + word)
     if shown is None:
         assert result.returncode == 2 and result.stdout == ""
-        expected = ("missing TOL after --weld" if word == "" else
+        expected = ("missing TOL after --weld=" if word == "" else
+                    "bad TOL '%s' (not 0, yet below the smallest normal double, 2.2250738585072014e-308)" % word
+                    if word in ("1e-400", "1e-309") else
                     "bad TOL '%s' (expected a distance from %s to %s, such as 1e-5 or 0.00001" % (word, low, high))
         assert result.stderr.splitlines()[0].startswith("gaveron-mesh: " + expected), result.stderr
     else:

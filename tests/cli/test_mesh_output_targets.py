@@ -633,19 +633,35 @@ def test_a_signal_mid_write_leaves_the_old_file_and_no_new_name(env, number):
     shutil.rmtree(where)
 
 
+# Commands whose output passes a file-size limit of 1 MiB, text and binary, streamed and indexed.
+PAST_THE_FILE_SIZE_LIMIT = [
+    ("trace", "sphere", "draw", "100", "100"),
+    ("obj", "sphere", "100", "100"),
+    ("stl", "cube", "100", "100", "--weld", "1e-5"),
+    ("ply", "sphere", "200", "200", "--indexed"),
+]
+
+
+@pytest.mark.parametrize("command", PAST_THE_FILE_SIZE_LIMIT, ids=[" ".join(c) for c in PAST_THE_FILE_SIZE_LIMIT])
 @pytest.mark.parametrize("env", TEMPORARIES, ids=["unnamed", "named"])
-def test_a_file_size_limit_mid_write_leaves_the_old_file_and_no_new_name(env):
-    # the kernel's own SIGXFSZ, at the write that passes the limit, rather than one sent
+def test_a_file_size_limit_mid_write_is_a_failed_write_that_leaves_the_old_file(env, command):
+    """The kernel's own SIGXFSZ, at the write that passes the limit, is held: the write's error is
+    said (File too large), status 1, the old file kept and no new name left, as for a full disk."""
     where = scratch()
-    target = os.path.join(where, "big.obj")
+    target = os.path.join(where, "big")
     write_old(target)
 
     def limited():
         default_signals()
         resource.setrlimit(resource.RLIMIT_FSIZE, (1 << 20, 1 << 20))
 
-    done = subprocess.run([MESH, "obj", "sphere", "100", "100", "-o", target, "--force"], capture_output=True,
-                          env=dict(os.environ, **env), preexec_fn=limited, timeout=120)
-    assert done.returncode == -signal.SIGXFSZ
-    assert listing(where) == ["big.obj"] and read(target) == OLD
+    done = subprocess.run([MESH, *command, "-o", target, "--force"], capture_output=True, env=dict(os.environ, **env),
+                          preexec_fn=limited, timeout=120)
+    assert (done.returncode, message(done)) == (1, f"gaveron-mesh: cannot write '{target}': File too large")
+    assert listing(where) == ["big"] and read(target) == OLD
+    # standard output on a file the shell opened: the same error, named as that stream
+    with open(os.path.join(where, "redirected"), "wb") as redirected:
+        done = subprocess.run([MESH, *command], stdout=redirected, stderr=subprocess.PIPE, env=dict(os.environ, **env),
+                              preexec_fn=limited, timeout=120)
+    assert (done.returncode, message(done)) == (1, "gaveron-mesh: cannot write standard output: File too large")
     shutil.rmtree(where)

@@ -349,7 +349,7 @@ class Gaveron(_Running):
     """One gaveron process on its own Xvfb display.
 
     Gaveron(binary, primitives, artifacts=None, screen=SCREEN_SIZE, env=None, stdout=TRACED,
-            closed=(), window_manager=None)
+            closed=(), window_manager=None, wrapper=())
       binary:     path of the gaveron executable.
       primitives: the catalog (catalog.read(gaveron_mesh)), whose labels the radio buttons carry.
       artifacts:  directory for screenshots (created); default a directory under /tmp.
@@ -357,6 +357,8 @@ class Gaveron(_Running):
       stdout:     where its standard output goes: TRACED, CLOSED or a file descriptor (above).
       closed:     more of its standard descriptors (0, 2) to close before it starts.
       window_manager: a window manager command to run on the display (see XServer).
+      wrapper:    a command the viewer runs under, its words before the viewer's path (strace
+                  and its options); it must end as the viewer does, with its status.
 
     start() (also called by `with`) starts Xvfb and the viewer, waits for its window and for
     the first "establishing GL context" line (when the trace is read; otherwise for the first
@@ -365,8 +367,9 @@ class Gaveron(_Running):
     """
 
     def __init__(self, binary, primitives, artifacts=None, screen=SCREEN_SIZE, env=None, stdout=TRACED, closed=(),
-                 window_manager=None):
+                 window_manager=None, wrapper=()):
         self.binary = os.path.abspath(binary)
+        self.wrapper = tuple(wrapper)
         self.primitives = primitives
         self.panel = PanelLayout(primitives.labels)
         self.artifacts = artifacts or "/tmp/gaveron-e2e-%d" % os.getpid()
@@ -413,7 +416,7 @@ class Gaveron(_Running):
                 os.close(descriptor)
 
         self.app = subprocess.Popen(
-            [self.binary],
+            [*self.wrapper, self.binary],
             env=self.server.env(dict({"LIBGL_ALWAYS_SOFTWARE": "1"}, **self.extra_env)),
             stdin=subprocess.DEVNULL,
             stdout=subprocess.PIPE if traced else subprocess.DEVNULL if self.stdout == CLOSED else self.stdout,
@@ -450,8 +453,9 @@ class Gaveron(_Running):
             _live.remove(self)
 
     def _read_stdout(self):
+        # a byte that is not UTF-8 (a key's raw byte) is kept: line.encode("utf-8", "surrogateescape")
         for raw in self.app.stdout:
-            self._queue.put(raw.decode("utf-8", "replace").rstrip("\n"))
+            self._queue.put(raw.decode("utf-8", "surrogateescape").rstrip("\n"))
         self._queue.put(None)
 
     def _drain_stderr(self):

@@ -3,7 +3,9 @@
 // name the bad word, and the usage and help made from the table.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -88,6 +90,12 @@ TEST(MeshArguments, WordsAndOptionsComeInAnyOrder) {
         {"trace cube -- normals -0 +0", "trace", "cube", 0, 0, kNormals, "", false, false, false},
         // a command's name among the words is a word, not a second command
         {"stats -- cube", "stats", "cube", 10, 10, kDraw, "", false, false, false},
+        // every command writes where -o says, text as binary
+        {"trace cube draw -o t.txt", "trace", "cube", 10, 10, kDraw, "t.txt", false, false, false},
+        {"stats cube --json --output=s.json --force", "stats", "cube", 10, 10, kDraw, "s.json", true, false, true},
+        {"trace -ot.txt normals sphere 3 4", "trace", "sphere", 3, 4, kNormals, "t.txt", false, false, false},
+        // a one-letter option's value is the rest of its word, '=' included, as getopt has it
+        {"stl cube -o=x.stl", "stl", "cube", 10, 10, kDraw, "=x.stl", false, false, false},
     };
     for (const GoodLine& good : cases) {
         SCOPED_TRACE(good.line);
@@ -110,9 +118,13 @@ TEST(MeshArguments, WordsAndOptionsComeInAnyOrder) {
 }
 
 TEST(MeshArguments, BadLinesNameWhatIsWrongAndTheUsageOfTheirCommand) {
+    // what an unknown word's message says of the kinds of word the command takes
+    const std::string shapes = "cube, cylinder, cone, sphere or torus";
+    const std::string count = "an integer from -1000 to 1000";
+    const std::string shapeAndCount = "a shape is " + shapes + "; a count " + count;
     struct BadLine {
         const char* line;
-        const char* error;
+        std::string error;
         const char* command;  // whose usage line follows; nullptr: the list of commands
     };
     const BadLine cases[] = {
@@ -122,19 +134,23 @@ TEST(MeshArguments, BadLinesNameWhatIsWrongAndTheUsageOfTheirCommand) {
         {"obj", "missing SHAPE", "obj"},
         {"stl --force -o a.stl", "missing SHAPE", "stl"},
         {"obj teapot", "unknown shape 'teapot' (expected cube, cylinder, cone, sphere or torus)", "obj"},
-        {"obj cube 5", "missing SEGMENTS_Y", "obj"},
+        {"obj cube 5", "missing SEGMENTS_Y (SEGMENTS_X and SEGMENTS_Y are given both or neither)", "obj"},
         {"obj cube 5 6 7", "unexpected argument '7'", "obj"},
-        {"stats cube 5 x", "bad SEGMENTS_Y 'x' (expected an integer from -1000 to 1000)", "stats"},
+        {"stats cube 5 x", "unknown word 'x' (" + shapeAndCount + ")", "stats"},
         {"stl cube 1001 3", "bad SEGMENTS_X '1001' (expected an integer from -1000 to 1000)", "stl"},
+        // the option named as it was typed
         {"obj cube -o", "missing FILE after -o", "obj"},
-        {"obj cube --output", "missing FILE after -o", "obj"},
-        {"obj cube --output=", "missing FILE after -o", "obj"},
+        {"obj cube --output", "missing FILE after --output", "obj"},
+        {"obj cube --output=", "missing FILE after --output=", "obj"},
+        {"trace cube draw --output=", "missing FILE after --output=", "trace"},
         // a word that looks like an option is not taken for a file name: FILE is missing, and
         // an option the command does not take is named
         {"obj cube -o --force", "missing FILE after -o", "obj"},
         {"stl cube -o -x.stl", "unknown option '-x.stl' for stl", "stl"},
         {"obj cube -o a.obj -o b.obj", "option -o given twice", "obj"},
-        {"obj cube -o a.obj --output=b.obj", "option -o given twice", "obj"},
+        {"obj cube -o a.obj --output=b.obj", "option -o given twice, the second time as --output", "obj"},
+        {"obj cube --output a.obj -ob.obj", "option --output given twice, the second time as -o", "obj"},
+        {"obj cube --output=a.obj --output b.obj", "option --output given twice", "obj"},
         {"obj cube -oa.obj -ob.obj", "option -o given twice", "obj"},
         {"obj cube --normals --normals", "option --normals given twice", "obj"},
         {"obj cube --force=yes -o a", "option --force takes no value", "obj"},
@@ -142,21 +158,20 @@ TEST(MeshArguments, BadLinesNameWhatIsWrongAndTheUsageOfTheirCommand) {
         {"obj cube --force", "--force needs -o FILE", "obj"},
         // each option belongs to its commands only
         {"stl cube --normals", "unknown option '--normals' for stl", "stl"},
-        {"stats cube -o s.txt", "unknown option '-o' for stats", "stats"},
-        {"stats cube --force", "unknown option '--force' for stats", "stats"},
+        {"stats cube --force", "--force needs -o FILE", "stats"},
+        {"list --force", "--force needs -o FILE", "list"},
         {"obj cube --json", "unknown option '--json' for obj", "obj"},
         {"obj cube --forc -o a", "unknown option '--forc' for obj", "obj"},
-        {"stats cube --output=s.txt", "unknown option '--output' for stats", "stats"},
-        {"obj cube --version", "unknown option '--version' for obj", "obj"},
-        {"trace torus draw -o x", "unknown option '-o' for trace", "trace"},
-        // after -- every word is a word, and the first unfilled one names it
-        {"obj cube -- --normals", "bad SEGMENTS_X '--normals' (expected an integer from -1000 to 1000)", "obj"},
+        {"stats cube --output", "missing FILE after --output", "stats"},
+        // after -- every word is a word
+        {"obj cube -- --normals", "unknown word '--normals' (" + shapeAndCount + ")", "obj"},
         {"trace", "missing SHAPE", "trace"},
         {"trace draw", "missing SHAPE", "trace"},
         {"trace cube", "missing PASS", "trace"},
-        {"trace cub draw", "unknown shape 'cub' (expected cube, cylinder, cone, sphere or torus)", "trace"},
-        {"trace cube drawn", "unknown pass 'drawn' (expected draw or normals)", "trace"},
-        {"trace cube draw 3", "missing SEGMENTS_Y", "trace"},
+        {"trace cub draw", "unknown shape 'cub' (did you mean 'cube'?)", "trace"},
+        {"trace cube drawn", "unknown pass 'drawn' (did you mean 'draw'?)", "trace"},
+        {"trace cube paint", "unknown pass 'paint' (expected draw or normals)", "trace"},
+        {"trace cube draw 3", "missing SEGMENTS_Y (SEGMENTS_X and SEGMENTS_Y are given both or neither)", "trace"},
         {"trace cube draw 3 2.5", "bad SEGMENTS_Y '2.5' (expected an integer from -1000 to 1000)", "trace"},
         {"trace cube draw 3 3 3", "unexpected argument '3'", "trace"},
         {"list cube", "unexpected argument 'cube' (list takes no SHAPE)", "list"},
@@ -171,11 +186,24 @@ TEST(MeshArguments, BadLinesNameWhatIsWrongAndTheUsageOfTheirCommand) {
         {"trace 1001 cube draw", "bad SEGMENTS_X '1001' (expected an integer from -1000 to 1000)", "trace"},
         {"trace 3 3x cube draw", "bad SEGMENTS_Y '3x' (expected an integer from -1000 to 1000)", "trace"},
         {"trace 3 cube 4 draw 5", "unexpected argument '5'", "trace"},
-        // a word of no kind is named by the first word still wanted
+        // a word of no kind: a slip of the keyboard names the nearest name the command takes, of
+        // whichever kind; else the first name still wanted names it; else it is an unknown word,
+        // not a bad count
         {"trace ten cube draw", "unknown shape 'ten' (expected cube, cylinder, cone, sphere or torus)", "trace"},
-        {"trace cube draw ten 3", "bad SEGMENTS_X 'ten' (expected an integer from -1000 to 1000)", "trace"},
-        {"trace cube Draw", "unknown pass 'Draw' (expected draw or normals)", "trace"},
-        {"obj cube 3 3 teapot", "unexpected argument 'teapot'", "obj"},
+        {"trace cube draw ten 3",
+         "unknown word 'ten' (a shape is " + shapes + "; a pass draw or normals; a count " + count + ")", "trace"},
+        {"stats cube foo 3", "unknown word 'foo' (" + shapeAndCount + ")", "stats"},
+        {"obj cube 3 3 teapot", "unknown word 'teapot' (" + shapeAndCount + ")", "obj"},
+        {"trace cube Draw", "unknown pass 'Draw' (did you mean 'draw'?)", "trace"},
+        {"trace Cube draw", "unknown shape 'Cube' (did you mean 'cube'?)", "trace"},
+        {"trace drw cube", "unknown pass 'drw' (did you mean 'draw'?)", "trace"},
+        {"trace cube nromals", "unknown pass 'nromals' (did you mean 'normals'?)",
+         "trace"},  // note: a swap is one edit
+        {"stats spehre 3 3", "unknown shape 'spehre' (did you mean 'sphere'?)", "stats"},
+        {"stats cyl", "unknown shape 'cyl' (did you mean 'cylinder'?)", "stats"},  // the start of one name
+        {"stats cube tours", "unknown shape 'tours' (did you mean 'torus'?)", "stats"},
+        // a pass is no name stats takes, so none is offered
+        {"stats cube drw", "unknown word 'drw' (" + shapeAndCount + ")", "stats"},
         // CLI11 ends a command's words at "++": what follows is no command's
         {"trace cube ++ draw", "unexpected argument 'draw'", "trace"},
         // the one way of writing a number: no leading zero
@@ -200,10 +228,12 @@ TEST(MeshArguments, BadLinesNameWhatIsWrongAndTheUsageOfTheirCommand) {
     }
     // an empty word, as the shell passes for -o ""
     EXPECT_EQ(parseCommandLine(meshCommands(), {"obj", "cube", "-o", ""}).error, "missing FILE after -o");
-    EXPECT_EQ(parseCommandLine(meshCommands(), {"trace", "cube", "draw", "", "3"}).error,
-              "bad SEGMENTS_X '' (expected an integer from -1000 to 1000)");
+    EXPECT_EQ(parseCommandLine(meshCommands(), {"obj", "cube", "--output", ""}).error, "missing FILE after --output");
+    EXPECT_EQ(parseCommandLine(meshCommands(), {"stats", "cube", "", "3"}).error,
+              "unknown word '' (" + shapeAndCount + ")");
 }
 
+// One rule for both: anywhere before "--", after any word or none, whatever else the line holds.
 TEST(MeshArguments, HelpAndVersionAreAskedForAnywhereBeforeTheEndOfOptions) {
     struct Case {
         const char* line;
@@ -224,8 +254,15 @@ TEST(MeshArguments, HelpAndVersionAreAskedForAnywhereBeforeTheEndOfOptions) {
         {"obj cube --bogus --help", ParsedCommandLine::Action::CommandHelp, "obj"},
         // before the command, the help of the command that follows
         {"--help obj", ParsedCommandLine::Action::CommandHelp, "obj"},
-        // the version as soon as it is asked for
+        // the version as soon as it is asked for, before a command or after one
         {"--version 2", ParsedCommandLine::Action::Version, nullptr},
+        {"cylinder --version", ParsedCommandLine::Action::Version, nullptr},
+        {"trace --version", ParsedCommandLine::Action::Version, nullptr},
+        {"obj cube --version", ParsedCommandLine::Action::Version, nullptr},
+        {"list --version", ParsedCommandLine::Action::Version, nullptr},
+        {"stats teapot --bogus --version", ParsedCommandLine::Action::Version, nullptr},
+        {"render cube --scale 9 --version -o", ParsedCommandLine::Action::Version, nullptr},
+        {"--version obj cube", ParsedCommandLine::Action::Version, nullptr},
     };
     for (const Case& asked : cases) {
         SCOPED_TRACE(asked.line);
@@ -237,8 +274,11 @@ TEST(MeshArguments, HelpAndVersionAreAskedForAnywhereBeforeTheEndOfOptions) {
             EXPECT_STREQ(parsed.command->name, asked.command);
         }
     }
-    EXPECT_EQ(parse("trace -- --help cube draw").error,
-              "unknown shape '--help' (expected cube, cylinder, cone, sphere or torus)");
+    for (const char* line : {"trace -- --help cube draw", "trace -- --version cube draw"}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(parse(line).action, ParsedCommandLine::Action::Run);
+        EXPECT_NE(parse(line).error.find("unknown shape '--"), std::string::npos) << parse(line).error;
+    }
 }
 
 TEST(MeshArguments, UsageAndHelpAreMadeFromTheTable) {
@@ -247,16 +287,16 @@ TEST(MeshArguments, UsageAndHelpAreMadeFromTheTable) {
         const char* synopsis;
     };
     const Synopsis cases[] = {
-        {"trace", "trace SHAPE PASS [SEGMENTS_X SEGMENTS_Y]"},
+        {"trace", "trace SHAPE PASS [SEGMENTS_X SEGMENTS_Y] [-o FILE [--force]]"},
         {"obj", "obj SHAPE [SEGMENTS_X SEGMENTS_Y] [--normals] [--indexed] [--weld TOL] [-o FILE [--force]]"},
         {"stl", "stl SHAPE [SEGMENTS_X SEGMENTS_Y] [--weld TOL] [-o FILE [--force]]"},
         {"gltf", "gltf SHAPE [SEGMENTS_X SEGMENTS_Y] [--normals] [--indexed] [--weld TOL] [-o FILE [--force]]"},
         {"ply", "ply SHAPE [SEGMENTS_X SEGMENTS_Y] [--indexed] [--weld TOL] [-o FILE [--force]]"},
-        {"stats", "stats SHAPE [SEGMENTS_X SEGMENTS_Y] [--json] [--weld TOL]"},
+        {"stats", "stats SHAPE [SEGMENTS_X SEGMENTS_Y] [--json] [--weld TOL] [-o FILE [--force]]"},
         {"render",
          "render SHAPE [SEGMENTS_X SEGMENTS_Y] [--wire] [--smooth] [--no-fill] [--normals] [--rotate X Y Z] "
          "[--scale S] [--size WxH] [--color-by order|facing] [-o FILE [--force]]"},
-        {"list", "list"},
+        {"list", "list [-o FILE [--force]]"},
     };
     ASSERT_EQ(meshCommands().size(), std::size(cases));
     const std::string full = fullHelp(meshCommands());
@@ -296,6 +336,108 @@ TEST(MeshArguments, UsageAndHelpAreMadeFromTheTable) {
     }
 }
 
+namespace {
+
+// The words of text, split where a name could not go on: letters, digits, '_', '-' and the
+// apostrophe's "'s" stay in a word ("--weld's" is "--weld").
+std::vector<std::string> tokens(const std::string& text) {
+    std::vector<std::string> found;
+    std::string word;
+    for (const char c : text + " ") {
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-') {
+            word += c;
+            continue;
+        }
+        while (!word.empty() && word.back() == '-') word.pop_back();  // "--" alone, a dash ending a phrase
+        if (!word.empty()) found.push_back(word);
+        word.clear();
+    }
+    return found;
+}
+
+bool mentions(const std::vector<std::string>& words, const std::string& name, bool anyCase = false) {
+    const auto lower = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    for (const std::string& word : words) {
+        if (word == name || (anyCase && lower(word) == lower(name))) return true;
+    }
+    return false;
+}
+
+std::vector<std::string> valueNamesOf(const OptionSpec& option) {
+    return option.values ? tokens(option.values) : std::vector<std::string>{};
+}
+
+}  // namespace
+
+// Each command's help is made from that command's own facts: it names no option, no word or
+// value and no format that only other commands take, and gives every optional word's default.
+TEST(MeshArguments, EachCommandsHelpNamesOnlyWhatItTakes) {
+    // the names each command's own format goes by
+    const std::pair<const char*, std::vector<std::string>> formats[] = {
+        {"obj", {"obj", "wavefront"}}, {"stl", {"stl"}}, {"gltf", {"gltf", "glb"}}, {"ply", {"ply"}},
+        {"render", {"png"}},
+    };
+    for (const CommandSpec& entry : meshCommands()) {
+        SCOPED_TRACE(entry.name);
+        const std::vector<std::string> help = tokens(commandHelp(entry));
+        std::vector<std::string> own;  // its options' names and values, its words and the names of their kinds
+        for (const OptionSpec* option : optionsOf(entry)) {
+            own.emplace_back(option->name);
+            own.emplace_back(option->name + 2);
+            if (option->shortName) own.emplace_back(option->shortName);
+            for (const std::string& value : valueNamesOf(*option)) own.push_back(value);
+        }
+        for (const WordSpec* word : entry.words) {
+            own.emplace_back(word->name);
+            if (word->names) {
+                for (const std::string& name : word->names()) own.push_back(name);
+            }
+        }
+        for (const CommandSpec& other : meshCommands()) {
+            std::vector<std::string> theirs;
+            for (const OptionSpec* option : optionsOf(other)) {
+                theirs.emplace_back(option->name);
+                // a value's quantity by its name ("the scale"); a flag's name is often a plain word
+                if (option->values) theirs.emplace_back(option->name + 2);
+                for (const std::string& value : valueNamesOf(*option)) {
+                    // "TOL", "WxH", not "X", nor the choices of --color-by
+                    if (value.size() > 1 && std::isupper(static_cast<unsigned char>(value[0]))) theirs.push_back(value);
+                }
+            }
+            for (const WordSpec* word : other.words) theirs.emplace_back(word->name);
+            for (const std::string& name : theirs) {
+                if (!mentions(own, name)) {
+                    EXPECT_FALSE(mentions(help, name)) << name << " (" << other.name << "'s)";
+                }
+            }
+        }
+        // no internal name: a name with '_' is one of its words
+        for (const std::string& word : help) {
+            if (word.find('_') != std::string::npos) {
+                EXPECT_TRUE(mentions(own, word)) << word;
+            }
+        }
+        for (const auto& [command, names] : formats) {
+            if (std::string(command) == entry.name) continue;
+            for (const std::string& name : names) EXPECT_FALSE(mentions(help, name, true)) << name;
+        }
+        for (const WordSpec* word : entry.words) {
+            if (word->optional) {
+                EXPECT_NE(word->help.find("(default 10)"), std::string::npos) << word->name;
+            }
+        }
+    }
+    // the statuses in full: memory and the refusal of a terminal among them
+    const std::string full = fullHelp(meshCommands());
+    const std::string statuses = full.substr(full.find("Exit status:"));
+    for (const char* said : {"memory", "terminal", "render", "2 for bad arguments"}) {
+        EXPECT_NE(statuses.find(said), std::string::npos) << said;
+    }
+}
+
 TEST(MeshArguments, SegmentCountsAreDecimalIntegersInTheirRange) {
     struct Case {
         const char* word;
@@ -328,7 +470,7 @@ TEST(MeshArguments, ToleranceIsADecimalWithAnExponentFromZeroToItsBound) {
         {"2.5e-3", 2.5e-3}, {"0", 0.0},     {"0e0", 0.0},    {"0.01", 0.01},    {"1e-2", 0.01},  {"1e+0", {}},
         {"0.010001", {}},   {"-1e-5", {}},  {"1e-5x", {}},   {"nan", {}},       {"inf", {}},     {".5e-3", {}},
         {"5.e-3", {}},      {"1e", {}},     {"1e+", {}},     {"e-5", {}},       {"01e-5", {}},   {"0x1p-10", {}},
-        {"1e-5 ", {}},      {"", {}},       {"1e3", {}},     {"1e-99999", 0.0},  // below the smallest double: 0
+        {"1e-5 ", {}},      {"", {}},       {"1e3", {}},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.word);
@@ -362,6 +504,82 @@ TEST(MeshArguments, ToleranceIsADecimalWithAnExponentFromZeroToItsBound) {
         EXPECT_EQ(parsed.request.indexed, each.indexed);
         EXPECT_EQ(parsed.request.weldTolerance, each.tolerance);
     }
+}
+
+// A number is held against its range as written, digit for digit, and only then rounded: a word
+// just outside a bound is refused though it rounds onto the bound, one just inside is taken and
+// rounds as it may. A tolerance that is not 0 must reach the smallest normal double as written.
+TEST(MeshArguments, NumbersAreJudgedAsWrittenBeforeTheyAreRounded) {
+    constexpr double kSmallestNormal = std::numeric_limits<double>::min();
+    enum class Form { Fraction, Exponent };
+    struct Case {
+        Form form;
+        const char* word;
+        double low;
+        double high;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        // the scale, 0.1 to 2: the bounds as their shortest decimals, not the doubles' exact values
+        {Form::Fraction, "0.0999999999999999999999", 0.1, 2.0, {}},  // note: strtod gives 0.1
+        {Form::Fraction, "2.00000000000000000001", 0.1, 2.0, {}},    // note: strtod gives 2
+        {Form::Fraction, "0.1", 0.1, 2.0, 0.1},
+        {Form::Fraction, "2.000000000000000000000", 0.1, 2.0, 2.0},
+        {Form::Fraction, "0.10000000000000000001", 0.1, 2.0, 0.1},
+        {Form::Fraction, "1.99999999999999999999", 0.1, 2.0, 2.0},
+        // below zero the order turns round
+        {Form::Fraction, "-1.0000000000000000001", -1.0, 1.0, {}},
+        {Form::Fraction, "-0.99999999999999999999", -1.0, 1.0, -1.0},
+        {Form::Fraction, "-0.5", -1.0, 1.0, -0.5},
+        // the tolerance, 0 to 0.01
+        {Form::Exponent, "0.0100000000000000000001", 0.0, 0.01, {}},
+        {Form::Exponent, "1.00000000000000000001e-2", 0.0, 0.01, {}},
+        {Form::Exponent, "0.00999999999999999999999", 0.0, 0.01, 0.01},
+        {Form::Exponent, "1000e-5", 0.0, 0.01, 0.01},
+        {Form::Exponent, "0.01000", 0.0, 0.01, 0.01},
+        {Form::Exponent, "1e+999999999999999999999", 0.0, 0.01, {}},
+        // not 0, yet below the smallest normal double: rounded to 0 or to a subnormal
+        {Form::Exponent, "1e-400", 0.0, 0.01, {}},
+        {Form::Exponent, "1e-99999", 0.0, 0.01, {}},
+        {Form::Exponent, "1e-999999999999999999999999", 0.0, 0.01, {}},  // past any exponent a long holds
+        {Form::Exponent, "1e-309", 0.0, 0.01, {}},
+        {Form::Exponent, "2.2250738585072013e-308", 0.0, 0.01, {}},  // note: strtod gives the smallest normal
+        {Form::Exponent, "2.2250738585072014e-308", 0.0, 0.01, kSmallestNormal},
+        // zero however written
+        {Form::Exponent, "0e-99999", 0.0, 0.01, 0.0},
+        {Form::Exponent, "0.000e400", 0.0, 0.01, 0.0},
+        {Form::Exponent, "-0e0", 0.0, 0.01, 0.0},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.word);
+        const std::optional<double> value = each.form == Form::Fraction
+                                                ? parseDecimalNumber(each.word, each.low, each.high)
+                                                : parseExponentNumber(each.word, each.low, each.high);
+        EXPECT_EQ(value, each.value);
+    }
+
+    struct Tiny {
+        const char* word;
+        bool belowNormal;
+    };
+    const Tiny tiny[] = {{"1e-400", true},
+                         {"1e-309", true},
+                         {"+1e-309", true},
+                         {"-1e-400", false},
+                         {"0", false},
+                         {"0e-400", false},
+                         {"1e-5", false},
+                         {"x", false},
+                         {"2.2250738585072014e-308", false},
+                         {"2.2250738585072013e-308", true}};
+    for (const Tiny& each : tiny) {
+        SCOPED_TRACE(each.word);
+        EXPECT_EQ(isPositiveBelowNormal(each.word), each.belowNormal);
+    }
+    EXPECT_EQ(parse("stats cube --weld 1e-400").error,
+              "bad TOL '1e-400' (not 0, yet below the smallest normal double, 2.2250738585072014e-308)");
+    EXPECT_EQ(parse("stats cube --weld 0.0100000000000000000001").error,
+              "bad TOL '0.0100000000000000000001' (expected a distance from 0 to 0.01, such as 1e-5 or 0.00001)");
 }
 
 TEST(MeshArguments, EchoedWordsShowControlCharactersAsEscapes) {

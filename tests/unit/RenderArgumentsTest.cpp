@@ -114,7 +114,7 @@ TEST(RenderArguments, BadLinesNameWhatIsWrong) {
         {"", "missing SHAPE"},
         {"-o a.png", "missing SHAPE"},
         {"teapot -o a.png", "unknown shape 'teapot' (expected cube, cylinder, cone, sphere or torus)"},
-        {"cube 10 -o a.png", "missing SEGMENTS_Y"},
+        {"cube 10 -o a.png", "missing SEGMENTS_Y (SEGMENTS_X and SEGMENTS_Y are given both or neither)"},
         {"cube 10 10 10 -o a.png", "unexpected argument '10'"},
         // the viewer's sliders go from 3 to 60
         {"cube 2 10 -o a.png", "bad SEGMENTS_X '2' (expected an integer from 3 to 60, as the viewer's sliders)"},
@@ -142,6 +142,11 @@ TEST(RenderArguments, BadLinesNameWhatIsWrong) {
          "zeros)"},
         {"cube --scale 0.09 -o a.png", "bad scale '0.09' (expected a decimal number from 0.1 to 2)"},
         {"cube --scale 2.0001 -o a.png", "bad scale '2.0001' (expected a decimal number from 0.1 to 2)"},
+        // judged as written: each rounds onto its bound
+        {"cube --scale 0.0999999999999999999999 -o a.png",
+         "bad scale '0.0999999999999999999999' (expected a decimal number from 0.1 to 2)"},
+        {"cube --scale 2.00000000000000000001 -o a.png",
+         "bad scale '2.00000000000000000001' (expected a decimal number from 0.1 to 2)"},
         {"cube --scale -1 -o a.png", "bad scale '-1' (expected a decimal number from 0.1 to 2)"},
         {"cube --scale 1e0 -o a.png", "bad scale '1e0' (expected a decimal number from 0.1 to 2)"},
         {"cube --scale 0x1p0 -o a.png", "bad scale '0x1p0' (expected a decimal number from 0.1 to 2)"},

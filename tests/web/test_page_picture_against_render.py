@@ -1,8 +1,9 @@
 """How close the page's picture is to `gaveron-mesh render`'s. Chromium rasterizes with
 SwiftShader, render with Mesa's llvmpipe: the streams are equal, the pixels are not, along edges
-above all. For each row of settings: the share of pixels that differ by more than 8 levels in a
-channel, and the mean difference; the worst row's two pictures and their difference are kept
-side by side in the artifacts (worst-side-by-side.png: page, render, difference)."""
+and lines above all. For each row of settings: the share of pixels that differ by more than 8
+levels in a channel, and the mean difference, held to the bound of what the row draws; the worst
+row's two pictures and their difference are kept side by side in the artifacts
+(worst-side-by-side.png: page, render, difference)."""
 
 import os
 import subprocess
@@ -31,15 +32,33 @@ ROWS = [
                                          scale=2, rotatex=-72)),
     ("torus, wire and flat fill, turned about every axis",
      dict(shape="torus", segmentsx=14, segmentsy=28, wire=1, rotatex=143, rotatey=-108, rotatez=72)),
+    # beyond the render table: the worst of 273 settings measured, for each kind of picture
+    ("cube 17 x 41, the normal lines alone, a degree about Z",
+     dict(shape="cube", segmentsx=17, segmentsy=41, fill=0, **{"show-normal": 1}, rotatez=-1)),
+    ("cube 38 x 27, the normal lines alone, smooth, scale 1.35",
+     dict(shape="cube", segmentsx=38, segmentsy=27, smooth=1, fill=0, **{"show-normal": 1}, rotatey=-123,
+          scale=1.35)),
+    ("torus 55 x 43, wire over flat fill, scale 1.9",
+     dict(shape="torus", segmentsx=55, segmentsy=43, wire=1, rotatex=150, scale=1.9)),
 ]
 
 FLAGS = {"wire": "--wire", "smooth": "--smooth", "show-normal": "--normals"}
 LEVELS = 8
-GOAL_SHARE = 0.01  # the share aimed at; wireframes over a surface miss it (below)
-# Where the wireframe lies on the surface, Mesa's lines lose the depth test to the pushed-back
-# surface at some pixels and show dashed; SwiftShader's stay whole. A wrong light, colour, matrix
-# or primitive differs in far more pixels than this.
-BOUND_SHARE = 0.03
+# The share of pixels off by more than LEVELS, for each kind of picture, over 273 settings (these
+# rows and 259 drawn at random): the surface alone, or nothing but the axes, differs along its
+# outline only, at most 0.022 %; lines without the surface (wireframe, normal lines) are
+# rasterized a pixel apart here and there, at most 1.03 % (median 0.16 %); where lines lie on the
+# surface, Mesa's lose the depth test to the pushed-back surface at some pixels and show dashed
+# while SwiftShader's stay whole, at most 5.2 % (median 0.59 %). Each bound leaves room above the
+# worst seen; a wrong light, colour, matrix or primitive differs in far more pixels.
+BOUNDS = {"the surface or the axes alone": 0.001, "lines alone": 0.02, "lines over the surface": 0.08}
+
+
+def _kind(settings):
+    lines = settings.get("wire", 0) or settings.get("show-normal", 0)
+    if not lines:
+        return "the surface or the axes alone"
+    return "lines over the surface" if settings.get("fill", 1) else "lines alone"
 
 
 def _render_words(settings):
@@ -86,8 +105,9 @@ def test_page_pictures_are_close_to_renders(page, gaveron_mesh, artifacts):
         subprocess.run([gaveron_mesh] + _render_words(settings) + ["-o", rendered_path, "--force"], check=True)
         rendered = _load_png(rendered_path)
         share, mean = _compare(shown, rendered)
-        results.append((share, mean, name, shown, rendered))
-        print("%-60s %6.2f %% of pixels off by more than %d, mean difference %.3f" % (name, 100 * share, LEVELS, mean))
+        results.append((share, mean, name, shown, rendered, _kind(settings)))
+        print("%-60s %6.3f %% of pixels off by more than %d, mean difference %.3f (%s)" % (
+            name, 100 * share, LEVELS, mean, _kind(settings)))
     worst = max(results, key=lambda row: row[0])
     base = os.path.join(artifacts, "worst")
     _write_ppm(base + "-page.ppm", worst[3])
@@ -97,8 +117,6 @@ def test_page_pictures_are_close_to_renders(page, gaveron_mesh, artifacts):
                     "-auto-level", ")", "+append", base + "-side-by-side.png"], check=True)
     print("worst row: %s, %.2f %%: page, render and their difference in %s-side-by-side.png" %
           (worst[2], 100 * worst[0], base))
-    over_goal = [(name, round(100 * share, 2)) for share, _, name, _, _ in results if share > GOAL_SHARE]
-    print("%d of %d rows within the goal of %.0f %%; over it: %s" %
-          (len(results) - len(over_goal), len(results), 100 * GOAL_SHARE, over_goal))
-    over = [(name, round(100 * share, 2)) for share, _, name, _, _ in results if share > BOUND_SHARE]
-    assert not over, "rows over %.0f %%: %s" % (100 * BOUND_SHARE, over)
+    over = [(name, kind, round(100 * share, 3)) for share, _, name, _, _, kind in results if share > BOUNDS[kind]]
+    assert not over, "rows over their kind's bound (%s): %s" % (
+        ", ".join("%s %g %%" % (kind, 100 * bound) for kind, bound in BOUNDS.items()), over)
