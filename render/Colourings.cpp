@@ -34,9 +34,7 @@ std::string facingCaption(std::size_t) {
            ": on a closed surface a patch of " + kBackFaceColour.name + " is a facet wound the wrong way.";
 }
 
-}  // namespace
-
-const Colouring kColourings[2] = {
+const Colouring kRows[] = {
     {"order",
      orderMeaning,
      orderCaption,
@@ -44,6 +42,10 @@ const Colouring kColourings[2] = {
      drawOrderColours},
     {"facing", facingMeaning, facingCaption, {kNeedsTheFilledPass, {}}, drawFacingColours},
 };
+
+}  // namespace
+
+const ColouringTable kColourings = {kRows, std::size(kRows)};
 
 const Colouring* colouringNamed(const std::string& word) {
     for (const Colouring& colouring : kColourings) {

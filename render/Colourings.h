@@ -31,7 +31,19 @@ struct Colouring {
     void (*drawSurface)(Shape& shape, const std::vector<float>& corners);
 };
 
-extern const Colouring kColourings[2];  // order, facing
+// The rows, in the order the help lists them, as a range over the table in Colourings.cpp,
+// which alone says how many there are.
+struct ColouringTable {
+    const Colouring* rows;
+    std::size_t count;
+
+    const Colouring* begin() const { return rows; }
+    const Colouring* end() const { return rows + count; }
+    std::size_t size() const { return count; }
+    const Colouring& operator[](std::size_t index) const { return rows[index]; }
+};
+
+extern const ColouringTable kColourings;
 
 // The colouring a word names; nullptr for none.
 const Colouring* colouringNamed(const std::string& word);
