@@ -272,6 +272,10 @@
     return "'" + text.slice(0, kQuotedMost) + "\u2026' (" + text.length + " characters)";
   }
 
+  // The keys a link names that no setting has are listed up to this many, the rest counted:
+  // a line is worth reading, and a long link opens at once.
+  var kUnknownKeysNamed = 20;
+
   // A part of the fragment, percent-decoded; null when it does not decode.
   function decoded(text) {
     try {
@@ -297,9 +301,16 @@
     });
     applying = true;
     var known = new Set(linkSettings.map(function (setting) { return setting.key; }));
+    var unknown = [];
     given.forEach(function (value, key) {
-      if (!known.has(key)) note("link: no setting " + quoted(key) + "; left out");
+      if (!known.has(key)) unknown.push(key);
     });
+    unknown.slice(0, kUnknownKeysNamed).forEach(function (key) {
+      note("link: no setting " + quoted(key) + "; left out");
+    });
+    if (unknown.length > kUnknownKeysNamed) {
+      note("link: " + (unknown.length - kUnknownKeysNamed) + " more keys name no setting; left out");
+    }
     linkSettings.forEach(function (setting) {
       if (!given.has(setting.key)) return;
       var text = given.get(setting.key).text;
