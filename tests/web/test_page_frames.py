@@ -94,8 +94,8 @@ def test_a_lost_context_is_restored_and_drawn_again(page):
     # a new context, set up as the viewer sets up its own
     page.wait_for_log("establishing GL context", restored)
     page.frames()
-    after = page.canvas_image("context-restored")
-    assert after.data == before.data, "the restored canvas does not show the view"
+    same = page.canvas_image("context-restored").data == before.data
+    assert same, "the restored canvas does not show the view"
     # and it goes on drawing what changes
     image = page.canvas_image_on_next_frame(_click("Wire"))
     assert image.count(harness.is_yellow) > 1000

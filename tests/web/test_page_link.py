@@ -167,31 +167,33 @@ def test_the_fragment_catches_up_with_fast_changes(linked):
     assert _panel(linked) == dict(FIRST, rotatex="300")
 
 
-# (the link, the panel it opens, the line it logs or None). Keys are read as values are, and
-# values as written, before any rounding.
+# (the link, the panel it opens, the lines it logs). Keys are read as values are, and values as
+# written, before any rounding.
 QUIRKS = [
-    ("%73hape=sphere", dict(shape="sphere"), None),
-    ("segment%73x=20&%77ire=1", dict(segmentsx="20", wire="1"), None),
-    ("__proto__=1", {}, "link: no setting '__proto__'; left out"),
-    ("constructor=1&toString=1", {}, "link: no setting 'toString'; left out"),
-    ("%E0%A4%A=1", {}, "link: no setting '%E0%A4%A'; left out"),
+    ("%73hape=sphere", dict(shape="sphere"), []),
+    ("segment%73x=20&%77ire=1", dict(segmentsx="20", wire="1"), []),
+    ("__proto__=1", {}, ["link: no setting '__proto__'; left out"]),
+    ("constructor=1&toString=1", {}, ["link: no setting 'constructor'; left out",
+                                      "link: no setting 'toString'; left out"]),
+    ("%E0%A4%A=1", {}, ["link: no setting '%E0%A4%A'; left out"]),
     ("segmentsx=59.999999999999999999", {},
-     "link: SegmentsX cannot be '59.999999999999999999'; it keeps its first value, 10"),
-    ("segmentsx=60.000", dict(segmentsx="60"), None),
+     ["link: SegmentsX cannot be '59.999999999999999999'; it keeps its first value, 10"]),
+    ("segmentsx=60.000", dict(segmentsx="60"), []),
     ("rotatex=-359.00000000000000000001", {},
-     "link: RotateX cannot be '-359.00000000000000000001'; it keeps its first value, 0"),
-    ("scale=0.0999999999999999999999", {}, "link: Scale cannot be '0.0999999999999999999999'; it keeps its first value, 1"),
-    ("scale=2.00000000000000000001", {}, "link: Scale cannot be '2.00000000000000000001'; it keeps its first value, 1"),
-    ("scale=0.1&rotatez=-0", dict(scale="0.1"), None),
-    ("scale=" + "1" * 50, {}, "link: Scale cannot be '%s\u2026' (50 characters); it keeps its first value, 1" % ("1" * 40)),
+     ["link: RotateX cannot be '-359.00000000000000000001'; it keeps its first value, 0"]),
+    ("scale=0.0999999999999999999999", {},
+     ["link: Scale cannot be '0.0999999999999999999999'; it keeps its first value, 1"]),
+    ("scale=2.00000000000000000001", {}, ["link: Scale cannot be '2.00000000000000000001'; it keeps its first value, 1"]),
+    ("scale=0.1&rotatez=-0", dict(scale="0.1"), []),
+    ("scale=" + "1" * 50, {},
+     ["link: Scale cannot be '%s\u2026' (50 characters); it keeps its first value, 1" % ("1" * 40)]),
 ]
 
 
-@pytest.mark.parametrize("fragment, panel, line", QUIRKS, ids=[fragment[:40] for fragment, _, _ in QUIRKS])
-def test_a_link_is_read_as_written(linked, fragment, panel, line):
+@pytest.mark.parametrize("fragment, panel, lines", QUIRKS, ids=[fragment[:40] for fragment, _, _ in QUIRKS])
+def test_a_link_is_read_as_written(linked, fragment, panel, lines):
     linked.open(fragment)
-    lines = [text for text in linked.log_lines() if text.startswith("link:")]
-    assert lines == ([line] if line else []) or (fragment.startswith("constructor") and line in lines), lines
+    assert [text for text in linked.log_lines() if text.startswith("link:")] == lines
     assert _panel(linked) == dict(FIRST, **panel)
 
 
@@ -333,8 +335,8 @@ def test_no_triangle_shows_at_none_once_wire_has_been_on(linked):
     linked.open(STEP_VIEW + "&wire=1")
     linked.control("Wire").click()
     _show_triangles(linked, 0)
-    image = linked.canvas_image("step-none-after-wire")
-    assert image.data == axes.data, "more than the axes at 0 triangles"
+    same = linked.canvas_image("step-none-after-wire").data == axes.data
+    assert same, "more than the axes at 0 triangles"
 
 
 def _render_refusal(gaveron_mesh, *options):
@@ -359,6 +361,7 @@ REFUSED_COLOURINGS = [
 def test_a_colouring_render_refuses_is_left_out_with_its_reason(linked, gaveron_mesh, link, colouring, options,
                                                                 needs):
     linked.open(link)
+    linked.frames()  # the link's view drawn
     lit = linked.canvas_image()
     since = len(linked.log_lines())
     _choose_colouring(linked, colouring)
@@ -366,7 +369,8 @@ def test_a_colouring_render_refuses_is_left_out_with_its_reason(linked, gaveron_
         colouring, needs, _render_refusal(gaveron_mesh, "--color-by", colouring, *options))
     linked.wait_for_log(line, since)
     linked.frames()
-    assert linked.canvas_image("refused-%s" % colouring).data == lit.data, "the refused colouring is drawn"
+    same = linked.canvas_image("refused-%s" % colouring).data == lit.data
+    assert same, "the refused colouring is drawn"
 
 
 def test_a_colouring_shows_once_the_panel_allows_it(linked):
