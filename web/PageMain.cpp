@@ -78,8 +78,8 @@ public:
     const NamedColouring* chosen = &kPageColourings[0];
     const Colouring* rendered = nullptr;  // render's row of it; none for the lit surface
 
-    // What the panel's settings leave of the colouring: as render refuses it where it cannot show
-    // them, the surface is then drawn lit, as the panel has it.
+    // Whether the colouring is drawn: render refuses it with a setting it cannot show, and the
+    // page draws the surface lit then, as the panel has it.
     bool shown(const FrameSettings& settings) const { return rendered && !firstConflict(*rendered, settings); }
 };
 
@@ -176,7 +176,9 @@ EMSCRIPTEN_KEEPALIVE const char* gaveron_colourings() {
 EMSCRIPTEN_KEEPALIVE int gaveron_colour_by(int index) {
     if (index < 0 || index >= kPageColouringCount) return 0;
     colouring.chosen = &kPageColourings[index];
-    colouring.rendered = index == 0 ? nullptr : colouringNamed(colouring.chosen->name);
+    colouring.rendered = colouring.chosen->colouring == FixedFunctionBackend::Colouring::Lit
+                             ? nullptr
+                             : colouringNamed(colouring.chosen->name);
     drawOnNextFrame();
     return 1;
 }
@@ -189,9 +191,10 @@ EMSCRIPTEN_KEEPALIVE const char* gaveron_colouring_refusal() {
                                                          : nullptr;
     text.clear();
     if (conflict) {
-        text = std::string("colouring: ") + colouring.chosen->name + " needs " + checkButtonLabel(conflict->setting) +
-               (conflict->value ? " off" : " on") + ", as in gaveron-mesh render (" +
-               colouringConflict(*colouring.rendered, pageCanvas().settings) +
+        const char* button = checkButtonLabel(conflict->setting);
+        text = std::string("colouring: ") + colouring.chosen->name + " needs " +
+               (button ? std::string(button) + (conflict->value ? " off" : " on") : "another setting") +
+               ", as in gaveron-mesh render (" + colouringConflict(*colouring.rendered, pageCanvas().settings) +
                "); the surface is drawn as the panel has it until then";
     }
     return text.c_str();

@@ -142,6 +142,7 @@
     // 0.0999999999999999999 the least scale
     var low = decimal(String(described.min));
     var high = decimal(String(described.max));
+    if (!low || !high) throw new Error("the panel has a slider whose range is not two decimals: " + described.label);
     entry.parse = function (text) {
       var written = decimal(text);
       if (!written || compareDecimals(written, low) < 0 || compareDecimals(written, high) > 0) return null;
