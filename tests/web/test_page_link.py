@@ -1,7 +1,9 @@
 """The address's fragment reproduces the view: the page keeps it current as the controls move,
-opening it sets the panel, and a value out of range or unreadable falls back to that control's
-first value with a line in the log, never a blank page. And the step-through: only the first k
-triangles of the surface, in the colourings of `gaveron-mesh render --color-by`."""
+however fast, opening it sets the panel, and a value out of range or unreadable leaves its
+control as it is (its first value on a page just opened) with a line in the log, never a blank
+page; a long link opens at once. And the step-through: only the first k triangles the surface
+sends, in every GL state of the panel, in the colourings of `gaveron-mesh render --color-by`
+where render draws them."""
 
 import urllib.parse
 
