@@ -100,10 +100,14 @@ std::string colouringRefusals() {
     return out;
 }
 
-std::string colouringConflict(const Colouring& colouring, const FrameSettings& settings) {
+const SettingConflict* firstConflict(const Colouring& colouring, const FrameSettings& settings) {
     for (const SettingConflict& conflict : colouring.conflicts) {
-        if (conflict.setting && settings.*conflict.setting == conflict.value)
-            return std::string(conflict.reason) + ": it does not go with " + conflict.option;
+        if (conflict.setting && settings.*conflict.setting == conflict.value) return &conflict;
     }
-    return "";
+    return nullptr;
+}
+
+std::string colouringConflict(const Colouring& colouring, const FrameSettings& settings) {
+    const SettingConflict* conflict = firstConflict(colouring, settings);
+    return conflict ? std::string(conflict->reason) + ": it does not go with " + conflict->option : "";
 }

@@ -58,5 +58,8 @@ std::string colouringMeanings();
 // with --smooth" (a setting no colouring can show named once, for all).
 std::string colouringRefusals();
 
+// The first setting of these the colouring cannot show; nullptr when it can show them all.
+const SettingConflict* firstConflict(const Colouring& colouring, const FrameSettings& settings);
+
 // Empty when the colouring can show these settings; otherwise the first conflict, as a message.
 std::string colouringConflict(const Colouring& colouring, const FrameSettings& settings);

@@ -100,7 +100,7 @@ void FixedFunctionBackend::onCall(const Call& call) {
             return;
         case GlFunction::glClear:
             drawer.clear(enumerant(a[0]) & GL_COLOR_BUFFER_BIT, enumerant(a[0]) & GL_DEPTH_BUFFER_BIT);
-            trianglesDrawn = 0;
+            surfaceTrianglesSent = 0;
             return;
         case GlFunction::glLightfv:
             light(call);
@@ -183,22 +183,26 @@ void FixedFunctionBackend::flushBlock() {
 
 void FixedFunctionBackend::drawTriangles() {
     const glm::mat4 toClip = matrices.projection() * matrices.modelview();
+    const bool surface = frontMode == FaceMode::Fill;
     int filledCount = 0;
     int outlineCount = 0;
     int markCount = 0;
     for (int i = 0; i + 2 < pendingCount; i += 3) {
         const ShadedVertex* t = pending + i;
+        const long place = surfaceTrianglesSent;  // among the surface's triangles, when it is one
+        if (surface) {
+            if (triangleLimit >= 0 && place >= triangleLimit) break;  // nor any later one of the block
+            ++surfaceTrianglesSent;
+        }
         const float winding = windingOnScreen(toClip, t[0], t[1], t[2]);
         const bool front = counterClockwise ? winding >= 0.0f : winding <= 0.0f;
         switch (front ? frontMode : backMode) {
             case FaceMode::Fill: {
-                if (triangleLimit >= 0 && trianglesDrawn >= triangleLimit) break;
                 const glm::vec3 colour = fillColouring == Colouring::Order
-                                             ? orderColour(static_cast<std::size_t>(trianglesDrawn),
+                                             ? orderColour(static_cast<std::size_t>(place),
                                                            static_cast<std::size_t>(colouredCount))
                                          : front ? kFrontFaceColour.rgb
                                                  : kBackFaceColour.rgb;
-                ++trianglesDrawn;
                 for (int k = 0; k < 3; ++k) {
                     ShadedVertex& v = filled[filledCount++];
                     v = t[k];

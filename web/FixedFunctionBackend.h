@@ -19,12 +19,16 @@ public:
 
     void onCall(const glrecorder::Call& call) override;
 
-    // Triangles the next filled blocks draw at most: the page's step-through shows the first k
-    // of them; a negative limit shows all.
-    void limitFilledTriangles(long limit) { triangleLimit = limit; }
+    // Triangles the surface's blocks draw at most, counted as they are sent since the last
+    // glClear: the page's step-through shows the first k of them, each in its face's mode, and
+    // nothing of the rest; a negative limit shows all. The surface's blocks are the triangle
+    // blocks sent while front faces are filled (the filled pass; the wireframe pass outlines both
+    // faces and stays whole), whatever mode back faces were left in.
+    void limitSurfaceTriangles(long limit) { triangleLimit = limit; }
 
     // How filled triangles are coloured until told otherwise: lit as GL lights them, or flat and
-    // unlit, in the colour of their place among count triangles (Order) or of their facing.
+    // unlit, in the colour of their place among the surface's count triangles (Order) or of
+    // their facing.
     enum class Colouring { Lit, Order, Facing };
     void colourFilledTriangles(Colouring colouring, long count) {
         fillColouring = colouring;
@@ -72,7 +76,7 @@ private:
     long triangleLimit = -1;
     Colouring fillColouring = Colouring::Lit;
     long colouredCount = 0;
-    long trianglesDrawn = 0;  // filled triangles since the last glClear
+    long surfaceTrianglesSent = 0;  // since the last glClear
 
     int pendingCount = 0;
     ShadedVertex pending[kBlockVertices];

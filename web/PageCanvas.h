@@ -34,6 +34,9 @@ public:
     void setSegments();
     OBJ_TYPE shapeType() const { return currentType; }
 
+    // The context was lost and a new one made: the next frame sets it up as a new context.
+    void forgetContext() { contextWidth = contextHeight = -1; }
+
     // One frame into a drawing buffer of this size, in the GL the executable links; with a
     // colouring, its surface coloured as `gaveron-mesh render --color-by` colours it.
     void draw(int width, int height, FillColouring* colouring);

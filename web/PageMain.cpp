@@ -1,6 +1,7 @@
 // The page's program: makes the WebGL2 context on the page's canvas, puts the fixed-function
-// back end behind the recorder, and draws the canvas's frame on every animation frame of the
-// browser, re-tessellated each time as the viewer's is.
+// back end behind the recorder, and draws the canvas's frame on the animation frame after
+// anything shown changes, re-tessellated each time as the viewer's is. A context the browser
+// loses (a GPU reset) is made again when the browser restores it, and the frame drawn again.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -8,10 +9,14 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <string>
 
+#include "Colourings.h"
 #include "FixedFunctionBackend.h"
 #include "GlRecorder.h"
 #include "PageCanvas.h"
+#include "PageFrames.h"
+#include "PagePanel.h"
 #include "StreamDigest.h"
 #include "WebGl2Drawer.h"
 
@@ -52,45 +57,92 @@ long filledTriangles(Shape& shape) {
     return counter.vertices / 3;
 }
 
-// The step-through's colourings, named as `gaveron-mesh render --color-by` names them.
+// The step-through's colourings: the lit surface, and those of `gaveron-mesh render --color-by`,
+// by render's names; render's table says which settings each cannot show.
 struct NamedColouring {
     FixedFunctionBackend::Colouring colouring;
     const char* name;
 };
-constexpr NamedColouring kColourings[] = {
+constexpr NamedColouring kPageColourings[] = {
     {FixedFunctionBackend::Colouring::Lit, "lit"},
     {FixedFunctionBackend::Colouring::Order, "order"},
     {FixedFunctionBackend::Colouring::Facing, "facing"},
 };
+constexpr int kPageColouringCount = static_cast<int>(sizeof kPageColourings / sizeof kPageColourings[0]);
 
 class PageColouring final : public FillColouring {
 public:
-    void beforeFill(Shape& shape) override { backend.colourFilledTriangles(colouring, filledTriangles(shape)); }
+    void beforeFill(Shape& shape) override { backend.colourFilledTriangles(chosen->colouring, filledTriangles(shape)); }
     void afterFill() override { backend.colourFilledTriangles(FixedFunctionBackend::Colouring::Lit, 0); }
 
-    FixedFunctionBackend::Colouring colouring = FixedFunctionBackend::Colouring::Lit;
+    const NamedColouring* chosen = &kPageColourings[0];
+    const Colouring* rendered = nullptr;  // render's row of it; none for the lit surface
+
+    // Whether the colouring is drawn: render refuses it with a setting it cannot show, and the
+    // page draws the surface lit then, as the panel has it.
+    bool shown(const FrameSettings& settings) const { return rendered && !firstConflict(*rendered, settings); }
 };
 
 PageColouring colouring;
 
 double firstFrameAt = -1.0;  // ms since the page began to load
+bool frameAsked = false;
+bool contextLost = false;
 
 void drawFrame() {
+    if (contextLost) return;  // drawn once the context is back
     if (firstFrameAt < 0.0) firstFrameAt = emscripten_performance_now();
     int width = 0;
     int height = 0;
     emscripten_get_canvas_element_size(kCanvasSelector, &width, &height);
     const glrecorder::RecordingScope drawing(glrecorder::Mode::Discard, &backend);
-    const bool coloured = colouring.colouring != FixedFunctionBackend::Colouring::Lit;
-    pageCanvas().draw(width, height, coloured ? &colouring : nullptr);
+    PageCanvas& canvas = pageCanvas();
+    canvas.draw(width, height, colouring.shown(canvas.settings) ? &colouring : nullptr);
+}
+
+EM_BOOL drawAskedFrame(double, void*) {
+    frameAsked = false;
+    drawFrame();
+    return EM_FALSE;
+}
+
+// Telling the browser the context may come back lets it restore the context; without it, a
+// lost context stays lost.
+EM_BOOL onContextLost(int, const void*, void*) {
+    contextLost = true;
+    std::fprintf(stderr, "canvas: the WebGL context was lost; it is drawn again when the browser restores it\n");
+    return EM_TRUE;
+}
+
+// A restored context holds nothing of the lost one: the program and buffer are made again, and
+// the next frame sets the context up as a new one.
+EM_BOOL onContextRestored(int, const void*, void*) {
+    contextLost = false;
+    if (!drawer.start()) return EM_TRUE;
+    pageCanvas().forgetContext();
+    std::printf("canvas: the WebGL context was restored; drawn again\n");
+    drawOnNextFrame();
+    return EM_TRUE;
 }
 
 }  // namespace
 
+void drawOnNextFrame() {
+    if (frameAsked) return;
+    frameAsked = true;
+    emscripten_request_animation_frame(drawAskedFrame, nullptr);
+}
+
 extern "C" {
 
-// Shows only the first k filled triangles of each frame; a negative k shows them all.
-EMSCRIPTEN_KEEPALIVE void gaveron_show_triangles(double k) { backend.limitFilledTriangles(static_cast<long>(k)); }
+// Shows only the first k triangles of the surface; a negative k shows them all.
+EMSCRIPTEN_KEEPALIVE void gaveron_show_triangles(double k) {
+    backend.limitSurfaceTriangles(static_cast<long>(k));
+    drawOnNextFrame();
+}
+
+// For what the page's script sees change: the canvas's size.
+EMSCRIPTEN_KEEPALIVE void gaveron_draw_on_next_frame() { drawOnNextFrame(); }
 
 // When the first frame began, in ms since the page began to load; -1 before it.
 EMSCRIPTEN_KEEPALIVE double gaveron_first_frame_ms() { return firstFrameAt; }
@@ -115,16 +167,37 @@ EMSCRIPTEN_KEEPALIVE double gaveron_surface_triangles() {
 EMSCRIPTEN_KEEPALIVE const char* gaveron_colourings() {
     static char text[64];
     char* at = text;
-    for (const NamedColouring& named : kColourings)
+    for (const NamedColouring& named : kPageColourings)
         at += std::snprintf(at, text + sizeof text - at, "%s\n", named.name);
     return text;
 }
 
 // Colours the surface as the colouring of that place in gaveron_colourings does; 0 refused.
 EMSCRIPTEN_KEEPALIVE int gaveron_colour_by(int index) {
-    if (index < 0 || index >= static_cast<int>(sizeof kColourings / sizeof kColourings[0])) return 0;
-    colouring.colouring = kColourings[index].colouring;
+    if (index < 0 || index >= kPageColouringCount) return 0;
+    colouring.chosen = &kPageColourings[index];
+    colouring.rendered = colouring.chosen->colouring == FixedFunctionBackend::Colouring::Lit
+                             ? nullptr
+                             : colouringNamed(colouring.chosen->name);
+    drawOnNextFrame();
     return 1;
+}
+
+// Empty while the chosen colouring shows; otherwise why the panel's settings leave it out, as
+// render refuses it: "colouring: order needs Smooth off, as in gaveron-mesh render (...)".
+EMSCRIPTEN_KEEPALIVE const char* gaveron_colouring_refusal() {
+    static std::string text;
+    const SettingConflict* conflict = colouring.rendered ? firstConflict(*colouring.rendered, pageCanvas().settings)
+                                                         : nullptr;
+    text.clear();
+    if (conflict) {
+        const char* button = checkButtonLabel(conflict->setting);
+        text = std::string("colouring: ") + colouring.chosen->name + " needs " +
+               (button ? std::string(button) + (conflict->value ? " off" : " on") : "another setting") +
+               ", as in gaveron-mesh render (" + colouringConflict(*colouring.rendered, pageCanvas().settings) +
+               "); the surface is drawn as the panel has it until then";
+    }
+    return text.c_str();
 }
 
 // The digests of one stream (StreamDigest.h) as "CALLHASH CALLS TEXTHASH", for the checks that
@@ -159,6 +232,14 @@ int main() {
         return 1;
     }
     if (!drawer.start()) return 1;
-    emscripten_set_main_loop(drawFrame, 0, false);
-    return 0;
+    for (const NamedColouring& named : kPageColourings) {
+        if (named.colouring != FixedFunctionBackend::Colouring::Lit && !colouringNamed(named.name)) {
+            std::fprintf(stderr, "the page's colouring '%s' is not one of gaveron-mesh render's\n", named.name);
+            return 1;
+        }
+    }
+    emscripten_set_webglcontextlost_callback(kCanvasSelector, nullptr, EM_FALSE, onContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvasSelector, nullptr, EM_FALSE, onContextRestored);
+    drawOnNextFrame();
+    return 0;  // the runtime stays, for the page's script and the frames asked for
 }

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "PageCanvas.h"
+#include "PageFrames.h"
+#include "PagePanel.h"
 #include "PanelControls.h"
 #include "PanelDescription.h"
 
@@ -39,13 +41,10 @@ const std::vector<PanelControl>& controls() {
     static const std::vector<PanelControl> all = [] {
         const FrameSettings first;
         std::vector<PanelControl> list = {
-            PanelControl::check(kRenderSection, kWireLabel, first.wireframe,
-                                [](double v) { toggle(settings().wireframe, v); }),
-            PanelControl::check(kRenderSection, kSmoothLabel, first.smooth,
-                                [](double v) { toggle(settings().smooth, v); }),
-            PanelControl::check(kRenderSection, kFillLabel, first.fill, [](double v) { toggle(settings().fill, v); }),
-            PanelControl::check(kRenderSection, kNormalLabel, first.normals,
-                                [](double v) { toggle(settings().normals, v); }),
+            PanelControl::check(kRenderSection, kWireLabel, &FrameSettings::wireframe),
+            PanelControl::check(kRenderSection, kSmoothLabel, &FrameSettings::smooth),
+            PanelControl::check(kRenderSection, kFillLabel, &FrameSettings::fill),
+            PanelControl::check(kRenderSection, kNormalLabel, &FrameSettings::normals),
         };
         for (const PrimitiveKind& kind : kPrimitiveKinds) {
             list.push_back(PanelControl::radio(kShapeSection, kind, kind.type == pageCanvas().shapeType()));
@@ -69,6 +68,13 @@ const std::vector<PanelControl>& controls() {
 
 }  // namespace
 
+const char* checkButtonLabel(bool FrameSettings::*setting) {
+    for (const PanelControl& control : controls()) {
+        if (control.kind == PanelControl::Kind::Check && control.setting == setting) return control.label;
+    }
+    return nullptr;
+}
+
 extern "C" {
 
 // The panel as JSON, for the page's script: sections, then controls with their labels, ranges,
@@ -84,11 +90,18 @@ EMSCRIPTEN_KEEPALIVE int gaveron_control(int id, double value) {
     const std::vector<PanelControl>& all = controls();
     if (id < 0 || id >= static_cast<int>(all.size())) return 0;
     const PanelControl& control = all[id];
-    if (control.kind == PanelControl::Kind::Radio) {
-        pageCanvas().setShape(control.shape);
-    } else {
-        control.apply(value);
+    switch (control.kind) {
+        case PanelControl::Kind::Check:
+            toggle(settings().*control.setting, value);
+            break;
+        case PanelControl::Kind::Radio:
+            pageCanvas().setShape(control.shape);
+            break;
+        case PanelControl::Kind::Slider:
+            control.apply(value);
+            break;
     }
+    drawOnNextFrame();
     return 1;
 }
 

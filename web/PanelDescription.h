@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameSettings.h"
 #include "PanelControls.h"
 #include "PrimitiveCatalog.h"
 
@@ -18,13 +19,16 @@ struct PanelControl {
     double minimum;     // a slider's range and step (0: continuous)
     double maximum;
     double step;
-    void (*apply)(double value);  // a check button's or a slider's setting, written
+    bool FrameSettings::*setting;  // what a check button sets
+    void (*apply)(double value);   // a slider's setting, written
 
-    static PanelControl check(const char* section, const char* label, bool first, void (*apply)(double)) {
-        return {Kind::Check, section, label, first ? 1.0 : 0.0, SHAPE_CUBE, "", 0.0, 1.0, 1.0, apply};
+    static PanelControl check(const char* section, const char* label, bool FrameSettings::*setting) {
+        const bool first = FrameSettings{}.*setting;
+        return {Kind::Check, section, label, first ? 1.0 : 0.0, SHAPE_CUBE, "", 0.0, 1.0, 1.0, setting, nullptr};
     }
     static PanelControl radio(const char* section, const PrimitiveKind& kind, bool selected) {
-        return {Kind::Radio, section, kind.label, selected ? 1.0 : 0.0, kind.type, kind.name, 0.0, 1.0, 1.0, nullptr};
+        const double first = selected ? 1.0 : 0.0;
+        return {Kind::Radio, section, kind.label, first, kind.type, kind.name, 0.0, 1.0, 1.0, nullptr, nullptr};
     }
     static PanelControl slider(const char* section, const SliderControl& control, double first, void (*apply)(double)) {
         return {Kind::Slider,
@@ -36,6 +40,7 @@ struct PanelControl {
                 control.minimum,
                 control.maximum,
                 control.wholeSteps ? 1.0 : 0.0,
+                nullptr,
                 apply};
     }
 };

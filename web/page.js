@@ -1,6 +1,7 @@
 // The page's panel, log, link, step-through and downloads, built from the program's own description of its
 // panel once the runtime is ready. Each control calls the program, which prints the viewer's
-// trace line; the address's fragment follows the panel, and a link sets the panel when opened.
+// trace line and draws the next frame; the address's fragment follows the panel, and a link sets
+// the panel when opened.
 (function () {
   "use strict";
   var log = document.getElementById("log");
@@ -8,12 +9,39 @@
   var extras = document.getElementById("extras");
   var controls = [];  // {described, key, read(), write(value)} in the panel's order
 
+  // ---- the log: its newest lines, the first saying how many earlier ones were dropped ----
+
+  var kLogLines = 500;
+  var droppedCount = 0;
+  var droppedLine = null;  // the log's first line once it has dropped some
+  var scrollAsked = false;
+
+  // A line costs the same however long the log has grown: the oldest line goes as a new one
+  // comes, and the log is scrolled to its end once a frame, not once a line (each scroll lays
+  // the whole log out).
   Module.logLine = function (line, isError) {
     var entry = document.createElement("div");
     entry.textContent = line;
     if (isError) entry.className = "error";
     log.appendChild(entry);
-    log.scrollTop = log.scrollHeight;
+    if (log.childElementCount - (droppedLine ? 1 : 0) > kLogLines) {
+      if (!droppedLine) {
+        droppedLine = document.createElement("div");
+        droppedLine.className = "dropped";
+        log.insertBefore(droppedLine, log.firstChild);
+      }
+      log.removeChild(droppedLine.nextSibling);
+      ++droppedCount;
+      droppedLine.textContent = "(" + droppedCount + (droppedCount === 1 ? " earlier line" : " earlier lines") +
+                                " dropped; the console keeps them)";
+    }
+    if (!scrollAsked) {
+      scrollAsked = true;
+      requestAnimationFrame(function () {
+        scrollAsked = false;
+        log.scrollTop = log.scrollHeight;
+      });
+    }
   };
 
   // a line of the page's own, in the log and on the console
@@ -32,6 +60,7 @@
     Module._gaveron_control(entry.described.id, value);
     updateLink();
     updateStepThrough();
+    checkColouring();
   }
 
   function labelled(fieldset, input, text) {
@@ -109,16 +138,43 @@
     fieldset.appendChild(row);
     entry.key = described.label.toLowerCase();
     entry.read = function () { return String(last); };
+    // judged as written, before any rounding: 59.999999999999999999 is not 60, nor
+    // 0.0999999999999999999 the least scale
+    var low = decimal(String(described.min));
+    var high = decimal(String(described.max));
+    if (!low || !high) throw new Error("the panel has a slider whose range is not two decimals: " + described.label);
     entry.parse = function (text) {
-      if (!/^-?[0-9]+(\.[0-9]+)?$/.test(text)) return null;
-      var value = Number(text);
-      if (value < described.min || value > described.max || (described.step && value !== Math.trunc(value))) return null;
-      return value;
+      var written = decimal(text);
+      if (!written || compareDecimals(written, low) < 0 || compareDecimals(written, high) > 0) return null;
+      if (described.step && written.fraction !== "") return null;
+      return Number(text);
     };
     entry.write = function (value) { input.value = String(value); changed(); };
   }
 
   var builders = { check: addCheck, radio: addRadio, slider: addSlider };
+
+  // A decimal as written (-?digits, .digits optional) in parts without the zeros that do not
+  // count, or null; -0 is 0.
+  function decimal(text) {
+    var match = /^(-?)([0-9]+)(?:\.([0-9]+))?$/.exec(text);
+    if (!match) return null;
+    var whole = match[2].replace(/^0+(?=[0-9])/, "");
+    var fraction = (match[3] || "").replace(/0+$/, "");
+    return { negative: match[1] === "-" && (whole !== "0" || fraction !== ""), whole: whole, fraction: fraction };
+  }
+
+  // -1, 0 or 1 as a is below, equal to or above b, exactly, however many digits they have.
+  function compareDecimals(a, b) {
+    if (a.negative !== b.negative) return a.negative ? -1 : 1;
+    var sign = a.negative ? -1 : 1;
+    if (a.whole.length !== b.whole.length) return a.whole.length < b.whole.length ? -sign : sign;
+    if (a.whole !== b.whole) return a.whole < b.whole ? -sign : sign;
+    var length = Math.max(a.fraction.length, b.fraction.length);
+    var x = a.fraction.padEnd(length, "0");
+    var y = b.fraction.padEnd(length, "0");
+    return x === y ? 0 : x < y ? -sign : sign;
+  }
 
   function buildPanel(description) {
     description.sections.forEach(function (section) {
@@ -174,48 +230,105 @@
   var linkSettings = [];
   var applying = false;
 
-  function updateLink() {
-    if (applying) return;
+  // Chromium drops address changes past about 200 in 10 s: the fragment is written at most once
+  // in this many ms, and once more after the last change.
+  var kLinkInterval = 250;
+  var linkWrittenAt = -Infinity;
+  var linkTimer = null;
+
+  function writeLink() {
+    linkWrittenAt = performance.now();
     var words = linkSettings.map(function (setting) {
       return setting.key + "=" + encodeURIComponent(setting.read());
     });
-    history.replaceState(null, "", "#" + words.join("&"));
+    var fragment = "#" + words.join("&");
+    if (location.hash !== fragment) history.replaceState(null, "", fragment);
   }
 
-  // Sets the panel from the fragment; a setting missing keeps its value, a value out of range or
-  // unreadable falls back to the control's first value, with a line in the log.
+  function updateLink() {
+    if (applying || linkTimer !== null) return;  // a write to come takes this change along
+    var wait = linkWrittenAt + kLinkInterval - performance.now();
+    if (wait <= 0) {
+      writeLink();
+      return;
+    }
+    linkTimer = setTimeout(function () {
+      linkTimer = null;
+      writeLink();
+    }, wait);
+  }
+
+  // before the page goes (a reload, a link followed): the change not yet written
+  function writePendingLink() {
+    if (linkTimer === null) return;
+    clearTimeout(linkTimer);
+    linkTimer = null;
+    writeLink();
+  }
+
+  // A word of the link as a log line quotes it: a long one cut short, with its length.
+  var kQuotedMost = 40;
+  function quoted(text) {
+    if (text.length <= kQuotedMost) return "'" + text + "'";
+    return "'" + text.slice(0, kQuotedMost) + "\u2026' (" + text.length + " characters)";
+  }
+
+  // The keys a link names that no setting has are listed up to this many, the rest counted:
+  // a line is worth reading, and a long link opens at once.
+  var kUnknownKeysNamed = 20;
+
+  // A part of the fragment, percent-decoded; null when it does not decode.
+  function decoded(text) {
+    try {
+      return decodeURIComponent(text);
+    } catch (error) {
+      return null;
+    }
+  }
+
+  // Sets the panel from the fragment; a setting missing keeps its value, and so does one whose
+  // value is out of range or unreadable, with a line in the log. An empty fragment sets nothing,
+  // and the address is written again from the panel.
   function applyLink() {
     var fragment = location.hash.replace(/^#/, "");
-    if (!fragment) return;
-    var given = {};
+    var given = new Map();  // by key as decoded; the last of a key given twice
     fragment.split("&").forEach(function (word) {
       if (!word) return;
       var equals = word.indexOf("=");
-      var key = equals < 0 ? word : word.slice(0, equals);
-      var text = equals < 0 ? "" : word.slice(equals + 1);
-      var decoded = null;
-      try { decoded = decodeURIComponent(text); } catch (error) { decoded = null; }
-      given[key] = { raw: text, text: decoded };
+      var rawKey = equals < 0 ? word : word.slice(0, equals);
+      var raw = equals < 0 ? "" : word.slice(equals + 1);
+      var key = decoded(rawKey);
+      given.set(key === null ? rawKey : key, { raw: raw, text: decoded(raw) });
     });
     applying = true;
-    Object.keys(given).forEach(function (key) {
-      if (!linkSettings.some(function (setting) { return setting.key === key; })) {
-        note("link: no setting '" + key + "'; left out");
-      }
+    var known = new Set(linkSettings.map(function (setting) { return setting.key; }));
+    var unknown = [];
+    given.forEach(function (value, key) {
+      if (!known.has(key)) unknown.push(key);
     });
+    unknown.slice(0, kUnknownKeysNamed).forEach(function (key) {
+      note("link: no setting " + quoted(key) + "; left out");
+    });
+    if (unknown.length > kUnknownKeysNamed) {
+      note("link: " + (unknown.length - kUnknownKeysNamed) + " more keys name no setting; left out");
+    }
     linkSettings.forEach(function (setting) {
-      if (!(setting.key in given)) return;
-      var text = given[setting.key].text;
+      if (!given.has(setting.key)) return;
+      var text = given.get(setting.key).text;
       var value = text === null ? null : setting.parse(text);
       if (value === null) {
-        note("link: " + setting.label + " cannot be '" + (text === null ? given[setting.key].raw : text) +
-             "'; it keeps its first value, " + setting.first);
-        value = setting.first;
+        var kept = setting.read();
+        note("link: " + setting.label + " cannot be " + quoted(text === null ? given.get(setting.key).raw : text) +
+             "; it keeps its " + (setting.same(kept, setting.first) ? "first value, " + setting.first
+                                                                      : "value, " + kept));
+        return;
       }
       if (!setting.same(value, setting.read())) setting.write(value);
     });
     applying = false;
-    updateLink();
+    if (linkTimer !== null) clearTimeout(linkTimer);
+    linkTimer = null;
+    writeLink();
   }
 
   // ---- step through the emission ----
@@ -237,7 +350,10 @@
       option.textContent = name;
       select.appendChild(option);
     });
-    select.addEventListener("change", function () { Module._gaveron_colour_by(Number(select.value)); });
+    select.addEventListener("change", function () {
+      Module._gaveron_colour_by(Number(select.value));
+      checkColouring();
+    });
     var colourLabel = document.createElement("label");
     colourLabel.textContent = "Colouring ";
     colourLabel.appendChild(select);
@@ -283,6 +399,16 @@
     step.input.max = String(count);
     if (step.all || Number(step.input.value) > count) step.input.value = String(count);
     showTriangles();
+  }
+
+  // A colouring the panel's settings leave out (as render refuses it) says so once, when it
+  // starts to be left out.
+  var colouringRefusal = "";
+
+  function checkColouring() {
+    var refusal = UTF8ToString(Module._gaveron_colouring_refusal());
+    if (refusal && refusal !== colouringRefusal) note(refusal);
+    colouringRefusal = refusal;
   }
 
   // ---- downloads of what is shown ----
@@ -375,12 +501,15 @@
     buildStepThrough();
     buildDownloads();
     linkSettings = settings();
+    // a new size of the canvas's drawing buffer is drawn at once (the context is set up again)
+    new MutationObserver(function () { Module._gaveron_draw_on_next_frame(); })
+      .observe(Module.canvas, { attributes: true, attributeFilter: ["width", "height"] });
+    window.addEventListener("pagehide", writePendingLink);
     // the link is followed once the first frame is drawn, as a person moves the viewer's
     // controls once its window shows
     requestAnimationFrame(function () {
       requestAnimationFrame(function () {
         applyLink();
-        updateLink();
         window.addEventListener("hashchange", applyLink);
         document.body.setAttribute("data-ready", "1");
       });

@@ -26,7 +26,8 @@ WINDOW_SIZE = (1000, 900)
 
 # The canvas's pixels as packed RGB, read through a 2D canvas (the WebGL one keeps its drawing
 # buffer between frames).
-_READ_CANVAS = """
+_READ_CANVAS_FUNCTION = """
+function readCanvas() {
 const source = document.getElementById('canvas');
 const copy = document.createElement('canvas');
 copy.width = source.width;
@@ -39,6 +40,17 @@ for (let i = 0, j = 0; i < rgba.length; i += 4) { rgb[j++] = rgba[i]; rgb[j++] =
 let text = '';
 for (let i = 0; i < rgb.length; i += 0x8000) text += String.fromCharCode.apply(null, rgb.subarray(i, i + 0x8000));
 return [copy.width, copy.height, btoa(text)];
+}
+"""
+_READ_CANVAS = _READ_CANVAS_FUNCTION + "return readCanvas();"
+
+# Runs a change (the script's first argument, a function's body), then reads the canvas in the
+# browser's next animation frame, once what that frame draws is drawn: the frame is asked for
+# after what the change queued (an observer's call) has run.
+_READ_CANVAS_ON_NEXT_FRAME = _READ_CANVAS_FUNCTION + """
+const done = arguments[arguments.length - 1];
+new Function(arguments[0])();
+Promise.resolve().then(() => requestAnimationFrame(() => done(readCanvas())));
 """
 
 
@@ -156,6 +168,16 @@ class PageSession:
             self.driver.save_screenshot(path)
         return harness.Image(width, height, base64.b64decode(data), path)
 
+    def canvas_image_on_next_frame(self, change):
+        """Runs change, a script, in the page and returns the canvas as the next frame leaves it."""
+        width, height, data = self.driver.execute_async_script(_READ_CANVAS_ON_NEXT_FRAME, change)
+        return harness.Image(width, height, base64.b64decode(data))
+
+    def browser_cpu_seconds(self):
+        """The CPU time (user and system) of every process of this session's Chromium so far,
+        read from /proc: the browser, its renderer, its GPU process (SwiftShader) and the rest."""
+        return _cpu_seconds_of_tree(self.driver.service.process.pid)
+
     def frames(self, count=3):
         """Waits for this many more animation frames, so what was set shows."""
         self.driver.execute_async_script(
@@ -166,3 +188,26 @@ class PageSession:
 
 def _xpath_text(text):
     return "'%s'" % text if "'" not in text else 'concat("%s")' % text.replace('"', '", \'"\', "')
+
+
+def _cpu_seconds_of_tree(root):
+    """User and system CPU seconds of root's descendants (root itself, chromedriver, left out)."""
+    parents = {}
+    times = {}
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % name) as stat:
+                # the command name may hold spaces and parentheses: the fields follow its last ')'
+                fields = stat.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue  # gone since listed
+        parents[int(name)] = int(fields[1])
+        times[int(name)] = int(fields[11]) + int(fields[12])
+    def descends(pid):
+        while pid in parents and pid != root:
+            pid = parents[pid]
+        return pid == root
+    ticks = sum(t for pid, t in times.items() if pid != root and descends(pid))
+    return ticks / os.sysconf("SC_CLK_TCK")

@@ -1,7 +1,9 @@
 """The address's fragment reproduces the view: the page keeps it current as the controls move,
-opening it sets the panel, and a value out of range or unreadable falls back to that control's
-first value with a line in the log, never a blank page. And the step-through: only the first k
-triangles of the surface, in the colourings of `gaveron-mesh render --color-by`."""
+however fast, opening it sets the panel, and a value out of range or unreadable leaves its
+control as it is (its first value on a page just opened) with a line in the log, never a blank
+page; a long link opens at once. And the step-through: only the first k triangles the surface
+sends, in every GL state of the panel, in the colourings of `gaveron-mesh render --color-by`
+where render draws them."""
 
 import urllib.parse
 
@@ -151,3 +153,237 @@ def test_order_colouring_walks_the_surface(linked):
     assert top, "nothing drawn"
     # rows walk up from the south pole: half the triangles reach no higher than the equator
     assert top[1] >= 290 - 5, "triangles above the equator at %s" % (top,)
+
+
+def test_the_fragment_catches_up_with_fast_changes(linked):
+    """300 presses in a few seconds, past what Chromium lets a page change its address by:
+    once they stop, the fragment says what is shown, and a reload opens that view."""
+    linked.open()
+    linked.control("RotateX").send_keys(Keys.ARROW_RIGHT * 300)
+    linked.wait_for_log("value: 300.000000", 0, timeout=60)
+    linked.wait_for(lambda: _fragment(linked).get("rotatex") == "300", 2,
+                    "the fragment does not follow the panel (%s)" % _fragment(linked).get("rotatex"))
+    linked.driver.refresh()
+    linked.wait_for(lambda: linked.driver.execute_script("return document.body.dataset.ready === '1'"), 30,
+                    "the page did not build its panel")
+    assert _panel(linked) == dict(FIRST, rotatex="300")
+
+
+# (the link, the panel it opens, the lines it logs). Keys are read as values are, and values as
+# written, before any rounding.
+QUIRKS = [
+    ("%73hape=sphere", dict(shape="sphere"), []),
+    ("segment%73x=20&%77ire=1", dict(segmentsx="20", wire="1"), []),
+    ("__proto__=1", {}, ["link: no setting '__proto__'; left out"]),
+    ("constructor=1&toString=1", {}, ["link: no setting 'constructor'; left out",
+                                      "link: no setting 'toString'; left out"]),
+    ("%E0%A4%A=1", {}, ["link: no setting '%E0%A4%A'; left out"]),
+    ("segmentsx=59.999999999999999999", {},
+     ["link: SegmentsX cannot be '59.999999999999999999'; it keeps its first value, 10"]),
+    ("segmentsx=60.000", dict(segmentsx="60"), []),
+    ("rotatex=-359.00000000000000000001", {},
+     ["link: RotateX cannot be '-359.00000000000000000001'; it keeps its first value, 0"]),
+    ("scale=0.0999999999999999999999", {},
+     ["link: Scale cannot be '0.0999999999999999999999'; it keeps its first value, 1"]),
+    ("scale=2.00000000000000000001", {}, ["link: Scale cannot be '2.00000000000000000001'; it keeps its first value, 1"]),
+    ("scale=0.1&rotatez=-0", dict(scale="0.1"), []),
+    ("scale=" + "1" * 50, {},
+     ["link: Scale cannot be '%s\u2026' (50 characters); it keeps its first value, 1" % ("1" * 40)]),
+]
+
+
+@pytest.mark.parametrize("fragment, panel, lines", QUIRKS, ids=[fragment[:40] for fragment, _, _ in QUIRKS])
+def test_a_link_is_read_as_written(linked, fragment, panel, lines):
+    linked.open(fragment)
+    assert [text for text in linked.log_lines() if text.startswith("link:")] == lines
+    assert _panel(linked) == dict(FIRST, **panel)
+
+
+def _set_hash(page, fragment):
+    page.driver.execute_script("location.hash = arguments[0]", fragment)
+
+
+def test_a_changed_fragment_sets_the_panel_and_a_bad_value_keeps_the_controls(linked):
+    linked.open("segmentsx=25&shape=cone")
+    since = len(linked.log_lines())
+    _set_hash(linked, "segmentsx=61&rotatey=30")
+    linked.wait_for_log("link: SegmentsX cannot be '61'; it keeps its value, 25", since)
+    shown = dict(FIRST, segmentsx="25", shape="cone", rotatey="30")
+    assert _panel(linked) == shown
+    linked.wait_for(lambda: _fragment(linked) == shown, 2, "the fragment is not the panel's")
+    # an emptied fragment sets nothing, and is written again from the panel
+    _set_hash(linked, "")
+    linked.wait_for(lambda: _fragment(linked) == shown, 2, "the emptied fragment is not the panel's")
+    assert _panel(linked) == shown
+
+
+# Links far longer than any the page writes (a fragment of a million characters takes Chromium
+# itself 1.5 s to open, without the page): each opens in under a second, its good settings set,
+# the keys no setting has named up to 20 and the rest counted.
+LONG_LINKS = [
+    ("20,000 unknown keys", "&".join("k%d=1" % i for i in range(20000)) + "&shape=sphere",
+     ["link: no setting 'k19'; left out", "link: 19980 more keys name no setting; left out"]),
+    ("20,000 keys that do not decode", "&".join("%%ZZ%d=1" % i for i in range(20000)),
+     ["link: no setting '%ZZ19'; left out", "link: 19980 more keys name no setting; left out"]),
+    ("a value of 100,000 digits", "shape=sphere&segmentsx=" + "9" * 100000,
+     ["link: SegmentsX cannot be '%s\u2026' (100000 characters); it keeps its first value, 10" % ("9" * 40)]),
+]
+
+
+@pytest.mark.parametrize("fragment, last", [row[1:] for row in LONG_LINKS], ids=[row[0] for row in LONG_LINKS])
+def test_a_long_link_opens_at_once(linked, fragment, last):
+    linked.open(fragment)
+    opened_ms = linked.driver.execute_script("return performance.now()")  # since the page began to load
+    print("opened in %.0f ms" % opened_ms)
+    assert opened_ms < 1000
+    lines = [line for line in linked.log_lines() if line.startswith("link:")]
+    assert lines[-len(last):] == last
+    assert len(lines) <= 21
+    assert _panel(linked) == dict(FIRST, shape="sphere") if "shape=sphere" in fragment else FIRST
+
+
+# The surface's triangles, sent as gaveron-mesh traces them, and what a frame draws of them.
+_CAPTURE_FRAME = """
+const gl = GLctx;
+const bufferData = gl.bufferData, drawArrays = gl.drawArrays;
+let floats = null;
+const draws = [];
+gl.bufferData = function (target, source, usage, offset, length) {
+  if (typeof source !== 'number')
+    floats = new Float32Array(offset === undefined ? source.buffer.slice(source.byteOffset, source.byteOffset + source.byteLength)
+                                                   : source.buffer.slice(source.byteOffset + offset, source.byteOffset + offset + length));
+  return bufferData.apply(this, arguments);
+};
+gl.drawArrays = function (mode, first, count) {
+  const vertices = [];
+  for (let i = first; i < first + count; ++i) {
+    const v = floats.subarray(i * 11, i * 11 + 11);  // position, normal, colour
+    vertices.push([v[0], v[1], v[2], v[7], v[8], v[9]]);
+  }
+  draws.push([mode, vertices]);
+  return drawArrays.apply(this, arguments);
+};
+try { Module._gaveron_time_frames(1); } finally { gl.bufferData = bufferData; gl.drawArrays = drawArrays; }
+return draws;
+"""
+GL_LINES, GL_TRIANGLES = 1, 4
+SURFACE_GREY = [0.5, 0.5, 0.5]  # the filled pass's colour; the wireframe's is yellow, the axes' red, green, blue
+
+
+def _sent_triangles(gaveron_mesh, shape, x, y):
+    import subprocess
+
+    trace = subprocess.run([gaveron_mesh, "trace", shape, "draw", str(x), str(y)], stdout=subprocess.PIPE, text=True,
+                           check=True).stdout
+    corners = [tuple(float.fromhex(word) for word in line.split()[1:]) for line in trace.splitlines()
+               if line.startswith("glVertex3f ")]
+    return {corners[i] + corners[i + 1] + corners[i + 2]: i // 3 for i in range(0, len(corners), 3)}
+
+
+def _surface_drawn(page, sent):
+    """The places in the stream of the surface's triangles a frame draws, filled (in the order
+    drawn) and outlined."""
+    filled, outlined = [], []
+    for mode, vertices in page.driver.execute_script(_CAPTURE_FRAME):
+        if mode == GL_TRIANGLES:
+            corners = [tuple(v[:3]) for v in vertices]
+            filled += [sent[corners[i] + corners[i + 1] + corners[i + 2]] for i in range(0, len(corners), 3)]
+        elif mode == GL_LINES and vertices and vertices[0][3:] == SURFACE_GREY:
+            assert all(v[3:] == SURFACE_GREY for v in vertices)
+            # a triangle's outline: its three edges, from each corner to the next
+            corners = [tuple(v[:3]) for v in vertices]
+            outlined += [sent[corners[i] + corners[i + 2] + corners[i + 4]] for i in range(0, len(corners), 6)]
+    return filled, outlined
+
+
+STEP_VIEW = "shape=sphere&segmentsx=12&segmentsy=12&rotatex=90"
+# Every state of GL the desktop's panel reaches the surface in: (name, link, Wire clicked off
+# after opening, colouring, whether back faces are outlined). Once Wire has been on, back faces
+# stay in line mode through the filled pass; a colouring fills both faces.
+STEP_STATES = [
+    ("filled", STEP_VIEW, False, "lit", False),
+    ("wire", STEP_VIEW + "&wire=1", False, "lit", True),
+    ("wire on then off", STEP_VIEW + "&wire=1", True, "lit", True),
+    ("wire on then off, smooth", STEP_VIEW + "&wire=1&smooth=1", True, "lit", True),
+    ("order", STEP_VIEW, False, "order", False),
+    ("facing, wire on then off", STEP_VIEW + "&wire=1", True, "facing", False),
+]
+
+
+@pytest.mark.parametrize("link, wire_off, colouring, back_outlined", [row[1:] for row in STEP_STATES],
+                         ids=[row[0] for row in STEP_STATES])
+def test_step_through_shows_the_first_triangles_sent_in_every_state(linked, gaveron_mesh, link, wire_off, colouring,
+                                                                     back_outlined):
+    sent = _sent_triangles(gaveron_mesh, "sphere", 12, 12)
+    linked.open(link)
+    if wire_off:
+        linked.control("Wire").click()
+    _choose_colouring(linked, colouring)
+    total = int(linked.driver.find_element(By.ID, "triangles-shown").text.split()[-1])
+    assert total == len(sent)
+    filled, outlined = _surface_drawn(linked, sent)
+    assert bool(outlined) == back_outlined, "back faces outlined: %d" % len(outlined)
+    for k in (0, 1, 10, total - 1, total):
+        assert _show_triangles(linked, k) == "%d of %d" % (k, total)
+        filled, outlined = _surface_drawn(linked, sent)
+        assert filled == sorted(filled), "filled out of the order sent"
+        assert sorted(filled + outlined) == list(range(k)), "k = %d: filled %s, outlined %s" % (k, filled, outlined)
+
+
+def test_no_triangle_shows_at_none_once_wire_has_been_on(linked):
+    linked.open(STEP_VIEW + "&fill=0")
+    linked.frames()
+    axes = linked.canvas_image()
+    linked.open(STEP_VIEW + "&wire=1")
+    linked.control("Wire").click()
+    _show_triangles(linked, 0)
+    same = linked.canvas_image("step-none-after-wire").data == axes.data
+    assert same, "more than the axes at 0 triangles"
+
+
+def _render_refusal(gaveron_mesh, *options):
+    import subprocess
+
+    run = subprocess.run([gaveron_mesh, "render", "cube", *options, "-o", "/dev/null"], stderr=subprocess.PIPE,
+                         text=True)
+    assert run.returncode != 0
+    return run.stderr.splitlines()[0].replace("gaveron-mesh: ", "", 1)
+
+
+# (the link, the colouring, render's options for the same, the panel's words for what it needs)
+REFUSED_COLOURINGS = [
+    ("fill=0", "order", ["--no-fill"], "Fill on"),
+    ("fill=0&wire=1", "facing", ["--no-fill", "--wire"], "Fill on"),
+    ("smooth=1", "order", ["--smooth"], "Smooth off"),
+]
+
+
+@pytest.mark.parametrize("link, colouring, options, needs", REFUSED_COLOURINGS,
+                         ids=["%s %s" % (row[1], row[0]) for row in REFUSED_COLOURINGS])
+def test_a_colouring_render_refuses_is_left_out_with_its_reason(linked, gaveron_mesh, link, colouring, options,
+                                                                needs):
+    linked.open(link)
+    linked.frames()  # the link's view drawn
+    lit = linked.canvas_image()
+    since = len(linked.log_lines())
+    _choose_colouring(linked, colouring)
+    line = "colouring: %s needs %s, as in gaveron-mesh render (%s); the surface is drawn as the panel has it until then" % (
+        colouring, needs, _render_refusal(gaveron_mesh, "--color-by", colouring, *options))
+    linked.wait_for_log(line, since)
+    linked.frames()
+    same = linked.canvas_image("refused-%s" % colouring).data == lit.data
+    assert same, "the refused colouring is drawn"
+
+
+def test_a_colouring_shows_once_the_panel_allows_it(linked):
+    linked.open("fill=0")
+    _choose_colouring(linked, "facing")
+    linked.control("Fill").click()
+    linked.frames()
+    image = linked.canvas_image()
+    blue = lambda rgb: all(abs(a - b) <= 2 for a, b in zip(rgb, FRONT_BLUE))
+    assert abs(image.count(blue) - 280 * 280) < 2 * 280
+    # and a smooth surface is no reason to leave facing out: render draws it
+    linked.control("Smooth").click()
+    linked.frames()
+    assert linked.canvas_image().count(blue) > 280 * 270

@@ -178,3 +178,38 @@ def test_a_key_released_over_the_canvas_is_traced(page):
     canvas = page.driver.find_element(By.ID, "canvas")
     canvas.send_keys("q")
     page.wait_for_log("keyboard event: key pressed: q", since)
+
+
+LOG_KEPT = 500
+
+
+def _print_lines(page, start, count):
+    """The program prints count lines, as its trace lines come; the ms they took."""
+    return page.driver.execute_script(
+        "const t = performance.now();"
+        "for (let i = arguments[0]; i < arguments[0] + arguments[1]; ++i) Module.print('line ' + i);"
+        "return performance.now() - t;", start, count)
+
+
+def test_the_log_keeps_its_newest_lines_at_a_cost_that_does_not_grow(page):
+    """Leaves a new page with a long log."""
+    page.open()
+    _print_lines(page, 0, 1000)
+    printed = 1000
+    early = _print_lines(page, printed, 200)
+    printed += 200
+    while printed < 20000:
+        _print_lines(page, printed, 1000)
+        printed += 1000
+    late = _print_lines(page, printed, 200)
+    printed += 200
+    print("200 lines: %.1f ms after 1,000, %.1f ms after 20,000" % (early, late))
+    assert late < 3 * early + 20, "a line costs more as the log grows"
+    lines = page.log_lines()
+    logged = 1 + printed  # "establishing GL context" first
+    assert lines[0] == "(%d earlier lines dropped; the console keeps them)" % (logged - LOG_KEPT)
+    assert lines[1:] == ["line %d" % i for i in range(printed - LOG_KEPT, printed)]
+    # scrolled to the newest line once the frame comes
+    page.frames(2)
+    assert page.driver.execute_script(
+        "const log = document.getElementById('log'); return log.scrollTop + log.clientHeight >= log.scrollHeight - 1")
