@@ -2,10 +2,9 @@
 // gaveron-mesh writes it, by the same writers compiled in. A file is handed to the page's
 // script in pieces as the writer's buffer fills, so the wasm's memory holds no whole file; the
 // script makes the pieces into one Blob. The picture (PNG) is the script's, read off the canvas.
-#define _GNU_SOURCE 1  // fopencookie
 #include <emscripten/emscripten.h>
 
-#include <cstdio>
+#include <cstdio>  // fopencookie: em++, as g++, defines _GNU_SOURCE for C++
 #include <string>
 
 #include "Formats.h"

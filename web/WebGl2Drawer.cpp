@@ -105,6 +105,11 @@ GLenum modeOf(DrawnPrimitive primitive) {
     return GL_TRIANGLES;
 }
 
+// GL takes an attribute's offset in the bound buffer in the place of a pointer.
+const void* bufferOffset(std::size_t offset) {
+    return reinterpret_cast<const void*>(offset);  // NOLINT(performance-no-int-to-ptr): GL's own form
+}
+
 }  // namespace
 
 bool WebGl2Drawer::start() {
@@ -135,14 +140,11 @@ bool WebGl2Drawer::start() {
     emscripten_glBindBuffer(GL_ARRAY_BUFFER, buffer);
     const GLsizei stride = sizeof(ShadedVertex);
     emscripten_glEnableVertexAttribArray(0);
-    emscripten_glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride,
-                                     reinterpret_cast<const void*>(offsetof(ShadedVertex, position)));
+    emscripten_glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, bufferOffset(offsetof(ShadedVertex, position)));
     emscripten_glEnableVertexAttribArray(1);
-    emscripten_glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                                     reinterpret_cast<const void*>(offsetof(ShadedVertex, normal)));
+    emscripten_glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, bufferOffset(offsetof(ShadedVertex, normal)));
     emscripten_glEnableVertexAttribArray(2);
-    emscripten_glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                                     reinterpret_cast<const void*>(offsetof(ShadedVertex, colour)));
+    emscripten_glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, bufferOffset(offsetof(ShadedVertex, colour)));
     return true;
 }
 
