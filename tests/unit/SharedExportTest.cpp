@@ -328,6 +328,7 @@ Sent sentBy(const MeshSource& source) {
 // distance from a position to its point.
 struct Points {
     std::map<Bits, Bits> of;
+    std::size_t positions = 0;  // distinct, -0 and +0 one
     double largestMove = 0.0;
 };
 
@@ -362,6 +363,7 @@ Points pointsOf(const Sent& sent, double tolerance) {
         }
     }
     for (const auto& [key, index] : indexOf) points.of[key] = sent.firstBits.at(positions[kept[index]].first);
+    points.positions = positions.size();
     return points;
 }
 
@@ -417,7 +419,9 @@ TEST(SharedExport, WeldedFilesHaveTheFiguresStatsGivesAtTheSameToleranceAndOnlyP
                 EXPECT_EQ(objFile.weld.points, stats.weldedVertices);
                 EXPECT_EQ(objFile.weld.droppedTriangles, stats.collapsedTriangles);
                 EXPECT_EQ(objFile.weld.largestMove, stats.largestMove);
-                EXPECT_EQ(stats.largestMove, pointsOf(sent, tolerance).largestMove);
+                const Points points = pointsOf(sent, tolerance);
+                EXPECT_EQ(stats.largestMove, points.largestMove);
+                EXPECT_EQ(stats.distinctPositions, points.positions);
                 EXPECT_LE(stats.largestMove, tolerance);
                 const Topology topology = topologyOf(mesh.cornerVertex);
                 EXPECT_TRUE(topology.threeCornersEach);
