@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -682,7 +683,7 @@ TEST(SharedExport, CylinderClosesOnceTheToleranceExceedsItsRimGap) {
             const glm::dvec3& p = sent.positions[k];
             if (p.y == 0.5 && (p.x != 0.0 || p.z != 0.0)) capRim.push_back(p);
         }
-        double top = -INFINITY;
+        double top = -std::numeric_limits<double>::infinity();
         for (std::size_t k = capCorners; k < capCorners + bodyCorners; ++k) top = std::max(top, sent.positions[k].y);
         std::vector<glm::dvec3> topRow;
         for (std::size_t k = capCorners; k < capCorners + bodyCorners; ++k)
@@ -691,7 +692,7 @@ TEST(SharedExport, CylinderClosesOnceTheToleranceExceedsItsRimGap) {
         ASSERT_FALSE(topRow.empty());
         double gap = 0.0;
         for (const glm::dvec3& rim : capRim) {
-            double nearest = INFINITY;
+            double nearest = std::numeric_limits<double>::infinity();
             for (const glm::dvec3& p : topRow) nearest = std::min(nearest, glm::distance(rim, p));
             gap = std::max(gap, nearest);
         }
