@@ -1,5 +1,5 @@
 #pragma once
-// The formats gaveron-mesh writes a primitive in, and what they read it from: a MeshSource (a
+// The formats a primitive is written in, and what they read it from: a MeshSource (a
 // primitive's drawing routines run through the call interpreter: ShapeSource.cpp), an
 // OutputBuffer on the way to the stream (OutputBuffer.cpp), and a writer for each format
 // (ObjWriter.cpp, StlWriter.cpp, GltfWriter.cpp, PlyWriter.cpp), each streamed as the primitive
