@@ -7,9 +7,11 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <iterator>
 #include <limits>
 
+#include "Formats.h"
 #include "OutputRules.h"
 #include "PointWelding.h"
 
@@ -261,12 +263,12 @@ std::string parseWeld(const std::vector<std::string>& values, MeshRequest& reque
     const std::string& word = values[0];
     const std::optional<double> tolerance = parseExponentNumber(word, kWeldToleranceMin, kWeldToleranceMax);
     if (!tolerance && isPositiveBelowNormal(word)) {
-        return std::string("bad ") + kObjWeldOption.values + " " + shownWord(word) +
+        return std::string("bad ") + kStatsWeldOption.values + " " + shownWord(word) +
                " (not 0, yet below the smallest normal double, " + shortestDecimal(std::numeric_limits<double>::min()) +
                ")";
     }
     if (!tolerance) {
-        return std::string("bad ") + kObjWeldOption.values + " " + shownWord(word) + " (expected " +
+        return std::string("bad ") + kStatsWeldOption.values + " " + shownWord(word) + " (expected " +
                toleranceRangeText() + ", such as 1e-5 or 0.00001" + leadingZeroHint(word) + ")";
     }
     request.weldTolerance = *tolerance;
@@ -293,11 +295,6 @@ std::string exportWeldHelp(const std::string& written) {
            "; triangles with two corners joined are dropped, and one line on standard error says how many and how "
            "far a position moved at most; a weld that leaves no triangle is refused";
 }
-
-// What a welded OBJ holds of its points, said here once for its help.
-const char* const kWeldedObjPoints =
-    "each point written once as a v line and the faces indexed, without vn lines (the corners of one point do "
-    "not share a normal, and readers take a v line a vn line or split the points)";
 
 const char* const kLosslessText = ": lossless, the triangles expand to exactly those written without it";
 
@@ -330,52 +327,12 @@ const WordSpec kSegmentsYWord = {"SEGMENTS_Y",
                                  countRangeText(),
                                  "second segment count, likewise" + defaultText()};
 
-const OptionSpec kNormalsOption = {"--normals", nullptr, nullptr, askForNormalLines,
-                                   "add the normal lines as l elements of a second object"};
-
-const OptionSpec kGltfNormalsOption = {"--normals", nullptr, nullptr, askForNormalLines,
-                                       "add the normal lines as a second primitive of mode LINES"};
-
 const OptionSpec kJsonOption = {"--json", nullptr, nullptr,
                                 [](const std::vector<std::string>&, MeshRequest& request) {
                                     request.json = true;
                                     return std::string();
                                 },
                                 "print the figures as one JSON object"};
-
-const OptionSpec kObjIndexedOption = {
-    "--indexed", nullptr, nullptr, askForIndices,
-    std::string("write each distinct position and each distinct normal once, bit for bit as sent, and the faces "
-                "indexed") +
-        kLosslessText};
-
-const OptionSpec kStoredIndexedOption = {
-    "--indexed", nullptr, nullptr, askForIndices,
-    std::string("write each distinct vertex once, its position and normal as the file stores them, and the "
-                "triangles indexed") +
-        kLosslessText};
-
-const OptionSpec kObjWeldOption = {
-    "--weld", nullptr, "TOL", parseWeld, exportWeldHelp(kWeldedObjPoints), nullptr, ValueForm::FractionAndExponent};
-
-const OptionSpec kStlWeldOption = {
-    "--weld",
-    nullptr,
-    "TOL",
-    parseWeld,
-    exportWeldHelp("each kept facet written with its corners' points, as the format has no indices"),
-    nullptr,
-    ValueForm::FractionAndExponent};
-
-const OptionSpec kPointsWeldOption = {
-    "--weld",
-    nullptr,
-    "TOL",
-    parseWeld,
-    exportWeldHelp("each point written once, its position alone (the corners of one point do not share a "
-                   "normal), and the triangles indexed"),
-    nullptr,
-    ValueForm::FractionAndExponent};
 
 const OptionSpec kStatsWeldOption = {
     "--weld",
@@ -386,6 +343,36 @@ const OptionSpec kStatsWeldOption = {
         shortestDecimal(kDefaultWeldTolerance) + "), as the exports' --weld TOL joins them",
     nullptr,
     ValueForm::FractionAndExponent};
+
+namespace {
+
+// The one option for what it says: an option of another format whose help reads the same is that
+// option, so that --help lists it once, for both.
+const OptionSpec* formatOption(OptionSpec option) {
+    static std::deque<OptionSpec> made;  // never moved, so that commands keep pointers into it
+    for (const OptionSpec& each : made) {
+        if (std::string(each.name) == option.name && each.help == option.help) return &each;
+    }
+    made.push_back(std::move(option));
+    return &made.back();
+}
+
+}  // namespace
+
+std::vector<const OptionSpec*> exportOptionsOf(const MeshFormat& format) {
+    std::vector<const OptionSpec*> options;
+    if (format.normalLines) {
+        options.push_back(formatOption({"--normals", nullptr, nullptr, askForNormalLines,
+                                        std::string("add the normal lines ") + format.words.normalLines}));
+    }
+    if (format.indices == FormatIndices::Optional) {
+        options.push_back(formatOption({"--indexed", nullptr, nullptr, askForIndices,
+                                        std::string("write ") + format.words.indexed + kLosslessText}));
+    }
+    options.push_back(formatOption({"--weld", nullptr, "TOL", parseWeld, exportWeldHelp(format.words.welded), nullptr,
+                                    ValueForm::FractionAndExponent}));
+    return options;
+}
 
 std::optional<int> parseSegmentCount(const std::string& word) {
     return parseWholeNumber(word, kMinSegmentCount, kMaxSegmentCount);

@@ -1,4 +1,4 @@
-#include "Formats.h"
+#include "FormatWriters.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -126,9 +126,7 @@ std::string putWelded(OutputBuffer& out, const MeshSource& source, double tolera
     return "";
 }
 
-}  // namespace
-
-std::string writePly(const MeshSource& source, OutputBuffer& out) {
+std::string writePerCorner(const MeshSource& source, OutputBuffer& out) {
     const std::uint64_t triangles = countMesh(source, false).triangles;
     if (3 * triangles > std::numeric_limits<std::uint32_t>::max())
         return "more vertices than PLY's 32-bit indices number";
@@ -142,15 +140,17 @@ std::string writePly(const MeshSource& source, OutputBuffer& out) {
     return passesDiffer("triangles", triangles, vertices.triangles());
 }
 
-std::string writePly(const MeshSource& source, const VertexSharing& sharing, OutputBuffer& out, WeldOutcome& weld) {
-    switch (sharing.kind) {
+}  // namespace
+
+std::string writePly(const MeshSource& source, const ExportOptions& options, OutputBuffer& out, WeldOutcome& weld) {
+    switch (options.sharing.kind) {
         case VertexSharing::Kind::PerCorner:
-            return writePly(source, out);
+            return writePerCorner(source, out);
         case VertexSharing::Kind::Indexed:
             putIndexed(out, source);
             return "";
         case VertexSharing::Kind::Welded:
-            return putWelded(out, source, sharing.tolerance, weld);
+            return putWelded(out, source, options.sharing.tolerance, weld);
     }
     return "";
 }

@@ -309,13 +309,16 @@
     return Promise.resolve({ name: name, blob: new Blob(pieces, { type: downloadFormats[index].mediaType }) });
   };
 
-  var downloadFormats = [];  // {extension, mediaType} in the program's order
+  // {extension, mediaType, command} in the program's order: a button a format of its table, the
+  // command gaveron-mesh's that writes the same file
+  var downloadFormats = [];
 
   function buildDownloads() {
     downloadFormats = UTF8ToString(Module._gaveron_download_formats()).split("\n").filter(Boolean).map(function (line) {
       var words = line.split(" ");
-      return { extension: words[0], mediaType: words[1] };
+      return { extension: words[0], mediaType: words[1], command: words[2] };
     });
+    Module.downloadFormats = downloadFormats;
     var fieldset = document.createElement("fieldset");
     fieldset.id = "downloads";
     var legend = document.createElement("legend");
