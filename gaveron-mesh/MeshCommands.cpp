@@ -83,6 +83,13 @@ void reportWeld(const MeshRequest& request, const WeldOutcome& weld) {
                  static_cast<unsigned long long>(weld.droppedTriangles));
 }
 
+// The line an export prints on standard error when its format left out triangles it cannot hold.
+void reportLeftOut(const MeshFormat& format, const WeldOutcome& weld) {
+    std::fprintf(stderr,
+                 "gaveron-mesh: %s left out %llu triangles with two corners at one place, which it cannot hold\n",
+                 format.name, static_cast<unsigned long long>(weld.leftOut));
+}
+
 // What the request asks of the export besides the primitive.
 ExportOptions optionsAsked(const MeshRequest& request) {
     ExportOptions options;
@@ -100,6 +107,7 @@ std::string exportMesh(const MeshFormat& format, const MeshRequest& request, std
         out, [&](OutputBuffer& buffer) { return format.write(shape.source(), optionsAsked(request), buffer, weld); },
         [&] {
             if (request.weldTolerance) reportWeld(request, weld);
+            if (weld.leftOut > 0) reportLeftOut(format, weld);
         });
 }
 

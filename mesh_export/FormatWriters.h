@@ -73,3 +73,16 @@ glm::vec3 gltfNormal(const glm::dvec3& n, const glm::dvec3& a, const glm::dvec3&
 // Refused: more vertices than 32-bit indices can number, or a writing pass that sent a
 // different number of triangles than the counting pass.
 std::string writePly(const MeshSource& source, const ExportOptions& options, OutputBuffer& out, WeldOutcome& weld);
+
+// 3MF, the package slicers open: a zip archive (PackageParts.h) of its content types, its
+// relationships and one model part, an object of the triangles draw() sends over its vertices,
+// in millimetres, each coordinate the shortest decimal that reads back to the double sent. Always
+// indexed: each distinct position sent (its bits) is one vertex, numbered in the order a kept
+// triangle first uses it, and a triangle with two corners at one place is left out (a 3MF
+// triangle has three vertices; the count goes to weld.leftOut). Welded: the points and the kept
+// triangles. No normals (slicers take the facets' from their winding) and no lines. With nothing
+// drawn the model holds no object. The model part is made a piece at a time as the archive takes
+// it, from the table of the mesh's vertices.
+//
+// Refused: what the zip library said, when it could not write the archive.
+std::string writeThreeMf(const MeshSource& source, const ExportOptions& options, OutputBuffer& out, WeldOutcome& weld);

@@ -67,6 +67,18 @@ constexpr MeshFormat kRows[] = {
       "points (x y z alone) and the kept triangles' faces",
       nullptr, kStoredVertexIndexed, kIndexedPoints},
      writePly},
+    {"3mf",
+     "3mf",
+     "model/3mf",
+     FormatData::Binary,
+     false,
+     false,
+     FormatIndices::Always,
+     {"writes a 3MF package (a zip archive) of the same triangles in millimetres, the format slicers open: each "
+      "distinct position once, coordinates that read back to the doubles sent, the triangles indexed (one with two "
+      "corners at one place left out, and said); with --weld, the points and the kept triangles",
+      nullptr, nullptr, kIndexedPoints},
+     writeThreeMf},
 };
 
 }  // namespace

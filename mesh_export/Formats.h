@@ -33,12 +33,15 @@ struct ExportOptions {
     VertexSharing sharing;
 };
 
-// What a weld joined and dropped, for the line the command prints.
+// What a weld joined and dropped, for the line the command prints, and what a format left out.
 struct WeldOutcome {
     std::uint64_t positions = 0;         // the distinct positions sent, equal as numbers one
     std::uint64_t points = 0;            // the points written: those a kept triangle uses
     std::uint64_t droppedTriangles = 0;  // triangles with two corners in one point
     double largestMove = 0.0;            // the farthest a position is from its point
+    // Not welded: the triangles with two corners at one place that a format whose triangles
+    // have three vertices (3MF) left out.
+    std::uint64_t leftOut = 0;
     // "" unless the weld left no triangle of those drawn: then what PointWelding.h's
     // weldLeftNothing says, and the export writes nothing
     std::string leftNothing;

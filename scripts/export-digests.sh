@@ -16,12 +16,13 @@ options_obj="- --normals --indexed --indexed,--normals --weld,1e-5 --weld,0 --we
 options_stl="- --weld,1e-5 --weld,0 --weld,0.01"
 options_gltf="- --normals --indexed --indexed,--normals --weld,1e-5 --weld,0.01,--normals"
 options_ply="- --indexed --weld,1e-5 --weld,0.01"
+options_3mf="- --weld,1e-5 --weld,0.01"
 options_stats="- --json --weld,1e-5 --weld,0.01 --weld,0,--json"
 catalog=$("$mesh" list) || { echo "export-digests.sh: $mesh list failed" >&2; exit 1; }
 shapes=$(printf '%s\n' "$catalog" | cut -d' ' -f1)
 [ -n "$shapes" ] || { echo "export-digests.sh: $mesh list printed no shape" >&2; exit 1; }
 pairs=$(for x in $counts; do for y in $counts; do echo "$x,$y"; done; done; echo "$large" | tr ' ' '\n')
-for command in obj stl gltf ply stats; do
+for command in obj stl gltf ply 3mf stats; do
   eval "sets=\$options_$command"
   for shape in $shapes; do
     for pair in $pairs; do

@@ -2,7 +2,10 @@
 // gaveron-mesh writes it, in every format of the export library's table, by the same writers
 // compiled in. A file is handed to the page's
 // script in pieces as the writer's buffer fills, so the wasm's memory holds no whole file; the
-// script makes the pieces into one Blob. The picture (PNG) is the script's, read off the canvas.
+// script makes the pieces into one Blob. A package format's parts (3MF's) are handed over the
+// same way, a part at a time, and the script zips them with its zip library (JSZip): the parts are
+// the command's, the archive around them the library's. The picture (PNG) is the script's, read
+// off the canvas.
 #define _GNU_SOURCE 1  // fopencookie
 #include <emscripten/emscripten.h>
 
@@ -10,12 +13,21 @@
 #include <string>
 
 #include "Formats.h"
+#include "PackageParts.h"
 #include "PageCanvas.h"
 #include "PrimitiveCatalog.h"
 
 // Appends size bytes at bytes to the download the script is collecting.
 EM_JS(void, gaveron_download_piece, (const char* bytes, int size),
       { Module.downloadPieces.push(HEAPU8.slice(bytes, bytes + size)); });
+
+// Starts a part of the package the script is collecting, named name; its bytes follow as pieces.
+EM_JS(void, gaveron_download_part, (const char* name),
+      { Module.downloadParts.push({name : UTF8ToString(name), pieces : []}); });
+
+// Appends size bytes at bytes to the part started last.
+EM_JS(void, gaveron_download_part_piece, (const char* bytes, int size),
+      { Module.downloadParts[Module.downloadParts.length - 1].pieces.push(HEAPU8.slice(bytes, bytes + size)); });
 
 namespace {
 
@@ -25,6 +37,18 @@ ssize_t handOn(void*, const char* bytes, size_t size) {
 }
 
 }  // namespace
+
+// The page's package: its parts handed to the script, a piece at a time, for its zip library;
+// nothing goes to out.
+std::string writePackage(const std::vector<PackagePart*>& parts, OutputBuffer& /*out*/) {
+    std::string piece;
+    for (PackagePart* part : parts) {
+        gaveron_download_part(part->name());
+        part->start();
+        while (part->next(piece)) gaveron_download_part_piece(piece.data(), static_cast<int>(piece.size()));
+    }
+    return "";
+}
 
 extern "C" {
 

@@ -292,6 +292,7 @@ TEST(MeshArguments, UsageAndHelpAreMadeFromTheTable) {
         {"stl", "stl SHAPE [SEGMENTS_X SEGMENTS_Y] [--weld TOL] [-o FILE [--force]]"},
         {"gltf", "gltf SHAPE [SEGMENTS_X SEGMENTS_Y] [--normals] [--indexed] [--weld TOL] [-o FILE [--force]]"},
         {"ply", "ply SHAPE [SEGMENTS_X SEGMENTS_Y] [--indexed] [--weld TOL] [-o FILE [--force]]"},
+        {"3mf", "3mf SHAPE [SEGMENTS_X SEGMENTS_Y] [--weld TOL] [-o FILE [--force]]"},
         {"stats", "stats SHAPE [SEGMENTS_X SEGMENTS_Y] [--json] [--weld TOL] [-o FILE [--force]]"},
         {"render",
          "render SHAPE [SEGMENTS_X SEGMENTS_Y] [--wire] [--smooth] [--no-fill] [--normals] [--rotate X Y Z] "
@@ -318,7 +319,7 @@ TEST(MeshArguments, UsageAndHelpAreMadeFromTheTable) {
         EXPECT_NE(full.find(std::string("\n") + expected.command + " "), std::string::npos);
     }
     EXPECT_EQ(usageLine(meshCommands(), nullptr),
-              "usage: gaveron-mesh COMMAND ... (COMMAND trace, obj, stl, gltf, ply, stats, render or list; --help "
+              "usage: gaveron-mesh COMMAND ... (COMMAND trace, obj, stl, gltf, ply, 3mf, stats, render or list; --help "
               "describes them)");
     EXPECT_NE(full.find("--version"), std::string::npos);
     // the help fits a terminal of 80 columns, but for the usage lines, one a command
@@ -377,8 +378,8 @@ std::vector<std::string> valueNamesOf(const OptionSpec& option) {
 TEST(MeshArguments, EachCommandsHelpNamesOnlyWhatItTakes) {
     // the names each command's own format goes by
     const std::pair<const char*, std::vector<std::string>> formats[] = {
-        {"obj", {"obj", "wavefront"}}, {"stl", {"stl"}}, {"gltf", {"gltf", "glb"}}, {"ply", {"ply"}},
-        {"render", {"png"}},
+        {"obj", {"obj", "wavefront"}}, {"stl", {"stl"}},    {"gltf", {"gltf", "glb"}}, {"ply", {"ply"}},
+        {"3mf", {"3mf", "zip"}},       {"render", {"png"}},
     };
     for (const CommandSpec& entry : meshCommands()) {
         SCOPED_TRACE(entry.name);

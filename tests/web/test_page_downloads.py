@@ -1,17 +1,21 @@
 """The page's downloads: a file in each format of the export library's table, of the shown
 primitive, byte for byte what the format's command `gaveron-mesh COMMAND SHAPE X Y` writes, with
-`--normals` where the command takes it while "Show Normal" is on; the PNG is the canvas's picture.
+`--normals` where the command takes it while "Show Normal" is on; a package (3MF, a zip archive)
+holds the command's parts in its order, each byte for byte (3D/3dmodel.model among them), in an
+archive of the page's own zip library; the PNG is the canvas's picture.
 The page lists its formats with the command of each (`Module.downloadFormats`). The files come
 through the download buttons into a folder Chromium is told to save to, and, for a table of
 settings, as the Blob the page makes for the button."""
 
 import base64
 import functools
+import io
 import os
 import struct
 import subprocess
 import time
 import urllib.parse
+import zipfile
 
 import pytest
 from selenium.webdriver.common.by import By
@@ -71,6 +75,10 @@ def _formats(page):
     return dict(formats)
 
 
+def _media_types(page):
+    return page.driver.execute_script("return Module.downloadFormats.map(f => [f.extension, f.mediaType]);")
+
+
 @functools.lru_cache(maxsize=None)
 def _takes_normal_lines(gaveron_mesh, command):
     help_text = subprocess.run([gaveron_mesh, command, "--help"], stdout=subprocess.PIPE, check=True, text=True).stdout
@@ -82,6 +90,20 @@ def _expected(gaveron_mesh, command, setting):
     if setting.get("show-normal") == "1" and _takes_normal_lines(gaveron_mesh, command):
         words.append("--normals")
     return subprocess.run(words + ["-o", "-"], stdout=subprocess.PIPE, check=True).stdout
+
+
+def _difference(got, expected):
+    """None when the page's file is the command's: the same bytes, or for a zip archive the same
+    parts in the same order, each the same bytes; else what differs."""
+    if expected[:4] != b"PK\x03\x04":
+        return None if got == expected else _first_difference(got, expected)
+    theirs, ours = zipfile.ZipFile(io.BytesIO(expected)), zipfile.ZipFile(io.BytesIO(got))
+    if ours.namelist() != theirs.namelist():
+        return "parts %s, gaveron-mesh wrote %s" % (ours.namelist(), theirs.namelist())
+    for part in theirs.namelist():
+        if ours.read(part) != theirs.read(part):
+            return "part %s: %s" % (part, _first_difference(ours.read(part), theirs.read(part)))
+    return None
 
 
 def _first_difference(got, expected):
@@ -103,7 +125,8 @@ def test_each_file_is_the_commands_bytes(page, gaveron_mesh, setting):
         assert name == _name(setting) + "." + extension, data
         got = base64.b64decode(data)
         expected = _expected(gaveron_mesh, command, setting)
-        assert got == expected, "%s of %s: %s" % (extension, setting, _first_difference(got, expected))
+        assert media_type == dict(_media_types(page))[extension]
+        assert _difference(got, expected) is None, "%s of %s: %s" % (extension, setting, _difference(got, expected))
 
 
 def test_the_png_is_the_canvas_picture(page):
@@ -139,5 +162,5 @@ def test_the_buttons_save_the_files(page, gaveron_mesh, tmp_path):
             assert saved[12:16] == b"IHDR" and struct.unpack(">II", saved[16:24]) == (640, 580)
         else:
             expected = _expected(gaveron_mesh, formats[extension], setting)
-            assert saved == expected, "%s: %s" % (extension, _first_difference(saved, expected))
+            assert _difference(saved, expected) is None, "%s: %s" % (extension, _difference(saved, expected))
     assert sorted(os.listdir(tmp_path)) == sorted(_name(setting) + "." + e for e in list(formats) + ["png"])
