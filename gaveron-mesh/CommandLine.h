@@ -23,18 +23,20 @@ constexpr int kDefaultSegmentCount = 10;
 enum class MeshPass { Draw, Normals };
 
 struct MeshRequest {
-    const PrimitiveKind* shape = nullptr;  // SHAPE
-    MeshPass pass = MeshPass::Draw;        // PASS (trace)
-    int segmentsX = kDefaultSegmentCount;  // SEGMENTS_X
-    int segmentsY = kDefaultSegmentCount;  // SEGMENTS_Y
-    bool normalLines = false;              // --normals (the formats that keep them): the normal lines as well
-    bool indexed = false;                  // --indexed (the formats with optional indices): each distinct vertex once
-    std::optional<double> weldTolerance;   // --weld TOL (exports, stats): positions within TOL one point
-    bool json = false;                     // --json (stats)
-    std::string outputPath;                // -o FILE; empty: standard output, as "-" is
-    bool force = false;                    // --force: an existing FILE may be replaced
-    bool outputIsFile = false;             // set once the output is open: it is a file made or replaced
-    RenderRequest picture;                 // render: the panel's settings, the size and the colouring
+    const PrimitiveKind* shape = nullptr;   // SHAPE
+    MeshPass pass = MeshPass::Draw;         // PASS (trace)
+    int segmentsX = kDefaultSegmentCount;   // SEGMENTS_X
+    int segmentsY = kDefaultSegmentCount;   // SEGMENTS_Y
+    bool normalLines = false;               // --normals (the formats that keep them): the normal lines as well
+    bool indexed = false;                   // --indexed (the formats with optional indices): each distinct vertex once
+    std::optional<double> weldTolerance;    // --weld TOL (exports, stats): positions within TOL one point
+    bool zUp = false;                       // --up z (the formats that may stand either way): +Y turned to +Z
+    std::optional<double> unitMillimetres;  // --unit-mm MM (exports): one model unit is MM millimetres
+    bool json = false;                      // --json (stats)
+    std::string outputPath;                 // -o FILE; empty: standard output, as "-" is
+    bool force = false;                     // --force: an existing FILE may be replaced
+    bool outputIsFile = false;              // set once the output is open: it is a file made or replaced
+    RenderRequest picture;                  // render: the panel's settings, the size and the colouring
 };
 
 // gaveron-mesh's command line as a table: each command names its words, its options, what its
@@ -172,8 +174,9 @@ extern const OptionSpec kJsonOption;       // --json: the figures as one JSON ob
 extern const OptionSpec kStatsWeldOption;  // --weld TOL for stats: its figures with positions within TOL joined
 
 // The options of a format's export command, made from its row (Formats.h): --normals where it
-// keeps the normal lines, --indexed where its indices are optional, --weld TOL, each with what
-// that format writes. Options of two formats whose help reads the same are one option.
+// keeps the normal lines, --indexed where its indices are optional, --weld TOL, --up y|z where it
+// may stand either way, --unit-mm MM, each with what that format writes. Options of two formats
+// whose help reads the same are one option.
 std::vector<const OptionSpec*> exportOptionsOf(const MeshFormat& format);
 
 // A segment count: a whole number from kMinSegmentCount to kMaxSegmentCount.

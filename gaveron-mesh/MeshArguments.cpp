@@ -346,6 +346,66 @@ const OptionSpec kStatsWeldOption = {
 
 namespace {
 
+// The ways a file may stand, as --up names them.
+struct UpName {
+    bool zUp;
+    const char* name;
+};
+
+const UpName kUpNames[] = {{false, "y"}, {true, "z"}};
+
+std::string parseUp(const std::vector<std::string>& values, MeshRequest& request) {
+    for (const UpName& up : kUpNames) {
+        if (values[0] == up.name) {
+            request.zUp = up.zUp;
+            return "";
+        }
+    }
+    return "bad up axis " + shownWord(values[0]) + " (expected y or z)";
+}
+
+std::string unitRangeText() {
+    return "millimetres from " + shortestDecimal(kUnitMillimetresMin) + " to " + shortestDecimal(kUnitMillimetresMax);
+}
+
+std::string parseUnit(const std::vector<std::string>& values, MeshRequest& request) {
+    const std::optional<double> unit = parseDecimalNumber(values[0], kUnitMillimetresMin, kUnitMillimetresMax);
+    if (!unit) {
+        return "bad unit " + shownWord(values[0]) + " (expected " + unitRangeText() + leadingZeroHint(values[0]) + ")";
+    }
+    request.unitMillimetres = *unit;
+    return "";
+}
+
+const char* const kUpHelp =
+    "the axis that points up in the file: y, the viewer's (the default), or z, for slicers and modellers whose up "
+    "is Z: the model turned a quarter about X so that +Y goes to +Z, each position and normal (x, y, z) written "
+    "as (x, -z, y), exactly";
+
+// --unit-mm's paragraph: what the format's unit makes of the length, and what the multiplying
+// does to the numbers written.
+std::string unitHelp(FormatUnit unit) {
+    std::string length = "one model unit is MM " + unitRangeText() + " (the primitives are a unit across): ";
+    const std::string rounding =
+        "each product rounded once to a double, exact where the factor is a power of two (64, 0.5), then to a float "
+        "where the file holds floats; without it the coordinates are the ones sent";
+    switch (unit) {
+        case FormatUnit::Unstated:
+            return length +
+                   "every coordinate times MM, as the programs that print from the format take a unit for a "
+                   "millimetre; " +
+                   rounding;
+        case FormatUnit::Millimetre:
+            return length + "the file states millimetres, and every coordinate is multiplied by MM; " + rounding;
+        case FormatUnit::Metre:
+            return length +
+                   "glTF's unit is the metre, so every coordinate is multiplied by MM/1000 (itself rounded to "
+                   "a double); " +
+                   rounding;
+    }
+    return length;
+}
+
 // The one option for what it says: an option of another format whose help reads the same is that
 // option, so that --help lists it once, for both.
 const OptionSpec* formatOption(OptionSpec option) {
@@ -371,6 +431,9 @@ std::vector<const OptionSpec*> exportOptionsOf(const MeshFormat& format) {
     }
     options.push_back(formatOption({"--weld", nullptr, "TOL", parseWeld, exportWeldHelp(format.words.welded), nullptr,
                                     ValueForm::FractionAndExponent}));
+    if (format.up == FormatUp::Either) options.push_back(formatOption({"--up", nullptr, "y|z", parseUp, kUpHelp}));
+    options.push_back(
+        formatOption({"--unit-mm", nullptr, "MM", parseUnit, unitHelp(format.unit), nullptr, ValueForm::Fraction}));
     return options;
 }
 

@@ -90,11 +90,12 @@ void reportLeftOut(const MeshFormat& format, const WeldOutcome& weld) {
                  format.name, static_cast<unsigned long long>(weld.leftOut));
 }
 
-// What the request asks of the export besides the primitive.
-ExportOptions optionsAsked(const MeshRequest& request) {
+// What the request asks of an export in the format besides the primitive.
+ExportOptions optionsAsked(const MeshFormat& format, const MeshRequest& request) {
     ExportOptions options;
     options.normalLines = request.normalLines;
     options.sharing = sharingOf(request);
+    options.placement = placementFor(format, request.zUp, request.unitMillimetres.value_or(0.0));
     return options;
 }
 
@@ -104,7 +105,8 @@ std::string exportMesh(const MeshFormat& format, const MeshRequest& request, std
     const RequestedShape shape(request);
     WeldOutcome weld;
     return exportTo(
-        out, [&](OutputBuffer& buffer) { return format.write(shape.source(), optionsAsked(request), buffer, weld); },
+        out,
+        [&](OutputBuffer& buffer) { return format.write(shape.source(), optionsAsked(format, request), buffer, weld); },
         [&] {
             if (request.weldTolerance) reportWeld(request, weld);
             if (weld.leftOut > 0) reportLeftOut(format, weld);

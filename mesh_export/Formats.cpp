@@ -23,6 +23,8 @@ constexpr MeshFormat kRows[] = {
      true,
      true,
      FormatIndices::Optional,
+     FormatUp::Either,
+     FormatUnit::Unstated,
      {"writes a Wavefront OBJ of exactly the triangles draw() emits, in the viewer's model space: one v and vn line "
       "per vertex sent, in order, one f line per triangle; with --indexed, each distinct position and normal once; "
       "with --weld, the points and the triangles kept",
@@ -38,6 +40,8 @@ constexpr MeshFormat kRows[] = {
      false,
      false,
      FormatIndices::None,
+     FormatUp::Either,
+     FormatUnit::Unstated,
      {"writes a binary STL of the same triangles (single precision), each facet's normal from its corners in the "
       "order sent; with --weld, the triangles kept, their corners moved to their points",
       nullptr, nullptr, "each kept facet written with its corners' points, as the format has no indices"},
@@ -49,10 +53,13 @@ constexpr MeshFormat kRows[] = {
      true,
      true,
      FormatIndices::Optional,
+     FormatUp::YByDefinition,
+     FormatUnit::Metre,
      {"writes a binary glTF 2.0 file (GLB) of the same triangles: positions and normals as float32, in order, a "
       "grey material; a vertex sent with the zero normal gets its triangle's unit normal, as glTF wants "
       "unit normals; with --indexed, each distinct vertex once and 32-bit indices; with --weld, the points' "
-      "positions alone and the kept triangles' indices",
+      "positions alone and the kept triangles' indices; it stands Y-up and in metres, as glTF does by definition "
+      "(its readers turn it for a Z-up scene)",
       "as a second primitive of mode LINES", kStoredVertexIndexed, kIndexedPoints},
      writeGltf},
     {"ply",
@@ -62,6 +69,8 @@ constexpr MeshFormat kRows[] = {
      true,
      false,
      FormatIndices::Optional,
+     FormatUp::Either,
+     FormatUnit::Unstated,
      {"writes a binary little-endian PLY file of the same triangles: one vertex (position and normal as floats) per "
       "vertex sent, in order, one face per triangle; with --indexed, each distinct vertex once; with --weld, the "
       "points (x y z alone) and the kept triangles' faces",
@@ -74,6 +83,8 @@ constexpr MeshFormat kRows[] = {
      false,
      false,
      FormatIndices::Always,
+     FormatUp::Either,
+     FormatUnit::Millimetre,
      {"writes a 3MF package (a zip archive) of the same triangles in millimetres, the format slicers open: each "
       "distinct position once, coordinates that read back to the doubles sent, the triangles indexed (one with two "
       "corners at one place left out, and said); with --weld, the points and the kept triangles",
@@ -84,6 +95,23 @@ constexpr MeshFormat kRows[] = {
 }  // namespace
 
 const MeshFormatList kMeshFormats{kRows, std::size(kRows)};
+
+Placement placementFor(const MeshFormat& format, bool zUp, double unitMillimetres) {
+    Placement placement;
+    placement.zUp = zUp && format.up == FormatUp::Either;
+    if (unitMillimetres > 0.0) {
+        switch (format.unit) {
+            case FormatUnit::Unstated:
+            case FormatUnit::Millimetre:
+                placement.scale = unitMillimetres;
+                break;
+            case FormatUnit::Metre:
+                placement.scale = unitMillimetres / 1000.0;
+                break;
+        }
+    }
+    return placement;
+}
 
 const MeshFormat* meshFormatNamed(const std::string& name) {
     for (const MeshFormat& format : kMeshFormats) {

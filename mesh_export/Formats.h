@@ -27,10 +27,20 @@ struct VertexSharing {
     double tolerance = 0.0;  // Welded: from kWeldToleranceMin to kWeldToleranceMax (PointWelding.h)
 };
 
+// Where a file puts the model (PlacedSource.h): turned so that its +Y is +Z, for readers whose up
+// is Z (slicers), and each coordinate times a scale, for a unit length. Without them, as sent.
+struct Placement {
+    bool zUp = false;
+    double scale = 1.0;
+
+    bool moves() const { return zUp || scale != 1.0; }
+};
+
 // What an export is asked for besides the primitive.
 struct ExportOptions {
     bool normalLines = false;  // the normal lines too, in the formats that keep them
     VertexSharing sharing;
+    Placement placement;  // a weld joins the model's positions, in its own units, before they are placed
 };
 
 // What a weld joined and dropped, for the line the command prints, and what a format left out.
@@ -60,6 +70,16 @@ enum class FormatData { Text, Binary };
 // file indexed (PerCorner writes as Indexed).
 enum class FormatIndices { None, Optional, Always };
 
+// Which way a format's files may stand. Either: as sent (+Y up, the viewer's) or turned Z-up.
+// YByDefinition: the format's up is +Y (glTF), and its readers turn a file for a Z-up scene
+// themselves; a file turned Z-up would lie on its side there.
+enum class FormatUp { Either, YByDefinition };
+
+// What one unit of a format's coordinates is. Unstated: the format says nothing, and the programs
+// that print from it take a millimetre (STL, OBJ, PLY). Millimetre: stated in the file (3MF).
+// Metre: the format's by definition (glTF).
+enum class FormatUnit { Unstated, Millimetre, Metre };
+
 // What a format's command says of it, each a phrase its help is made from.
 struct FormatWords {
     const char* summary;      // the command's paragraph, from the verb on: "writes a Wavefront OBJ of ..."
@@ -77,6 +97,8 @@ struct MeshFormat {
     bool normals;      // each corner's normal, as sent
     bool normalLines;  // the normal lines, when asked for
     FormatIndices indices;
+    FormatUp up;
+    FormatUnit unit;
     FormatWords words;  // normalLines where it keeps them, indexed where its indices are Optional
     MeshWriter write;
 };
@@ -95,3 +117,12 @@ extern const MeshFormatList kMeshFormats;
 
 // The row whose name is name, or nullptr.
 const MeshFormat* meshFormatNamed(const std::string& name);
+
+// The smallest and largest length a model unit may be given, in millimetres.
+constexpr double kUnitMillimetresMin = 0.001;
+constexpr double kUnitMillimetresMax = 10000.0;
+
+// The placement of a file of the format with the model turned Z-up or not and one model unit
+// unitMillimetres long (0: not given, the coordinates as sent): the scale that puts that length
+// in the format's unit, a millimetre where it states none.
+Placement placementFor(const MeshFormat& format, bool zUp, double unitMillimetres);

@@ -231,8 +231,8 @@ std::string writePerCorner(const MeshSource& source, bool withNormalLines, Outpu
     return differ.empty() ? passesDiffer("lines", tally.lines, vertices.lines()) : differ;
 }
 
-std::string writeShared(const MeshSource& source, bool withNormalLines, const VertexSharing& sharing, OutputBuffer& out,
-                        WeldOutcome& weld) {
+std::string writeShared(const PlacedSource& source, bool withNormalLines, const VertexSharing& sharing,
+                        OutputBuffer& out, WeldOutcome& weld) {
     GltfLayout layout;
     if (withNormalLines) {
         const MeshTally lines = tallyLines(source);
@@ -278,6 +278,7 @@ std::string writeShared(const MeshSource& source, bool withNormalLines, const Ve
 }  // namespace
 
 std::string writeGltf(const MeshSource& source, const ExportOptions& options, OutputBuffer& out, WeldOutcome& weld) {
-    if (options.sharing.kind == VertexSharing::Kind::PerCorner) return writePerCorner(source, options.normalLines, out);
-    return writeShared(source, options.normalLines, options.sharing, out, weld);
+    const PlacedSource placed(source, options.placement);
+    if (options.sharing.kind == VertexSharing::Kind::PerCorner) return writePerCorner(placed, options.normalLines, out);
+    return writeShared(placed, options.normalLines, options.sharing, out, weld);
 }

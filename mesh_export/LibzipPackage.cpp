@@ -3,7 +3,7 @@
 // then the archive handed to the output buffer.
 #include <zip.h>
 
-#include <cstring>
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -46,7 +46,7 @@ zip_int64_t readPartOrThrow(PartReading& reading, void* data, zip_uint64_t lengt
                     }
                 }
                 const std::size_t part = std::min<std::size_t>(length - given, reading.piece.size() - reading.used);
-                std::memcpy(into + given, reading.piece.data() + reading.used, part);
+                reading.piece.copy(into + given, part, reading.used);
                 reading.used += part;
                 given += part;
             }
@@ -149,9 +149,9 @@ std::string writePackage(const std::vector<PackagePart*>& parts, OutputBuffer& o
     std::vector<PartReading> readings;  // libzip keeps pointers to them: filled before any is added
     readings.reserve(parts.size());
     for (PackagePart* part : parts) readings.emplace_back(part);
-    const std::string problem = addParts(archive.get(), readings);
+    std::string problem = addParts(archive.get(), readings);
     if (!problem.empty()) return problem;
     if (zip_close(archive.get()) != 0) return said(zip_get_error(archive.get()));
-    archive.release();  // closed, which freed it
+    static_cast<void>(archive.release());  // closed, which freed it
     return copyArchive(bytes.get(), out);
 }

@@ -180,8 +180,8 @@ std::string writePerCorner(const MeshSource& source, bool withNormalLines, Outpu
 }
 
 // Each distinct position and normal once, or the welded points.
-std::string writeShared(const MeshSource& source, bool withNormalLines, const VertexSharing& sharing, OutputBuffer& out,
-                        WeldOutcome& weld) {
+std::string writeShared(const PlacedSource& source, bool withNormalLines, const VertexSharing& sharing,
+                        OutputBuffer& out, WeldOutcome& weld) {
     const MeshLabel label = source.label();
     const std::string shape = label.kind.name;
     VectorText text(out);
@@ -228,6 +228,7 @@ std::string writeShared(const MeshSource& source, bool withNormalLines, const Ve
 }  // namespace
 
 std::string writeObj(const MeshSource& source, const ExportOptions& options, OutputBuffer& out, WeldOutcome& weld) {
-    if (options.sharing.kind == VertexSharing::Kind::PerCorner) return writePerCorner(source, options.normalLines, out);
-    return writeShared(source, options.normalLines, options.sharing, out, weld);
+    const PlacedSource placed(source, options.placement);
+    if (options.sharing.kind == VertexSharing::Kind::PerCorner) return writePerCorner(placed, options.normalLines, out);
+    return writeShared(placed, options.normalLines, options.sharing, out, weld);
 }

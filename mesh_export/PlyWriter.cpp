@@ -108,7 +108,7 @@ void putIndexed(OutputBuffer& out, const MeshSource& source) {
     putSharedFaces(out, mesh);
 }
 
-std::string putWelded(OutputBuffer& out, const MeshSource& source, double tolerance, WeldOutcome& weld) {
+std::string putWelded(OutputBuffer& out, const PlacedSource& source, double tolerance, WeldOutcome& weld) {
     const SharedMesh<glm::dvec3> mesh = weldedMesh(source, tolerance, weld);
     if (!weld.leftNothing.empty()) return weld.leftNothing;
     const std::string header = plyHeader(source.label(),
@@ -143,14 +143,15 @@ std::string writePerCorner(const MeshSource& source, OutputBuffer& out) {
 }  // namespace
 
 std::string writePly(const MeshSource& source, const ExportOptions& options, OutputBuffer& out, WeldOutcome& weld) {
+    const PlacedSource placed(source, options.placement);
     switch (options.sharing.kind) {
         case VertexSharing::Kind::PerCorner:
-            return writePerCorner(source, out);
+            return writePerCorner(placed, out);
         case VertexSharing::Kind::Indexed:
-            putIndexed(out, source);
+            putIndexed(out, placed);
             return "";
         case VertexSharing::Kind::Welded:
-            return putWelded(out, source, options.sharing.tolerance, weld);
+            return putWelded(out, placed, options.sharing.tolerance, weld);
     }
     return "";
 }

@@ -59,7 +59,7 @@ std::string writePerCorner(const MeshSource& source, OutputBuffer& out) {
     return passesDiffer("triangles", triangles, facets.written());
 }
 
-std::string writeWelded(const MeshSource& source, double tolerance, OutputBuffer& out, WeldOutcome& weld) {
+std::string writeWelded(const PlacedSource& source, double tolerance, OutputBuffer& out, WeldOutcome& weld) {
     const SharedMesh<glm::dvec3> mesh = weldedMesh(source, tolerance, weld);
     if (!weld.leftNothing.empty()) return weld.leftNothing;
     if (mesh.keptTriangles > kMostTriangles) return kTooMany;
@@ -76,6 +76,7 @@ std::string writeWelded(const MeshSource& source, double tolerance, OutputBuffer
 
 // STL has no indices: Indexed writes as PerCorner.
 std::string writeStl(const MeshSource& source, const ExportOptions& options, OutputBuffer& out, WeldOutcome& weld) {
-    if (options.sharing.kind != VertexSharing::Kind::Welded) return writePerCorner(source, out);
-    return writeWelded(source, options.sharing.tolerance, out, weld);
+    const PlacedSource placed(source, options.placement);
+    if (options.sharing.kind != VertexSharing::Kind::Welded) return writePerCorner(placed, out);
+    return writeWelded(placed, options.sharing.tolerance, out, weld);
 }

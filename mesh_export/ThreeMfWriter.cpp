@@ -151,10 +151,11 @@ std::string modelHead(const MeshLabel& label, const std::string& description) {
 }  // namespace
 
 std::string writeThreeMf(const MeshSource& source, const ExportOptions& options, OutputBuffer& out, WeldOutcome& weld) {
+    const PlacedSource placed(source, options.placement);
     const bool welded = options.sharing.kind == VertexSharing::Kind::Welded;
     std::string description;
-    SharedMesh<glm::dvec3> mesh = welded ? weldedMesh(source, options.sharing.tolerance, weld)
-                                         : indexedMesh<glm::dvec3>(source, Sameness::Bits, positionOf);
+    SharedMesh<glm::dvec3> mesh = welded ? weldedMesh(placed, options.sharing.tolerance, weld)
+                                         : indexedMesh<glm::dvec3>(placed, Sameness::Bits, positionOf);
     if (!weld.leftNothing.empty()) return weld.leftNothing;
     if (welded) {
         description = "The triangles draw() emits, in order, in model space, positions within " +
@@ -177,6 +178,6 @@ std::string writeThreeMf(const MeshSource& source, const ExportOptions& options,
     }
     TextPart contentTypes("[Content_Types].xml", kContentTypes);
     TextPart relationships("_rels/.rels", kRelationships);
-    ModelPart model(modelHead(source.label(), description), mesh);
+    ModelPart model(modelHead(placed.label(), description), mesh);
     return writePackage({&contentTypes, &relationships, &model}, out);
 }

@@ -11,9 +11,10 @@ import pytest
 
 USAGE = {
     "trace": "usage: gaveron-mesh trace SHAPE PASS [SEGMENTS_X SEGMENTS_Y] [-o FILE [--force]]",
-    "obj": "usage: gaveron-mesh obj SHAPE [SEGMENTS_X SEGMENTS_Y] [--normals] [--indexed] [--weld TOL] "
+    "obj": "usage: gaveron-mesh obj SHAPE [SEGMENTS_X SEGMENTS_Y] [--normals] [--indexed] [--weld TOL] [--up y|z] "
+           "[--unit-mm MM] [-o FILE [--force]]",
+    "stl": "usage: gaveron-mesh stl SHAPE [SEGMENTS_X SEGMENTS_Y] [--weld TOL] [--up y|z] [--unit-mm MM] "
            "[-o FILE [--force]]",
-    "stl": "usage: gaveron-mesh stl SHAPE [SEGMENTS_X SEGMENTS_Y] [--weld TOL] [-o FILE [--force]]",
     "stats": "usage: gaveron-mesh stats SHAPE [SEGMENTS_X SEGMENTS_Y] [--json] [--weld TOL] [-o FILE [--force]]",
     "render": "usage: gaveron-mesh render SHAPE [SEGMENTS_X SEGMENTS_Y] [--wire] [--smooth] [--no-fill] [--normals] "
               "[--rotate X Y Z] [--scale S] [--size WxH] [--color-by order|facing] [-o FILE [--force]]",

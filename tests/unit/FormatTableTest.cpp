@@ -93,3 +93,118 @@ TEST(FormatTable, EachRowHasItsOwnNamesAndTheWordsForWhatItKeeps) {
     }
     EXPECT_EQ(meshFormatNamed("trace"), nullptr);
 }
+
+namespace {
+
+// The square placed by hand, as the test reads the placement: +Y turned to +Z, (x, y, z) to
+// (x, -z, y), then each coordinate times the scale; normals turned only.
+class PlacedByHand : public MeshSource {
+public:
+    PlacedByHand(const MeshSource& model, const Placement& placement) : m_model(model), m_placement(placement) {}
+
+    MeshLabel label() const override { return m_model.label(); }
+    void sendTriangles(glrecorder::GeometrySink& sink) const override {
+        Placing placing(sink, m_placement);
+        m_model.sendTriangles(placing);
+    }
+    void sendLines(glrecorder::GeometrySink& sink) const override {
+        Placing placing(sink, m_placement);
+        m_model.sendLines(placing);
+    }
+
+private:
+    class Placing : public glrecorder::GeometrySink {
+    public:
+        Placing(glrecorder::GeometrySink& sink, const Placement& placement) : m_sink(sink), m_placement(placement) {}
+        void triangle(const glrecorder::SentVertex& a, const glrecorder::SentVertex& b,
+                      const glrecorder::SentVertex& c) override {
+            m_sink.triangle(moved(a), moved(b), moved(c));
+        }
+        void line(const glrecorder::SentVertex& from, const glrecorder::SentVertex& to) override {
+            m_sink.line(moved(from), moved(to));
+        }
+
+    private:
+        glrecorder::SentVertex moved(glrecorder::SentVertex v) const {
+            if (m_placement.zUp) {
+                v.position = glm::dvec3(v.position.x, -v.position.z, v.position.y);
+                v.normal = glm::dvec3(v.normal.x, -v.normal.z, v.normal.y);
+            }
+            v.position = glm::dvec3(v.position.x * m_placement.scale, v.position.y * m_placement.scale,
+                                    v.position.z * m_placement.scale);
+            return v;
+        }
+        glrecorder::GeometrySink& m_sink;
+        const Placement& m_placement;
+    };
+
+    const MeshSource& m_model;
+    Placement m_placement;
+};
+
+std::string placedFileOf(const MeshFormat& format, const MeshSource& source, const Placement& placement,
+                         VertexSharing::Kind sharing) {
+    ExportOptions options;
+    options.normalLines = true;
+    options.sharing.kind = sharing;
+    options.placement = placement;
+    const testsupport::Written written = writtenBytes([&](OutputBuffer& out) {
+        WeldOutcome weld;
+        return format.write(source, options, out, weld).empty();
+    });
+    EXPECT_TRUE(written.ok);
+    return written.bytes;
+}
+
+}  // namespace
+
+// Every writer places what it writes as asked, the normals and the normal lines too: its file is
+// the one of the triangles placed beforehand. (A weld joins the model's positions before they are
+// placed: tests/cli/test_mesh_placement.py.)
+TEST(FormatTable, EachRowWritesTheTrianglesPlacedAsAsked) {
+    const Square tilted(glm::dvec3(0.0, 0.6, 0.8));
+    const Placement placements[] = {{true, 1.0}, {false, 60.0}, {true, 0.001}, {false, 1.0}};
+    for (const MeshFormat& format : kMeshFormats) {
+        for (const VertexSharing::Kind sharing : {VertexSharing::Kind::PerCorner, VertexSharing::Kind::Indexed}) {
+            for (const Placement& placement : placements) {
+                SCOPED_TRACE(std::string(format.name) + (placement.zUp ? " z up" : " y up") + " scale " +
+                             std::to_string(placement.scale) + " sharing " + std::to_string(static_cast<int>(sharing)));
+                const PlacedByHand byHand(tilted, placement);
+                const std::string placed = placedFileOf(format, tilted, placement, sharing);
+                EXPECT_TRUE(placed == placedFileOf(format, byHand, Placement(), sharing));
+                EXPECT_EQ(placed != placedFileOf(format, tilted, Placement(), sharing), placement.moves());
+            }
+        }
+    }
+}
+
+// A length given in millimetres is a scale in the format's own unit; the up axis is turned only
+// where the format may stand either way.
+TEST(FormatTable, APlacementIsTheFormatsUnitAndUp) {
+    struct Case {
+        FormatUnit unit;
+        FormatUp up;
+        double millimetres;
+        double scale;
+        bool zUp;
+    };
+    const Case cases[] = {
+        {FormatUnit::Unstated, FormatUp::Either, 60.0, 60.0, true},
+        {FormatUnit::Millimetre, FormatUp::Either, 25.4, 25.4, true},
+        {FormatUnit::Metre, FormatUp::YByDefinition, 60.0, 0.06, false},
+        {FormatUnit::Metre, FormatUp::YByDefinition, 0.0, 1.0, false},
+        {FormatUnit::Unstated, FormatUp::Either, 0.0, 1.0, true},
+    };
+    for (const Case& c : cases) {
+        MeshFormat format = *kMeshFormats.begin();
+        format.unit = c.unit;
+        format.up = c.up;
+        const Placement placement = placementFor(format, true, c.millimetres);
+        EXPECT_EQ(placement.scale, c.scale) << c.millimetres;
+        EXPECT_EQ(placement.zUp, c.zUp);
+    }
+    // and the rows say what their formats define: glTF's +Y up and metre, 3MF's stated millimetre
+    EXPECT_EQ(meshFormatNamed("gltf")->up, FormatUp::YByDefinition);
+    EXPECT_EQ(meshFormatNamed("gltf")->unit, FormatUnit::Metre);
+    EXPECT_EQ(meshFormatNamed("3mf")->unit, FormatUnit::Millimetre);
+}
