@@ -5,12 +5,15 @@
 // itself (MeshCommands.cpp), and the run of one command line (CommandRunner.cpp). render's own
 // words and options are in RenderArguments.h.
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "PrimitiveCatalog.h"
 #include "RenderRequest.h"
+
+struct MeshFormat;
 
 // Everything a gaveron-mesh command line can ask for, filled in word by word by the parsers of
 // the command's words and options (below) and read by the command that runs.
@@ -20,18 +23,20 @@ constexpr int kDefaultSegmentCount = 10;
 enum class MeshPass { Draw, Normals };
 
 struct MeshRequest {
-    const PrimitiveKind* shape = nullptr;  // SHAPE
-    MeshPass pass = MeshPass::Draw;        // PASS (trace)
-    int segmentsX = kDefaultSegmentCount;  // SEGMENTS_X
-    int segmentsY = kDefaultSegmentCount;  // SEGMENTS_Y
-    bool normalLines = false;              // --normals (obj): the normal lines as well
-    bool indexed = false;                  // --indexed (obj, ply, gltf): each distinct vertex once
-    std::optional<double> weldTolerance;   // --weld TOL (exports, stats): positions within TOL one point
-    bool json = false;                     // --json (stats)
-    std::string outputPath;                // -o FILE; empty: standard output, as "-" is
-    bool force = false;                    // --force: an existing FILE may be replaced
-    bool outputIsFile = false;             // set once the output is open: it is a file made or replaced
-    RenderRequest picture;                 // render: the panel's settings, the size and the colouring
+    const PrimitiveKind* shape = nullptr;   // SHAPE
+    MeshPass pass = MeshPass::Draw;         // PASS (trace)
+    int segmentsX = kDefaultSegmentCount;   // SEGMENTS_X
+    int segmentsY = kDefaultSegmentCount;   // SEGMENTS_Y
+    bool normalLines = false;               // --normals (the formats that keep them): the normal lines as well
+    bool indexed = false;                   // --indexed (the formats with optional indices): each distinct vertex once
+    std::optional<double> weldTolerance;    // --weld TOL (exports, stats): positions within TOL one point
+    bool zUp = false;                       // --up z (the formats that may stand either way): +Y turned to +Z
+    std::optional<double> unitMillimetres;  // --unit-mm MM (exports): one model unit is MM millimetres
+    bool json = false;                      // --json (stats)
+    std::string outputPath;                 // -o FILE; empty: standard output, as "-" is
+    bool force = false;                     // --force: an existing FILE may be replaced
+    bool outputIsFile = false;              // set once the output is open: it is a file made or replaced
+    RenderRequest picture;                  // render: the panel's settings, the size and the colouring
 };
 
 // gaveron-mesh's command line as a table: each command names its words, its options, what its
@@ -102,7 +107,7 @@ enum class CommandOutput { Text, Binary };
 // Runs the command into out, which is open and checked already. Returns "" when done, or what
 // went wrong other than writing (the stream's own errors are found where it is committed);
 // kOutOfMemory when memory ran out, which the runner says with the command's lessMemory.
-using CommandRun = std::string (*)(const MeshRequest& request, std::FILE* out);
+using CommandRun = std::function<std::string(const MeshRequest& request, std::FILE* out)>;
 
 // Checks the request as a whole once every word and option is read: "" when it holds together,
 // otherwise the usage error ("--color-by order does not go with --smooth").
@@ -165,15 +170,14 @@ extern const WordSpec kPassWord;       // PASS: draw or normals
 extern const WordSpec kSegmentsXWord;  // SEGMENTS_X and SEGMENTS_Y, optional together
 extern const WordSpec kSegmentsYWord;
 
-extern const OptionSpec kNormalsOption;        // --normals: the normal lines as well
-extern const OptionSpec kGltfNormalsOption;    // the same for glTF, as a second primitive
-extern const OptionSpec kJsonOption;           // --json: the figures as one JSON object
-extern const OptionSpec kObjIndexedOption;     // --indexed: each distinct position and normal written once
-extern const OptionSpec kStoredIndexedOption;  // the same for gltf and ply, the vertices as they store them
-extern const OptionSpec kObjWeldOption;        // --weld TOL: the exports' positions within TOL joined
-extern const OptionSpec kStlWeldOption;        // ... each facet with its corners' points
-extern const OptionSpec kPointsWeldOption;     // ... gltf's and ply's points, without normals
-extern const OptionSpec kStatsWeldOption;      // the same for stats: its figures at TOL
+extern const OptionSpec kJsonOption;       // --json: the figures as one JSON object
+extern const OptionSpec kStatsWeldOption;  // --weld TOL for stats: its figures with positions within TOL joined
+
+// The options of a format's export command, made from its row (Formats.h): --normals where it
+// keeps the normal lines, --indexed where its indices are optional, --weld TOL, --up y|z where it
+// may stand either way, --unit-mm MM, each with what that format writes. Options of two formats
+// whose help reads the same are one option.
+std::vector<const OptionSpec*> exportOptionsOf(const MeshFormat& format);
 
 // A segment count: a whole number from kMinSegmentCount to kMaxSegmentCount.
 std::optional<int> parseSegmentCount(const std::string& word);

@@ -7,9 +7,11 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <iterator>
 #include <limits>
 
+#include "Formats.h"
 #include "OutputRules.h"
 #include "PointWelding.h"
 
@@ -261,12 +263,12 @@ std::string parseWeld(const std::vector<std::string>& values, MeshRequest& reque
     const std::string& word = values[0];
     const std::optional<double> tolerance = parseExponentNumber(word, kWeldToleranceMin, kWeldToleranceMax);
     if (!tolerance && isPositiveBelowNormal(word)) {
-        return std::string("bad ") + kObjWeldOption.values + " " + shownWord(word) +
+        return std::string("bad ") + kStatsWeldOption.values + " " + shownWord(word) +
                " (not 0, yet below the smallest normal double, " + shortestDecimal(std::numeric_limits<double>::min()) +
                ")";
     }
     if (!tolerance) {
-        return std::string("bad ") + kObjWeldOption.values + " " + shownWord(word) + " (expected " +
+        return std::string("bad ") + kStatsWeldOption.values + " " + shownWord(word) + " (expected " +
                toleranceRangeText() + ", such as 1e-5 or 0.00001" + leadingZeroHint(word) + ")";
     }
     request.weldTolerance = *tolerance;
@@ -293,11 +295,6 @@ std::string exportWeldHelp(const std::string& written) {
            "; triangles with two corners joined are dropped, and one line on standard error says how many and how "
            "far a position moved at most; a weld that leaves no triangle is refused";
 }
-
-// What a welded OBJ holds of its points, said here once for its help.
-const char* const kWeldedObjPoints =
-    "each point written once as a v line and the faces indexed, without vn lines (the corners of one point do "
-    "not share a normal, and readers take a v line a vn line or split the points)";
 
 const char* const kLosslessText = ": lossless, the triangles expand to exactly those written without it";
 
@@ -330,52 +327,12 @@ const WordSpec kSegmentsYWord = {"SEGMENTS_Y",
                                  countRangeText(),
                                  "second segment count, likewise" + defaultText()};
 
-const OptionSpec kNormalsOption = {"--normals", nullptr, nullptr, askForNormalLines,
-                                   "add the normal lines as l elements of a second object"};
-
-const OptionSpec kGltfNormalsOption = {"--normals", nullptr, nullptr, askForNormalLines,
-                                       "add the normal lines as a second primitive of mode LINES"};
-
 const OptionSpec kJsonOption = {"--json", nullptr, nullptr,
                                 [](const std::vector<std::string>&, MeshRequest& request) {
                                     request.json = true;
                                     return std::string();
                                 },
                                 "print the figures as one JSON object"};
-
-const OptionSpec kObjIndexedOption = {
-    "--indexed", nullptr, nullptr, askForIndices,
-    std::string("write each distinct position and each distinct normal once, bit for bit as sent, and the faces "
-                "indexed") +
-        kLosslessText};
-
-const OptionSpec kStoredIndexedOption = {
-    "--indexed", nullptr, nullptr, askForIndices,
-    std::string("write each distinct vertex once, its position and normal as the file stores them, and the "
-                "triangles indexed") +
-        kLosslessText};
-
-const OptionSpec kObjWeldOption = {
-    "--weld", nullptr, "TOL", parseWeld, exportWeldHelp(kWeldedObjPoints), nullptr, ValueForm::FractionAndExponent};
-
-const OptionSpec kStlWeldOption = {
-    "--weld",
-    nullptr,
-    "TOL",
-    parseWeld,
-    exportWeldHelp("each kept facet written with its corners' points, as the format has no indices"),
-    nullptr,
-    ValueForm::FractionAndExponent};
-
-const OptionSpec kPointsWeldOption = {
-    "--weld",
-    nullptr,
-    "TOL",
-    parseWeld,
-    exportWeldHelp("each point written once, its position alone (the corners of one point do not share a "
-                   "normal), and the triangles indexed"),
-    nullptr,
-    ValueForm::FractionAndExponent};
 
 const OptionSpec kStatsWeldOption = {
     "--weld",
@@ -386,6 +343,99 @@ const OptionSpec kStatsWeldOption = {
         shortestDecimal(kDefaultWeldTolerance) + "), as the exports' --weld TOL joins them",
     nullptr,
     ValueForm::FractionAndExponent};
+
+namespace {
+
+// The ways a file may stand, as --up names them.
+struct UpName {
+    bool zUp;
+    const char* name;
+};
+
+const UpName kUpNames[] = {{false, "y"}, {true, "z"}};
+
+std::string parseUp(const std::vector<std::string>& values, MeshRequest& request) {
+    for (const UpName& up : kUpNames) {
+        if (values[0] == up.name) {
+            request.zUp = up.zUp;
+            return "";
+        }
+    }
+    return "bad up axis " + shownWord(values[0]) + " (expected y or z)";
+}
+
+std::string unitRangeText() {
+    return "millimetres from " + shortestDecimal(kUnitMillimetresMin) + " to " + shortestDecimal(kUnitMillimetresMax);
+}
+
+std::string parseUnit(const std::vector<std::string>& values, MeshRequest& request) {
+    const std::optional<double> unit = parseDecimalNumber(values[0], kUnitMillimetresMin, kUnitMillimetresMax);
+    if (!unit) {
+        return "bad unit " + shownWord(values[0]) + " (expected " + unitRangeText() + leadingZeroHint(values[0]) + ")";
+    }
+    request.unitMillimetres = *unit;
+    return "";
+}
+
+const char* const kUpHelp =
+    "the axis that points up in the file: y, the viewer's (the default), or z, for slicers and modellers whose up "
+    "is Z: the model turned a quarter about X so that +Y goes to +Z, each position and normal (x, y, z) written "
+    "as (x, -z, y), exactly";
+
+// --unit-mm's paragraph: what the format's unit makes of the length, and what the multiplying
+// does to the numbers written.
+std::string unitHelp(FormatUnit unit) {
+    std::string length = "one model unit is MM " + unitRangeText() + " (the primitives are a unit across): ";
+    const std::string rounding =
+        "each product rounded once to a double, exact where the factor is a power of two (64, 0.5), then to a float "
+        "where the file holds floats; without it the coordinates are the ones sent";
+    switch (unit) {
+        case FormatUnit::Unstated:
+            return length +
+                   "every coordinate times MM, as the programs that print from the format take a unit for a "
+                   "millimetre; " +
+                   rounding;
+        case FormatUnit::Millimetre:
+            return length + "the file states millimetres, and every coordinate is multiplied by MM; " + rounding;
+        case FormatUnit::Metre:
+            return length +
+                   "glTF's unit is the metre, so every coordinate is multiplied by MM/1000 (itself rounded to "
+                   "a double); " +
+                   rounding;
+    }
+    return length;
+}
+
+// The one option for what it says: an option of another format whose help reads the same is that
+// option, so that --help lists it once, for both.
+const OptionSpec* formatOption(OptionSpec option) {
+    static std::deque<OptionSpec> made;  // never moved, so that commands keep pointers into it
+    for (const OptionSpec& each : made) {
+        if (std::string(each.name) == option.name && each.help == option.help) return &each;
+    }
+    made.push_back(std::move(option));
+    return &made.back();
+}
+
+}  // namespace
+
+std::vector<const OptionSpec*> exportOptionsOf(const MeshFormat& format) {
+    std::vector<const OptionSpec*> options;
+    if (format.normalLines) {
+        options.push_back(formatOption({"--normals", nullptr, nullptr, askForNormalLines,
+                                        std::string("add the normal lines ") + format.words.normalLines}));
+    }
+    if (format.indices == FormatIndices::Optional) {
+        options.push_back(formatOption({"--indexed", nullptr, nullptr, askForIndices,
+                                        std::string("write ") + format.words.indexed + kLosslessText}));
+    }
+    options.push_back(formatOption({"--weld", nullptr, "TOL", parseWeld, exportWeldHelp(format.words.welded), nullptr,
+                                    ValueForm::FractionAndExponent}));
+    if (format.up == FormatUp::Either) options.push_back(formatOption({"--up", nullptr, "y|z", parseUp, kUpHelp}));
+    options.push_back(
+        formatOption({"--unit-mm", nullptr, "MM", parseUnit, unitHelp(format.unit), nullptr, ValueForm::Fraction}));
+    return options;
+}
 
 std::optional<int> parseSegmentCount(const std::string& word) {
     return parseWholeNumber(word, kMinSegmentCount, kMaxSegmentCount);

@@ -414,8 +414,10 @@
   // ---- downloads of what is shown ----
 
   // The shown primitive's file in the format with that extension, as gaveron-mesh writes it
-  // (OBJ and GLB with the normal lines while "Show Normal" is on), or the canvas's picture as a
-  // PNG: a Promise of {name, blob}.
+  // (with the normal lines while "Show Normal" is on, in the formats that keep them), or the
+  // canvas's picture as a PNG: a Promise of {name, blob}. A package format's parts come from the
+  // program a part at a time (Module.downloadParts) and are zipped here with JSZip, each deflated,
+  // dated as the command dates them.
   Module.downloadFile = function (extension) {
     var name = UTF8ToString(Module._gaveron_download_name()) + "." + extension;
     if (extension === "png") {
@@ -427,21 +429,34 @@
     }
     var index = downloadFormats.findIndex(function (format) { return format.extension === extension; });
     if (index < 0) return Promise.reject(new Error("no download of '" + extension + "'"));
+    var mediaType = downloadFormats[index].mediaType;
     Module.downloadPieces = [];
+    Module.downloadParts = [];
     var written = Module._gaveron_download(index);
-    var pieces = Module.downloadPieces;
+    var pieces = Module.downloadPieces, parts = Module.downloadParts;
     Module.downloadPieces = [];
+    Module.downloadParts = [];
     if (!written) return Promise.reject(new Error("the " + extension.toUpperCase() + " file could not be written"));
-    return Promise.resolve({ name: name, blob: new Blob(pieces, { type: downloadFormats[index].mediaType }) });
+    if (!parts.length) return Promise.resolve({ name: name, blob: new Blob(pieces, { type: mediaType }) });
+    var zip = new JSZip();
+    parts.forEach(function (part) {
+      zip.file(part.name, new Blob(part.pieces), { date: new Date(1980, 0, 1), createFolders: false });
+    });
+    return zip.generateAsync({ type: "blob", mimeType: mediaType, compression: "DEFLATE" }).then(function (blob) {
+      return { name: name, blob: blob };
+    });
   };
 
-  var downloadFormats = [];  // {extension, mediaType} in the program's order
+  // {extension, mediaType, command} in the program's order: a button a format of its table, the
+  // command gaveron-mesh's that writes the same file
+  var downloadFormats = [];
 
   function buildDownloads() {
     downloadFormats = UTF8ToString(Module._gaveron_download_formats()).split("\n").filter(Boolean).map(function (line) {
       var words = line.split(" ");
-      return { extension: words[0], mediaType: words[1] };
+      return { extension: words[0], mediaType: words[1], command: words[2] };
     });
+    Module.downloadFormats = downloadFormats;
     var fieldset = document.createElement("fieldset");
     fieldset.id = "downloads";
     var legend = document.createElement("legend");

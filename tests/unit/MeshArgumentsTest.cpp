@@ -288,10 +288,15 @@ TEST(MeshArguments, UsageAndHelpAreMadeFromTheTable) {
     };
     const Synopsis cases[] = {
         {"trace", "trace SHAPE PASS [SEGMENTS_X SEGMENTS_Y] [-o FILE [--force]]"},
-        {"obj", "obj SHAPE [SEGMENTS_X SEGMENTS_Y] [--normals] [--indexed] [--weld TOL] [-o FILE [--force]]"},
-        {"stl", "stl SHAPE [SEGMENTS_X SEGMENTS_Y] [--weld TOL] [-o FILE [--force]]"},
-        {"gltf", "gltf SHAPE [SEGMENTS_X SEGMENTS_Y] [--normals] [--indexed] [--weld TOL] [-o FILE [--force]]"},
-        {"ply", "ply SHAPE [SEGMENTS_X SEGMENTS_Y] [--indexed] [--weld TOL] [-o FILE [--force]]"},
+        {"obj",
+         "obj SHAPE [SEGMENTS_X SEGMENTS_Y] [--normals] [--indexed] [--weld TOL] [--up y|z] [--unit-mm MM] "
+         "[-o FILE [--force]]"},
+        {"stl", "stl SHAPE [SEGMENTS_X SEGMENTS_Y] [--weld TOL] [--up y|z] [--unit-mm MM] [-o FILE [--force]]"},
+        {"gltf",
+         "gltf SHAPE [SEGMENTS_X SEGMENTS_Y] [--normals] [--indexed] [--weld TOL] [--unit-mm MM] [-o FILE [--force]]"},
+        {"ply",
+         "ply SHAPE [SEGMENTS_X SEGMENTS_Y] [--indexed] [--weld TOL] [--up y|z] [--unit-mm MM] [-o FILE [--force]]"},
+        {"3mf", "3mf SHAPE [SEGMENTS_X SEGMENTS_Y] [--weld TOL] [--up y|z] [--unit-mm MM] [-o FILE [--force]]"},
         {"stats", "stats SHAPE [SEGMENTS_X SEGMENTS_Y] [--json] [--weld TOL] [-o FILE [--force]]"},
         {"render",
          "render SHAPE [SEGMENTS_X SEGMENTS_Y] [--wire] [--smooth] [--no-fill] [--normals] [--rotate X Y Z] "
@@ -318,7 +323,7 @@ TEST(MeshArguments, UsageAndHelpAreMadeFromTheTable) {
         EXPECT_NE(full.find(std::string("\n") + expected.command + " "), std::string::npos);
     }
     EXPECT_EQ(usageLine(meshCommands(), nullptr),
-              "usage: gaveron-mesh COMMAND ... (COMMAND trace, obj, stl, gltf, ply, stats, render or list; --help "
+              "usage: gaveron-mesh COMMAND ... (COMMAND trace, obj, stl, gltf, ply, 3mf, stats, render or list; --help "
               "describes them)");
     EXPECT_NE(full.find("--version"), std::string::npos);
     // the help fits a terminal of 80 columns, but for the usage lines, one a command
@@ -377,8 +382,8 @@ std::vector<std::string> valueNamesOf(const OptionSpec& option) {
 TEST(MeshArguments, EachCommandsHelpNamesOnlyWhatItTakes) {
     // the names each command's own format goes by
     const std::pair<const char*, std::vector<std::string>> formats[] = {
-        {"obj", {"obj", "wavefront"}}, {"stl", {"stl"}}, {"gltf", {"gltf", "glb"}}, {"ply", {"ply"}},
-        {"render", {"png"}},
+        {"obj", {"obj", "wavefront"}}, {"stl", {"stl"}},    {"gltf", {"gltf", "glb"}}, {"ply", {"ply"}},
+        {"3mf", {"3mf", "zip"}},       {"render", {"png"}},
     };
     for (const CommandSpec& entry : meshCommands()) {
         SCOPED_TRACE(entry.name);
@@ -400,8 +405,10 @@ TEST(MeshArguments, EachCommandsHelpNamesOnlyWhatItTakes) {
             std::vector<std::string> theirs;
             for (const OptionSpec* option : optionsOf(other)) {
                 theirs.emplace_back(option->name);
-                // a value's quantity by its name ("the scale"); a flag's name is often a plain word
-                if (option->values) theirs.emplace_back(option->name + 2);
+                // a value's quantity by its name ("the scale"); a flag's name is often a plain word, and
+                // so is a choice's ("--up y|z": "up to --")
+                if (option->values && std::string(option->values).find('|') == std::string::npos)
+                    theirs.emplace_back(option->name + 2);
                 for (const std::string& value : valueNamesOf(*option)) {
                     // "TOL", "WxH", not "X", nor the choices of --color-by
                     if (value.size() > 1 && std::isupper(static_cast<unsigned char>(value[0]))) theirs.push_back(value);

@@ -19,6 +19,7 @@
 
 #include "BufferedBytes.h"
 #include "DrawnShape.h"
+#include "FormatRows.h"
 #include "Formats.h"
 #include "MeshFileReaders.h"
 #include "PointWelding.h"
@@ -106,18 +107,24 @@ VertexSharing welded(double tolerance) { return {VertexSharing::Kind::Welded, to
 VertexSharing perCorner() { return {}; }
 
 Exported obj(const MeshSource& source, const VertexSharing& sharing, bool normalLines = false) {
-    return exported(
-        [&](OutputBuffer& out, WeldOutcome& weld) { return writeObj(source, normalLines, sharing, out, weld); });
+    return exported([&](OutputBuffer& out, WeldOutcome& weld) {
+        return testsupport::writeFormat("obj", source, sharing, normalLines, out, weld);
+    });
 }
 Exported ply(const MeshSource& source, const VertexSharing& sharing) {
-    return exported([&](OutputBuffer& out, WeldOutcome& weld) { return writePly(source, sharing, out, weld); });
+    return exported([&](OutputBuffer& out, WeldOutcome& weld) {
+        return testsupport::writeFormat("ply", source, sharing, false, out, weld);
+    });
 }
 Exported glb(const MeshSource& source, const VertexSharing& sharing, bool normalLines = false) {
-    return exported(
-        [&](OutputBuffer& out, WeldOutcome& weld) { return writeGltf(source, normalLines, sharing, out, weld); });
+    return exported([&](OutputBuffer& out, WeldOutcome& weld) {
+        return testsupport::writeFormat("gltf", source, sharing, normalLines, out, weld);
+    });
 }
 Exported stl(const MeshSource& source, const VertexSharing& sharing) {
-    return exported([&](OutputBuffer& out, WeldOutcome& weld) { return writeStl(source, sharing, out, weld); });
+    return exported([&](OutputBuffer& out, WeldOutcome& weld) {
+        return testsupport::writeFormat("stl", source, sharing, false, out, weld);
+    });
 }
 
 // The ends of the normal lines, a GLB's primitive of mode LINES, as float bits.
@@ -928,13 +935,17 @@ TEST(SharedExport, AWeldThatLeavesNoTriangleIsRefusedAndSaysWhatKeepsSome) {
         EXPECT_EQ(computeStats(source, c.tolerance).weldLeftNothing, c.said);
         const std::function<std::string(OutputBuffer&, WeldOutcome&)> writers[] = {
             [&](OutputBuffer& out, WeldOutcome& weld) {
-                return writeObj(source, false, welded(c.tolerance), out, weld);
+                return testsupport::writeFormat("obj", source, welded(c.tolerance), false, out, weld);
             },
-            [&](OutputBuffer& out, WeldOutcome& weld) { return writePly(source, welded(c.tolerance), out, weld); },
             [&](OutputBuffer& out, WeldOutcome& weld) {
-                return writeGltf(source, true, welded(c.tolerance), out, weld);
+                return testsupport::writeFormat("ply", source, welded(c.tolerance), false, out, weld);
             },
-            [&](OutputBuffer& out, WeldOutcome& weld) { return writeStl(source, welded(c.tolerance), out, weld); },
+            [&](OutputBuffer& out, WeldOutcome& weld) {
+                return testsupport::writeFormat("gltf", source, welded(c.tolerance), true, out, weld);
+            },
+            [&](OutputBuffer& out, WeldOutcome& weld) {
+                return testsupport::writeFormat("stl", source, welded(c.tolerance), false, out, weld);
+            },
         };
         for (const auto& write : writers) {
             std::string refused;

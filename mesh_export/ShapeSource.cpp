@@ -1,4 +1,4 @@
-#include "Formats.h"
+#include "MeshSource.h"
 
 #include "CallInterpreter.h"
 

@@ -1,4 +1,4 @@
-#include "Formats.h"
+#include "TraceWriter.h"
 
 #include "CallText.h"
 #include "GlRecorder.h"
