@@ -14,6 +14,7 @@ constexpr const char* kVertexShader = R"(#version 300 es
 in vec4 position;
 in vec3 normal;
 in vec4 colour;
+in float depthOffset;  // in window depth, from 0 to 1
 uniform mat4 modelview;
 uniform mat4 projection;
 uniform mat3 normalMatrix;
@@ -32,6 +33,7 @@ const vec4 kDefaultDiffuse = vec4(0.8, 0.8, 0.8, 1.0);
 void main() {
     vec4 eye = modelview * position;
     gl_Position = projection * eye;
+    gl_Position.z += 2.0 * depthOffset * gl_Position.w;  // window depth is half the normalised depth, plus 0.5
     vec4 lit = colour;
     if (lighting) {
         vec4 ambient = colourMaterial ? colour : kDefaultAmbient;
@@ -117,6 +119,7 @@ bool WebGl2Drawer::start() {
     emscripten_glBindAttribLocation(program, 0, "position");
     emscripten_glBindAttribLocation(program, 1, "normal");
     emscripten_glBindAttribLocation(program, 2, "colour");
+    emscripten_glBindAttribLocation(program, 3, "depthOffset");
     emscripten_glLinkProgram(program);
     GLint linked = 0;
     emscripten_glGetProgramiv(program, GL_LINK_STATUS, &linked);
@@ -143,6 +146,9 @@ bool WebGl2Drawer::start() {
     emscripten_glEnableVertexAttribArray(2);
     emscripten_glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                                      reinterpret_cast<const void*>(offsetof(ShadedVertex, colour)));
+    emscripten_glEnableVertexAttribArray(3);
+    emscripten_glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                                     reinterpret_cast<const void*>(offsetof(ShadedVertex, depthOffset)));
     return true;
 }
 

@@ -5,11 +5,13 @@
 // the GL 1.x calls; FixedFunctionBackend turns those into what it draws.
 
 // One vertex as the fixed-function pipeline has it when glVertex is called: its position, the
-// current normal and the current colour.
+// current normal and the current colour; and what polygon offset adds to its window depth where
+// WebGL's own offset does not reach (the edges of a polygon drawn as lines), 0 elsewhere.
 struct ShadedVertex {
     float position[4];
     float normal[3];
     float colour[4];
+    float depthOffset;
 };
 
 // What a draw is shaded with, all of it GL 1.x state at the time of the draw.
