@@ -53,16 +53,23 @@ LEVELS = 8
 # outline only, at most 0.022 %; lines without the surface (wireframe, normal lines) are
 # rasterized a pixel apart here and there, at most 1.03 % (median 0.16 %); where lines lie on the
 # surface, Mesa's lose the depth test to the pushed-back surface at some pixels and show dashed
-# while SwiftShader's stay whole, at most 5.2 % (median 0.59 %). Each bound leaves room above the
-# worst seen; a wrong light, colour, matrix or primitive differs in far more pixels.
-BOUNDS = {"the surface or the axes alone": 0.001, "lines alone": 0.02, "lines over the surface": 0.08}
+# while SwiftShader's stay whole, at most 5.2 % (median 0.59 %). A colouring's frame pulls its
+# wireframe forward instead of pushing the surface back, and its lines stay whole in both: over
+# 150 settings (the coloured rows and 140 drawn at random) at most 0.87 % (median 0.08 %), where
+# edges drawn without their polygon's offset lose to the surface at 1 to 4 %; a coloured surface
+# alone differs by at most 0.033 %. Each bound leaves room above the worst seen; a wrong light,
+# colour, matrix or primitive differs in far more pixels.
+BOUNDS = {"the surface or the axes alone": 0.001, "lines alone": 0.02, "lines over the surface": 0.08,
+          "lines over a coloured surface": 0.02}
 
 
-def _kind(settings):
+def _kind(settings, coloured=False):
     lines = settings.get("wire", 0) or settings.get("show-normal", 0)
     if not lines:
         return "the surface or the axes alone"
-    return "lines over the surface" if settings.get("fill", 1) else "lines alone"
+    if not settings.get("fill", 1):
+        return "lines alone"
+    return "lines over a coloured surface" if coloured else "lines over the surface"
 
 
 def _render_words(settings):
@@ -115,9 +122,10 @@ def _compared_row(page, gaveron_mesh, artifacts, name, settings, colouring=None)
     shown = page.canvas_image()
     rendered = _load_png(rendered_path)
     share, mean = _compare(shown, rendered)
+    kind = _kind(settings, coloured=bool(colouring))
     print("%-60s %6.3f %% of pixels off by more than %d, mean difference %.3f (%s)" % (
-        name, 100 * share, LEVELS, mean, _kind(settings)))
-    return share, mean, name, shown, rendered, _kind(settings)
+        name, 100 * share, LEVELS, mean, kind))
+    return share, mean, name, shown, rendered, kind
 
 
 def _keep_worst(results, artifacts, base_name):
@@ -196,6 +204,6 @@ def test_every_colouring_is_close_to_renders(page, gaveron_mesh, artifacts):
             row = _compared_row(page, gaveron_mesh, artifacts, "%s: %s" % (colouring, name), settings, colouring)
             if row:
                 results.append(row)
-    assert {row[5] for row in results} == {"the surface or the axes alone", "lines over the surface"}
+    assert {row[5] for row in results} == {"the surface or the axes alone", "lines over a coloured surface"}
     _keep_worst(results, artifacts, "worst-coloured")
     _assert_within_bounds(results)
