@@ -161,8 +161,7 @@ void FixedFunctionBackend::begin(unsigned mode) {
 void FixedFunctionBackend::vertex(float x, float y, float z, float w) {
     if (!inBlock) return;  // GL ignores a vertex outside glBegin/glEnd
     ShadedVertex& v = pending[pendingCount++];
-    v = ShadedVertex{
-        {x, y, z, w}, {normal[0], normal[1], normal[2]}, {colour[0], colour[1], colour[2], colour[3]}, 0.0f};
+    v = ShadedVertex{{x, y, z, w}, {normal[0], normal[1], normal[2]}, {colour[0], colour[1], colour[2], colour[3]}};
     if (pendingCount == kBlockVertices) flushBlock();
 }
 
@@ -202,13 +201,15 @@ void FixedFunctionBackend::drawTriangles() {
                 for (int k = 0; k < 3; ++k) filled[filledCount++] = t[k];
                 break;
             case FaceMode::Line: {
-                const float offset = offsetLine ? lineOffset(toClip, t) : 0.0f;
+                if (offsetLine) {
+                    const float offset = lineOffset(toClip, t);
+                    for (int k = 0; k < 6; ++k) outlineOffsets[outlineCount + k] = offset;
+                }
                 for (int k = 0; k < 3; ++k) {
-                    for (const ShadedVertex* end : {&t[k], &t[(k + 1) % 3]}) {
-                        ShadedVertex& v = outlines[outlineCount++];
-                        v = smooth ? *end : shadedAs(*end, t[2]);
-                        v.depthOffset = offset;
-                    }
+                    const ShadedVertex& from = t[k];
+                    const ShadedVertex& to = t[(k + 1) % 3];
+                    outlines[outlineCount++] = smooth ? from : shadedAs(from, t[2]);
+                    outlines[outlineCount++] = smooth ? to : shadedAs(to, t[2]);
                 }
                 break;
             }
@@ -221,7 +222,7 @@ void FixedFunctionBackend::drawTriangles() {
     drawer.polygonOffset(offsetFill, offsetFactor, offsetUnits);
     drawer.draw(DrawnPrimitive::Triangles, filled, filledCount, state);
     drawer.polygonOffset(false, offsetFactor, offsetUnits);  // the outlines carry their own offset
-    drawer.draw(DrawnPrimitive::Lines, outlines, outlineCount, state);
+    drawer.draw(DrawnPrimitive::Lines, outlines, outlineCount, state, offsetLine ? outlineOffsets : nullptr);
     drawer.draw(DrawnPrimitive::Points, marks, markCount, state);
 }
 

@@ -75,6 +75,7 @@ private:
     ShadedVertex pending[kBlockVertices];
     ShadedVertex filled[kBlockVertices];
     ShadedVertex outlines[2 * kBlockVertices];
+    float outlineOffsets[2 * kBlockVertices];  // while GL_POLYGON_OFFSET_LINE is on
     ShadedVertex marks[kBlockVertices];
 
     bool reported[glrecorder::kGlFunctionCount] = {};

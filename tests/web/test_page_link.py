@@ -259,7 +259,7 @@ gl.bufferData = function (target, source, usage, offset, length) {
 gl.drawArrays = function (mode, first, count) {
   const vertices = [];
   for (let i = first; i < first + count; ++i) {
-    const v = floats.subarray(i * 12, i * 12 + 12);  // position, normal, colour, depth offset
+    const v = floats.subarray(i * 11, i * 11 + 11);  // position, normal, colour
     vertices.push([v[0], v[1], v[2], v[7], v[8], v[9]]);
   }
   draws.push([mode, vertices]);
