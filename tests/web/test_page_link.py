@@ -234,10 +234,14 @@ LONG_LINKS = [
 
 @pytest.mark.parametrize("fragment, last", [row[1:] for row in LONG_LINKS], ids=[row[0] for row in LONG_LINKS])
 def test_a_long_link_opens_at_once(linked, fragment, last):
+    # what the link itself costs: the same page opened with a short link first, so that a loaded
+    # machine's slower start of Chromium and the wasm is not counted against the link
+    linked.open("shape=sphere")
+    short_ms = linked.driver.execute_script("return performance.now()")  # since the page began to load
     linked.open(fragment)
-    opened_ms = linked.driver.execute_script("return performance.now()")  # since the page began to load
-    print("opened in %.0f ms" % opened_ms)
-    assert opened_ms < 1000
+    opened_ms = linked.driver.execute_script("return performance.now()")
+    print("opened in %.0f ms, a short link in %.0f ms" % (opened_ms, short_ms))
+    assert opened_ms - short_ms < 1000
     lines = [line for line in linked.log_lines() if line.startswith("link:")]
     assert lines[-len(last):] == last
     assert len(lines) <= 21
