@@ -37,8 +37,8 @@ if ! command -v em++ >/dev/null; then
   echo "lint: the page's C++ is not checked: emscripten (em++) is not installed"
 elif [ -f "$web_build/compile_commands.json" ]; then
   check_page=true
-elif grep -q '^GAVERON_BUILD_WEB:BOOL=OFF$' "$build/CMakeCache.txt" 2>/dev/null; then
-  echo "lint: the page's C++ is not checked: $build leaves the page out (GAVERON_BUILD_WEB=OFF)"
+elif grep -q '^GAVERON_PAGE_BUILT:INTERNAL=OFF$' "$build/CMakeCache.txt" 2>/dev/null; then
+  echo "lint: the page's C++ is not checked: $build leaves the page out (GAVERON_BUILD_WEB)"
 else
   echo "lint: $web_build/compile_commands.json missing; build the page first:" \
     "cmake --build $build --target gaveron_web" >&2
