@@ -1,0 +1,56 @@
+// The step-through: the surface's first k triangles as sent, on a slider that follows its count.
+import { colouringChoice } from "./colouring.js";
+import { showTriangles as showFirstTriangles, surfaceTriangles } from "./wasm.js";
+
+var extras = document.getElementById("extras");
+var step = {};
+
+export function buildStepThrough() {
+  var fieldset = document.createElement("fieldset");
+  fieldset.id = "step-through";
+  var legend = document.createElement("legend");
+  legend.textContent = "Step through";
+  fieldset.appendChild(legend);
+  fieldset.appendChild(colouringChoice());
+  var caption = document.createElement("label");
+  caption.className = "caption";
+  caption.htmlFor = "triangles";
+  caption.textContent = "Triangles";
+  var input = document.createElement("input");
+  input.type = "range";
+  input.id = "triangles";
+  input.min = "0";
+  input.step = "1";
+  var output = document.createElement("output");
+  output.htmlFor = "triangles";
+  output.id = "triangles-shown";
+  input.addEventListener("input", function () { showTriangles(); });
+  var row = document.createElement("div");
+  row.className = "slider";
+  row.appendChild(input);
+  fieldset.appendChild(caption);
+  fieldset.appendChild(row);
+  fieldset.appendChild(output);
+  extras.appendChild(fieldset);
+  step.input = input;
+  step.output = output;
+  step.all = true;
+  updateStepThrough();
+}
+
+function showTriangles() {
+  var count = Number(step.input.max);
+  var shown = Number(step.input.value);
+  step.all = shown === count;
+  showFirstTriangles(step.all ? -1 : shown);
+  step.output.textContent = shown + " of " + count;
+}
+
+// the surface's count follows the shape and the segment counts; all of it stays all
+export function updateStepThrough() {
+  if (!step.input) return;
+  var count = surfaceTriangles();
+  step.input.max = String(count);
+  if (step.all || Number(step.input.value) > count) step.input.value = String(count);
+  showTriangles();
+}
