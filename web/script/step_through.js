@@ -4,6 +4,25 @@ import { showTriangles as showFirstTriangles, surfaceTriangles } from "./wasm.js
 
 var extras = document.getElementById("extras");
 var step = {};
+var stepListeners = [];
+
+// what hears of every step shown: listener(shown, count), after the program was told
+export function onStepChange(listener) {
+  stepListeners.push(listener);
+}
+
+// the step the slider shows: shown of count triangles
+export function stepShown() {
+  return step.input ? { shown: Number(step.input.value), count: Number(step.input.max) } : { shown: 0, count: 0 };
+}
+
+// shows the first k triangles (k past the count: all of them), as a move of the slider does
+export function setStep(k) {
+  if (!step.input) return;
+  var count = Number(step.input.max);
+  step.input.value = String(Math.max(0, Math.min(count, Math.floor(k))));
+  showTriangles();
+}
 
 export function buildStepThrough() {
   var fieldset = document.createElement("fieldset");
@@ -44,6 +63,7 @@ function showTriangles() {
   step.all = shown === count;
   showFirstTriangles(step.all ? -1 : shown);
   step.output.textContent = shown + " of " + count;
+  for (var i = 0; i < stepListeners.length; i++) stepListeners[i](shown, count);
 }
 
 // the surface's count follows the shape and the segment counts; all of it stays all
