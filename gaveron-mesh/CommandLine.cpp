@@ -194,27 +194,44 @@ std::string noCommand(const LineParts& line) {
     return "unknown command " + shownWord(line.outside->word);
 }
 
+// An option as typed, without the '=' of a value left empty: "--output" of "--output=".
+std::string plainName(std::string typed) {
+    if (!typed.empty() && typed.back() == '=') typed.pop_back();
+    return typed;
+}
+
 // What is wrong with an option's uses as given, before its values are read: a flag given a
 // value, an option given twice, a value left out.
 std::string usesProblem(const OptionEntry& option, const std::vector<const OptionUse*>& uses) {
-    const auto plain = [](std::string typed) {
-        if (!typed.empty() && typed.back() == '=') typed.pop_back();
-        return typed;
-    };
-    if (!option.values) {
-        for (const OptionUse* use : uses) {
-            if (use->attached) return "option " + plain(use->typed) + " takes no value";
-        }
-    }
+    const auto withValue = std::find_if(uses.begin(), uses.end(), [](const OptionUse* use) { return use->attached; });
+    if (!option.values && withValue != uses.end())
+        return "option " + plainName((*withValue)->typed) + " takes no value";
     if (uses.size() > 1) {
-        const std::string first = plain(uses[0]->typed);
-        const std::string second = plain(uses[1]->typed);
+        const std::string first = plainName(uses[0]->typed);
+        const std::string second = plainName(uses[1]->typed);
         return "option " + first + " given twice" + (first == second ? "" : ", the second time as " + second);
     }
     const std::vector<std::string> names = option.valueNames();
     const std::vector<std::string>& values = uses[0]->values;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i >= values.size() || values[i].empty()) return "missing " + names[i] + " after " + uses[0]->typed;
+    }
+    return "";
+}
+
+std::vector<const OptionUse*> usesOf(const OptionEntry* option, const std::vector<OptionUse>& uses) {
+    std::vector<const OptionUse*> its;
+    for (const OptionUse& use : uses) {
+        if (use.option == option) its.push_back(&use);
+    }
+    return its;
+}
+
+// The first option given that is meaningless without one left out: "--force needs -o FILE".
+std::string neededLeftOut(const std::vector<const OptionEntry*>& given) {
+    for (const OptionEntry* option : given) {
+        if (option->needs && std::find(given.begin(), given.end(), option->needs) == given.end())
+            return std::string(option->name) + " needs " + option->needs->synopsis();
     }
     return "";
 }
@@ -228,31 +245,23 @@ const OptionBinding<OutputRequest> kOutputBindings[] = {
 // Reads the options given, in the order the command lists them: its own into its request, -o
 // and --force into the output asked for. "" or the complaint.
 std::string readOptions(const std::vector<OptionUse>& uses, ParsedCommandLine& parsed) {
-    const CommandEntry& command = *parsed.command;
-    std::vector<const OptionEntry*> options = command.options;
+    const std::vector<const OptionEntry*>& own = parsed.command->options;
+    std::vector<const OptionEntry*> options = own;
     for (const OptionBinding<OutputRequest>& each : kOutputBindings) options.push_back(each.entry);
+    const auto read = [&](std::size_t index, const std::vector<std::string>& values) {
+        return index < own.size() ? parsed.call->readOption(index, values)
+                                  : kOutputBindings[index - own.size()].read(values, parsed.output);
+    };
     std::vector<const OptionEntry*> given;
     for (std::size_t index = 0; index < options.size(); ++index) {
-        std::vector<const OptionUse*> its;
-        for (const OptionUse& use : uses) {
-            if (use.option == options[index]) its.push_back(&use);
-        }
+        const std::vector<const OptionUse*> its = usesOf(options[index], uses);
         if (its.empty()) continue;
         std::string complaint = usesProblem(*options[index], its);
-        if (complaint.empty()) {
-            const std::vector<std::string>& values = its[0]->values;
-            const std::size_t own = command.options.size();
-            complaint = index < own ? parsed.call->readOption(index, values)
-                                    : kOutputBindings[index - own].read(values, parsed.output);
-        }
+        if (complaint.empty()) complaint = read(index, its[0]->values);
         if (!complaint.empty()) return complaint;
         given.push_back(options[index]);
     }
-    for (const OptionEntry* option : given) {
-        if (option->needs && std::find(given.begin(), given.end(), option->needs) == given.end())
-            return std::string(option->name) + " needs " + option->needs->synopsis();
-    }
-    return "";
+    return neededLeftOut(given);
 }
 
 }  // namespace

@@ -7,17 +7,21 @@
 // character that is neither '-' nor a digit ("-o", "-oFILE": the rest of the word its first
 // value, '=' included, as getopt has it); "-" alone and a word that starts as a negative number
 // does ("-3") are words. An option's other values are the words that follow it, up to one that is
-// an option itself or "--" ("-o --force" is a FILE left out, not a file named --force).
+// an option itself, "--" or "++" ("-o --force" is a FILE left out, not a file named --force); a
+// "--" right after values taken from the words that follow ends those values, not the options
+// ("--scale 2 -- 3 4 -o x").
 //
 // -h, --help and --version are read first, anywhere before "--", and win over any fault in the
 // line (--version over --help); --help asks for the help of the command named, or of them all.
 // The command is the first word that names one; a word or option before it is refused, and so is
 // whatever follows "++" among the command's words, which ends them.
 //
-// The words are placed by what they are (WordPlacement.h), then the options are read in the
-// order the command lists them, each named in messages as it was typed ("-o", "--output", or
-// "--output=" for a value left empty after '='); -o FILE and --force go to the output asked for,
-// every other word and option into the command's own request.
+// The faults are said in this order: no command; an option the command does not take; a word
+// that is no command's; the words, placed by what they are (WordPlacement.h); then the options,
+// read in the order the command lists them, each named as it was typed ("-o", "--output", or
+// "--output=" for a value left empty after '='); last the request as a whole. -o FILE and
+// --force go to the output asked for, every other word and option into the command's own
+// request.
 #include <memory>
 #include <string>
 #include <vector>

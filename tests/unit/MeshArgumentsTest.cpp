@@ -157,6 +157,9 @@ TEST(MeshArguments, BadLinesNameWhatIsWrongAndTheUsageOfTheirCommand) {
         {"obj cube --output", "missing FILE after --output", "obj"},
         {"obj cube --output=", "missing FILE after --output=", "obj"},
         {"trace cube draw --output=", "missing FILE after --output=", "trace"},
+        // note: the value after '=' is the value, even empty: the next word is not taken for it
+        {"obj --output= cube", "missing FILE after --output=", "obj"},
+        {"obj cube --output= x", "unknown word 'x' (" + shapeAndCount + ")", "obj"},
         // a word that looks like an option is not taken for a file name: FILE is missing, and
         // an option the command does not take is named
         {"obj cube -o --force", "missing FILE after -o", "obj"},
@@ -169,6 +172,7 @@ TEST(MeshArguments, BadLinesNameWhatIsWrongAndTheUsageOfTheirCommand) {
         {"obj cube --normals --normals", "option --normals given twice", "obj"},
         {"obj cube --force=yes -o a", "option --force takes no value", "obj"},
         {"obj cube --normals=no", "option --normals takes no value", "obj"},
+        {"obj cube --normals=", "option --normals takes no value", "obj"},
         {"obj cube --force", "--force needs -o FILE", "obj"},
         // each option belongs to its commands only
         {"stl cube --normals", "unknown option '--normals' for stl", "stl"},
@@ -179,6 +183,7 @@ TEST(MeshArguments, BadLinesNameWhatIsWrongAndTheUsageOfTheirCommand) {
         {"stats cube --output", "missing FILE after --output", "stats"},
         // after -- every word is a word
         {"obj cube -- --normals", "unknown word '--normals' (" + shapeAndCount + ")", "obj"},
+        {"-- --help", "unknown command '--help'", nullptr},
         {"trace", "missing SHAPE", "trace"},
         {"trace draw", "missing SHAPE", "trace"},
         {"trace cube", "missing PASS", "trace"},
@@ -277,6 +282,8 @@ TEST(MeshArguments, HelpAndVersionAreAskedForAnywhereBeforeTheEndOfOptions) {
         {"stats teapot --bogus --version", ParsedCommandLine::Action::Version, nullptr},
         {"render cube --scale 9 --version -o", ParsedCommandLine::Action::Version, nullptr},
         {"--version obj cube", ParsedCommandLine::Action::Version, nullptr},
+        // with a value, as --help=x is the help
+        {"obj cube --version=x", ParsedCommandLine::Action::Version, nullptr},
     };
     for (const Case& asked : cases) {
         SCOPED_TRACE(asked.line);
