@@ -144,7 +144,9 @@ const OptionReader<const Colouring*> kColourByOption = {
 CommandEntry renderCommand() {
     return commandEntry(CommandOf<RenderRequest>{
         "render",
-        kRenderSummary,
+        "draws the picture the viewer's canvas shows for the panel settings given, without a display (Mesa's "
+        "offscreen GL), and writes it as PNG; with --color-by, what the colours mean is printed beside a file and kept "
+        "in it as its description",
         {{kShapeWord, [](RenderRequest& request, const PrimitiveKind* shape) { request.shape = shape->type; }},
          {kPictureSegmentsXWord, &RenderRequest::segmentsX},
          {kPictureSegmentsYWord, &RenderRequest::segmentsY}},

@@ -7,11 +7,6 @@
 #include "PictureApart.h"
 #include "PictureCheck.h"
 
-const char* const kRenderSummary =
-    "draws the picture the viewer's canvas shows for the panel settings given, without a display (Mesa's "
-    "offscreen GL), and writes it as PNG; with --color-by, what the colours mean is printed beside a file and kept "
-    "in it as its description";
-
 std::string renderPicture(const RenderRequest& picture, const OpenOutput& out) {
     std::vector<unsigned char> png;
     std::string caption;

@@ -6,8 +6,5 @@
 #include "CommandTable.h"
 #include "RenderRequest.h"
 
-// The command's paragraph for --help.
-extern const char* const kRenderSummary;
-
 // Draws the request's picture and writes its PNG into out; "" when done, or why not.
 std::string renderPicture(const RenderRequest& picture, const OpenOutput& out);
