@@ -2,11 +2,10 @@
 
 #include <GL/gl.h>
 
-#include "CallInterpreter.h"
 #include "CanvasFrame.h"
 #include "GeometrySink.h"
-#include "GlRecorder.h"
 #include "PictureColours.h"
+#include "RecordedPass.h"
 
 namespace {
 
@@ -42,12 +41,10 @@ void fillBothFacesWithoutOffset() {
 
 }  // namespace
 
-void collectCorners(Shape& shape, std::vector<float>& corners) {
+void collectCorners(Shape& shape, int segmentsX, int segmentsY, std::vector<float>& corners) {
     corners.clear();
     CornersInOrder collector(corners);
-    glrecorder::CallInterpreter interpreter(collector);
-    const glrecorder::RecordingScope collecting(glrecorder::Mode::Discard, &interpreter);
-    shape.draw();
+    glrecorder::interpretPass(shape, glrecorder::Pass::Surface, segmentsX, segmentsY, collector);
 }
 
 void drawOrderColours(const ColouredSurface& surface) {

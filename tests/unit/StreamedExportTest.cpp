@@ -105,17 +105,12 @@ TEST(StreamedExport, TraceEqualsTheRecordedCallsLineForLine) {
     PrimitiveSet all;
     for (const PrimitiveKind& kind : kPrimitiveKinds) {
         for (const Counts c : counts) {
-            for (const DrawingPass pass : {DrawingPass::Surface, DrawingPass::NormalLines}) {
-                SCOPED_TRACE(caseName(kind, c) + (pass == DrawingPass::Surface ? " draw" : " normals"));
+            for (const glrecorder::Pass pass : {glrecorder::Pass::Surface, glrecorder::Pass::NormalLines}) {
+                SCOPED_TRACE(caseName(kind, c) + (pass == glrecorder::Pass::Surface ? " draw" : " normals"));
                 Shape& shape = kind.in(all);
                 shape.setSegments(c.x, c.y);
-                const std::vector<std::string> recorded = testsupport::recordLines([&] {
-                    if (pass == DrawingPass::Surface) {
-                        shape.draw();
-                    } else {
-                        shape.drawNormal();
-                    }
-                });
+                const std::vector<std::string> recorded = testsupport::recordLines(
+                    [&] { glrecorder::drawPass(shape, pass); });
                 std::string expected;
                 for (const std::string& line : recorded) expected += line + "\n";
                 const testsupport::Written streamed = writtenBytes(
