@@ -8,8 +8,11 @@
 //               fsync the tool does too.
 // Usage: gaveron_mesh_limits COMMAND SHAPE X Y [--write BYTES DIRECTORY] [--no-formatting]
 // --no-formatting leaves the formatting out (null): an indexed or welded export cannot be
-// formatted a chunk at a time, its index spans the whole mesh.
+// formatted a chunk at a time, its index spans the whole mesh; nor can a format that is always
+// indexed, whose formatting is null without it.
 // Prints one JSON object of seconds; each figure is the mean over enough runs to take 0.2 s.
+// gaveron_mesh_limits --formats prints the export library's formats, one a line: the command,
+// the file's extension, text or binary (bench/mesh_commands.py measures each).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -26,6 +29,7 @@
 #include "GeometrySink.h"
 #include "GlRecorder.h"
 #include "PrimitiveCatalog.h"
+#include "TraceWriter.h"
 
 namespace {
 
@@ -93,13 +97,11 @@ private:
     std::vector<glrecorder::SentVertex> m_corners;
 };
 
-using MeshWriter = std::function<std::string(const MeshSource&, OutputBuffer&)>;
-
 // Collects the triangles draw() sends, and every chunk of them is written, timed, by the writer.
 class ChunkedFormatting : public glrecorder::GeometrySink {
 public:
-    ChunkedFormatting(MeshLabel label, MeshWriter writer, OutputBuffer& out)
-        : m_chunk(label), m_writer(std::move(writer)), m_out(out) {}
+    ChunkedFormatting(MeshLabel label, const MeshFormat& format, OutputBuffer& out)
+        : m_chunk(label), m_format(format), m_out(out) {}
 
     void triangle(const glrecorder::SentVertex& a, const glrecorder::SentVertex& b,
                   const glrecorder::SentVertex& c) override {
@@ -118,22 +120,23 @@ public:
 private:
     void formatChunk() {
         const Clock::time_point start = Clock::now();
-        m_writer(m_chunk, m_out);
+        WeldOutcome weld;
+        m_format.write(m_chunk, ExportOptions(), m_out, weld);
         m_seconds += secondsSince(start);
         m_chunk.corners().clear();
     }
 
     ChunkSource m_chunk;
-    MeshWriter m_writer;
+    const MeshFormat& m_format;
     OutputBuffer& m_out;
     double m_seconds = 0.0;
 };
 
-double meshFormatting(const ShapeSource& source, const MeshWriter& writer) {
+double meshFormatting(const ShapeSource& source, const MeshFormat& format) {
     std::FILE* dropped = droppingStream();
     OutputBuffer out(dropped);
     const double seconds = meanSeconds([&] {
-        ChunkedFormatting chunks(source.label(), writer, out);
+        ChunkedFormatting chunks(source.label(), format, out);
         source.sendTriangles(chunks);
         return chunks.finish();
     });
@@ -213,18 +216,6 @@ double writeLimit(unsigned long long bytes, const std::string& directory) {
     });
 }
 
-const MeshWriter* writerFor(const std::string& command) {
-    static const MeshWriter obj = [](const MeshSource& s, OutputBuffer& out) { return writeObj(s, false, out); };
-    static const MeshWriter stl = [](const MeshSource& s, OutputBuffer& out) { return writeStl(s, out); };
-    static const MeshWriter gltf = [](const MeshSource& s, OutputBuffer& out) { return writeGltf(s, false, out); };
-    static const MeshWriter ply = [](const MeshSource& s, OutputBuffer& out) { return writePly(s, out); };
-    if (command == "obj") return &obj;
-    if (command == "stl") return &stl;
-    if (command == "gltf") return &gltf;
-    if (command == "ply") return &ply;
-    return nullptr;
-}
-
 void printFigure(const char* name, double seconds, bool last) {
     if (seconds < 0.0) {
         std::printf("\"%s\": null%s", name, last ? "" : ", ");
@@ -236,6 +227,13 @@ void printFigure(const char* name, double seconds, bool last) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--formats") == 0) {
+        for (const MeshFormat& format : kMeshFormats) {
+            std::printf("%s %s %s\n", format.name, format.extension,
+                        format.data == FormatData::Binary ? "binary" : "text");
+        }
+        return 0;
+    }
     const bool formatting = std::strcmp(argv[argc - 1], "--no-formatting") != 0;
     if (!formatting) --argc;
     if (argc != 5 && argc != 8) {
@@ -245,8 +243,8 @@ int main(int argc, char** argv) {
     }
     const std::string command = argv[1];
     const PrimitiveKind* kind = primitiveKindNamed(argv[2]);
-    const MeshWriter* writer = writerFor(command);
-    if (!kind || (!writer && command != "trace" && command != "stats")) {
+    const MeshFormat* format = meshFormatNamed(command);  // each export command is a format's
+    if (!kind || (!format && command != "trace" && command != "stats")) {
         std::fprintf(stderr, "gaveron_mesh_limits: unknown command or shape\n");
         return 2;
     }
@@ -258,10 +256,12 @@ int main(int argc, char** argv) {
     const ShapeSource source(shape, *kind, x, y);
 
     const double made = generation(shape);
+    // stats formats a few figures only; a format that is always indexed cannot be taken a chunk at a time
+    const bool chunked = format != nullptr && format->indices != FormatIndices::Always;
     const double formatted = !formatting          ? -1.0
                              : command == "trace" ? traceFormatting(shape)
-                             : writer             ? meshFormatting(source, *writer)
-                                                  : -1.0;  // stats formats a few figures only
+                             : chunked            ? meshFormatting(source, *format)
+                                                  : -1.0;
     const double written = argc == 8 ? writeLimit(std::strtoull(argv[6], nullptr, 10), argv[7]) : -1.0;
     std::printf("{");
     printFigure("generation_s", made, false);

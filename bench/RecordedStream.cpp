@@ -70,7 +70,27 @@ bool RecordedStream::append(const glrecorder::Call& call) {
         case GlFunction::glRotatef:
             floats(4);
             break;
-        default:
+        // not in a primitive's stream: the replay is of the primitives' own calls
+        case GlFunction::glColor3f:
+        case GlFunction::glLoadIdentity:
+        case GlFunction::glMatrixMode:
+        case GlFunction::glScalef:
+        case GlFunction::glViewport:
+        case GlFunction::glClearColor:
+        case GlFunction::glClear:
+        case GlFunction::glLightfv:
+        case GlFunction::glColorMaterial:
+        case GlFunction::glEnable:
+        case GlFunction::glDisable:
+        case GlFunction::glPolygonOffset:
+        case GlFunction::glFrontFace:
+        case GlFunction::glShadeModel:
+        case GlFunction::glPolygonMode:
+        case GlFunction::glFlush:
+        case GlFunction::glFinish:
+        case GlFunction::gluPerspective:
+        case GlFunction::gluLookAt:
+        case GlFunction::glCullFace:
             return false;
     }
     ops.push_back(op);
@@ -111,8 +131,27 @@ void RecordedStream::replay() const {
             case GlFunction::glRotatef:
                 glRotatef(op.f[0], op.f[1], op.f[2], op.f[3]);
                 break;
-            default:  // append() keeps no other call
-                break;
+            case GlFunction::glColor3f:
+            case GlFunction::glLoadIdentity:
+            case GlFunction::glMatrixMode:
+            case GlFunction::glScalef:
+            case GlFunction::glViewport:
+            case GlFunction::glClearColor:
+            case GlFunction::glClear:
+            case GlFunction::glLightfv:
+            case GlFunction::glColorMaterial:
+            case GlFunction::glEnable:
+            case GlFunction::glDisable:
+            case GlFunction::glPolygonOffset:
+            case GlFunction::glFrontFace:
+            case GlFunction::glShadeModel:
+            case GlFunction::glPolygonMode:
+            case GlFunction::glFlush:
+            case GlFunction::glFinish:
+            case GlFunction::gluPerspective:
+            case GlFunction::gluLookAt:
+            case GlFunction::glCullFace:
+                break;  // append() keeps none of these
         }
     }
 }

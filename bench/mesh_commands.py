@@ -31,9 +31,7 @@ import tempfile
 import time
 
 GNU_TIME = "/usr/bin/time"  # Debian's time
-COMMANDS = ["trace", "obj", "stl", "gltf", "ply", "stats"]
 STANDARD_OUTPUT = {"trace", "stats"}  # the commands without -o
-EXTENSIONS = {"trace": "trace", "obj": "obj", "stl": "stl", "gltf": "glb", "ply": "ply", "stats": "txt"}
 # The exports for printing and modelling, each an option and its words; measured on the shape that
 # the speed goal names (sphere) and on the one with the most triangles (cube).
 WELD_TOLERANCE = "1e-5"
@@ -42,30 +40,36 @@ VARIANT_SHAPES = ["sphere", "cube"]
 WELD_REPORT = re.compile(r"welded (\d+) positions into (\d+) points within [^;]+; dropped (\d+) triangles")
 
 
+def formats(limits):
+    """The export library's formats as gaveron_mesh_limits lists them: {command: (extension, "text" or "binary")}."""
+    listed = subprocess.run([limits, "--formats"], check=True, capture_output=True, text=True).stdout
+    return {name: (extension, data) for name, extension, data in (line.split() for line in listed.splitlines())}
+
+
 def shapes(mesh):
     listed = subprocess.run([mesh, "list"], check=True, capture_output=True, text=True).stdout
     return [line.split()[0] for line in listed.splitlines() if line.strip()]
 
 
-def commands_taking(mesh, option):
+def commands_taking(mesh, commands, option):
     """The exporting commands whose --help lists the option."""
     def lists(command):
         text = subprocess.run([mesh, command, "--help"], check=True, capture_output=True, text=True).stdout
         return any(line.split()[:1] == [option] for line in text.splitlines())
-    return [c for c in COMMANDS if c not in STANDARD_OUTPUT and lists(c)]
+    return [c for c in commands if c not in STANDARD_OUTPUT and lists(c)]
 
 
-def measured_cases(mesh, counts, chosen):
+def measured_cases(mesh, commands, counts, chosen):
     """(command, variant, shape, n): every command on every shape, the variant "" the plain form, then
     each variant on its shapes; with chosen "solids" only the variants and the plain exports beside them."""
-    variants = [(c, v) for v, words in VARIANTS.items() for c in commands_taking(mesh, words[0])]
+    variants = [(c, v) for v, words in VARIANTS.items() for c in commands_taking(mesh, commands, words[0])]
     if chosen == "solids":
-        plain = sorted({c for c, _ in variants}, key=COMMANDS.index)
+        plain = sorted({c for c, _ in variants}, key=commands.index)
         return [(c, "", s, n) for c in plain for s in VARIANT_SHAPES for n in counts] + \
             [(c, v, s, n) for c, v in variants for s in VARIANT_SHAPES for n in counts]
     if chosen != "all":
         sys.exit(f"BENCH_MESH_SET: {chosen}: not all or solids")
-    return [(c, "", s, n) for c in COMMANDS for s in shapes(mesh) for n in counts] + \
+    return [(c, "", s, n) for c in commands for s in shapes(mesh) for n in counts] + \
         [(c, v, s, n) for c, v in variants for s in VARIANT_SHAPES for n in counts]
 
 
@@ -83,8 +87,8 @@ def command_line(mesh, command, variant, shape, n, path):
     return words + ["-o", path, "--force"], None
 
 
-def output_path(directory, command, variant, shape, n):
-    return os.path.join(directory, f"{command}-{variant or 'plain'}-{shape}-{n}.{EXTENSIONS[command]}")
+def output_path(directory, extensions, command, variant, shape, n):
+    return os.path.join(directory, f"{command}-{variant or 'plain'}-{shape}-{n}.{extensions[command]}")
 
 
 def run_command(mesh, command, variant, shape, n, path):
@@ -152,7 +156,10 @@ def main():
     chosen = os.environ.get("BENCH_MESH_SET", "all")
     os.makedirs(directory, exist_ok=True)
 
-    cases = measured_cases(mesh, counts, chosen)
+    exports = formats(limits)
+    commands = ["trace"] + list(exports) + ["stats"]
+    extensions = dict({"trace": "trace", "stats": "txt"}, **{c: e for c, (e, _) in exports.items()})
+    cases = measured_cases(mesh, commands, counts, chosen)
     runs = {case_key(*case): [] for case in cases}
     reports = {}
     triangles = {}
@@ -166,7 +173,7 @@ def main():
         for done, (command, variant, shape, n) in enumerate(cases):
             print(f"repetition {repetition + 1}/{repetitions}, case {done + 1}/{len(cases)}: "
                   f"{command} {' '.join(VARIANTS.get(variant, []))} {shape} {n}", flush=True)
-            path = output_path(directory, command, variant, shape, n)
+            path = output_path(directory, extensions, command, variant, shape, n)
             seconds, size, error = run_command(mesh, command, variant, shape, n, path)
             os.remove(path)
             null_seconds, _, _ = run_command(mesh, command, variant, shape, n, os.devnull)
@@ -178,7 +185,7 @@ def main():
     peaks = {}
     for done, case in enumerate(cases):
         print(f"peak memory, case {done + 1}/{len(cases)}: {' '.join(str(part) for part in case)}", flush=True)
-        path = output_path(directory, *case)
+        path = output_path(directory, extensions, *case)
         peaks[case_key(*case)] = peak_resident_kib(mesh, *case, path)
         if os.path.exists(path):
             os.remove(path)
@@ -200,7 +207,8 @@ def main():
                      "write_s": median("write_s")})
     context = {"date": time.strftime("%Y-%m-%d %H:%M"), "shapes": shapes(mesh), "load_avg": load_before,
                "load_avg_after": load_after, "machine": platform.machine(), "repetitions": repetitions,
-               "counts": counts, "output_dir": directory, "set": chosen, "weld_tolerance": WELD_TOLERANCE}
+               "counts": counts, "output_dir": directory, "set": chosen, "weld_tolerance": WELD_TOLERANCE,
+               "commands": commands, "binary": [c for c, (_, data) in exports.items() if data == "binary"]}
     with open(results, "w") as f:
         json.dump({"context": context, "rows": rows}, f, indent=1)
 

@@ -15,8 +15,10 @@ matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
 from readme_section import replace_section  # noqa: E402
 
-COMMANDS = ["trace", "obj", "stl", "gltf", "ply", "stats"]
-BINARY = {"stl", "gltf", "ply"}
+# The run's commands in order and its binary formats, as gaveron_mesh_limits --formats listed the
+# export library's table for it (main reads them from the results).
+COMMANDS = []
+BINARY = set()
 LIMIT_TARGET = 1.5   # command time against generation + formatting
 WRITE_TARGET = 3.0   # binary formats against writing the same bytes
 MEMORY_TARGET_MIB = 64
@@ -182,7 +184,7 @@ def plot(rows, shapes, counts, path):
     ax = axes[0]
     for i, command in enumerate(c for c in COMMANDS if c != "stats"):
         values = [v or 0 for v in pick(command, largest, "limit_ratio")]
-        ax.bar([x + (i - 2) * width for x in xs], values, width, label=command)
+        ax.bar([x + (i - (len(COMMANDS) - 2) / 2) * width for x in xs], values, width, label=command)
     ax.axhline(LIMIT_TARGET, color="red", linestyle="--", linewidth=1, label="target 1.5")
     ax.set_xticks(list(xs))
     ax.set_xticklabels(shapes)
@@ -191,9 +193,10 @@ def plot(rows, shapes, counts, path):
     ax.legend(fontsize=8)
 
     ax = axes[1]
+    binary_width = 0.8 / len(BINARY)
     for i, command in enumerate(sorted(BINARY)):
         values = [v or 0 for v in pick(command, largest, "write_ratio")]
-        ax.bar([x + (i - 1) * 0.27 for x in xs], values, 0.27, label=command)
+        ax.bar([x + (i - (len(BINARY) - 1) / 2) * binary_width for x in xs], values, binary_width, label=command)
     ax.axhline(WRITE_TARGET, color="red", linestyle="--", linewidth=1, label="target 3")
     ax.set_xticks(list(xs))
     ax.set_xticklabels(shapes)
@@ -224,6 +227,8 @@ def main():
     results, bench_dir = sys.argv[1], sys.argv[2]
     with open(results) as f:
         data = json.load(f)
+    COMMANDS[:] = data["context"]["commands"]
+    BINARY.update(data["context"]["binary"])
     order = {c: i for i, c in enumerate(COMMANDS)}
     shapes = data["context"]["shapes"]
     rows = sorted((derive(r) for r in data["rows"]),

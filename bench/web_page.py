@@ -2,6 +2,7 @@
 """The page's weight and speed beside the desktop's, in one run on one machine.
 
     python3 bench/web_page.py build/web/build/page build/bench/gaveron_frame_bench [--write bench/web-results.md]
+        [--gaveron-mesh build/gaveron-mesh/gaveron-mesh]
 
 - weight: each file of the page's folder and all of them, as served and gzipped (-9);
 - load to first frame: from the start of navigation to the start of the first frame, in
@@ -32,9 +33,10 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "tests", "web"), os.path.join(HERE, "..", "tests", "e2e")]
 
+import catalog  # noqa: E402  (the shapes as `gaveron-mesh list` prints them)
 import page_session  # noqa: E402  (the tests' headless Chromium and server)
 
-SHAPES = ["cube", "cylinder", "cone", "sphere", "torus"]
+SHAPES = []  # their names, as gaveron-mesh lists them: read first thing in main()
 # the passes one at a time, as the link sets them; the page's first values draw the fill alone
 PASSES = [("every pass", "wire=1&show-normal=1"), ("fill", "fill=1"), ("wireframe", "fill=0&wire=1"),
           ("normal lines", "fill=0&show-normal=1")]
@@ -117,7 +119,11 @@ def main():
     parser.add_argument("page_dir")
     parser.add_argument("frame_bench")
     parser.add_argument("--write", metavar="FILE", help="also write the tables as Markdown to FILE")
+    parser.add_argument("--gaveron-mesh", metavar="PATH",
+                        help="the gaveron-mesh that lists the shapes (default: the one of FRAME_BENCH's build)")
     args = parser.parse_args()
+    build = os.path.dirname(os.path.dirname(os.path.abspath(args.frame_bench)))
+    SHAPES.extend(catalog.read(args.gaveron_mesh or os.path.join(build, "gaveron-mesh", "gaveron-mesh")).names)
     sizes = weight(args.page_dir)
     load_before = os.getloadavg()[0]
     load, rounds, passes = page_figures(args.page_dir, args.frame_bench)

@@ -1,8 +1,8 @@
 # `cpack -G DEB` in the build directory makes gaveron_VERSION-REVISION_ARCH.deb of everything
 # that `cmake --install` puts in place, and the Debian changelog beside the copyright file. The
 # run-time dependencies are worked out by dpkg-shlibdeps (dpkg-dev) from the libraries the
-# programs link: FLTK, GL and GLU for the viewer, libpng for `gaveron-mesh render`, the C++ and
-# C libraries. render's offscreen GL and GLU are loaded while gaveron-mesh runs
+# programs link: FLTK, GL and GLU for the viewer, libpng for `gaveron-mesh render`, libzip for
+# its 3MF, the C++ and C libraries. render's offscreen GL and GLU are loaded while gaveron-mesh runs
 # (osmesa/MesaLibrary.cpp), which dpkg-shlibdeps cannot see: they are named here.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME gaveron)
@@ -25,8 +25,8 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 every frame and drawn through the fixed-function OpenGL pipeline, with
 wireframe and normal lines. gaveron-mesh hands over exactly what is drawn: the
 OpenGL call stream as text, the triangles as Wavefront OBJ, binary STL, binary
-glTF 2.0 (GLB) or binary PLY, figures about the tessellation, and the viewer's
-picture as PNG, rendered without a display.")
+glTF 2.0 (GLB), binary PLY or 3MF for slicers, figures about the tessellation,
+and the viewer's picture as PNG, rendered without a display.")
 
 set(GAVERON_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/gaveron)
 

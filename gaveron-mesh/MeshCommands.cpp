@@ -1,9 +1,9 @@
 // The commands of gaveron-mesh, one entry each, and the functions that run them: one
 // primitive's drawing routines against the GL call recorder, printed as the exact call stream
-// they emit, as what they draw in a Wavefront OBJ, binary STL, glTF or PLY file, or as figures
-// about that tessellation; each writes as the primitive draws. render draws the viewer's
-// picture of it offscreen.
-#include "CommandLine.h"
+// they emit, as what they draw in each format of the export library's table (an export command a
+// row), or as figures about that tessellation; each writes as the primitive draws. render draws
+// the viewer's picture of it offscreen.
+#include "MeshCommands.h"
 
 #include <cstdio>
 #include <functional>
@@ -11,10 +11,11 @@
 
 #include "FormatParts.h"
 #include "Formats.h"
+#include "MeshWords.h"
 #include "PrimitiveCatalog.h"
 #include "RenderArguments.h"
-#include "RenderCommand.h"
 #include "Statistics.h"
+#include "TraceWriter.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ std::string exportTo(
 // The request's primitive as a source: one of each primitive, kept for the command.
 class RequestedShape {
 public:
-    explicit RequestedShape(const MeshRequest& request)
+    explicit RequestedShape(const PrimitiveWords& request)
         : m_source(request.shape->in(m_primitives), *request.shape, request.segmentsX, request.segmentsY) {}
     const ShapeSource& source() const { return m_source; }
 
@@ -44,24 +45,26 @@ private:
     ShapeSource m_source;
 };
 
-std::string trace(const MeshRequest& request, std::FILE* out) {
+std::string trace(const TraceRequest& request, const OpenOutput& out) {
     PrimitiveSet primitives;
-    const DrawingPass pass = request.pass == MeshPass::Draw ? DrawingPass::Surface : DrawingPass::NormalLines;
-    return exportTo(out, [&](OutputBuffer& buffer) {
-        writeTrace(request.shape->in(primitives), pass, request.segmentsX, request.segmentsY, buffer);
+    return exportTo(out.stream, [&](OutputBuffer& buffer) {
+        writeTrace(request.shape->in(primitives), request.pass, request.segmentsX, request.segmentsY, buffer);
         return std::string();
     });
 }
 
-std::string listPrimitives(const MeshRequest&, std::FILE* out) {
+// list takes nothing but -o and --force.
+struct ListRequest {};
+
+std::string listPrimitives(const ListRequest& /*request*/, const OpenOutput& out) {
     for (const PrimitiveKind& kind : kPrimitiveKinds) {
-        std::fprintf(out, "%s %d %s\n", kind.name, static_cast<int>(kind.type), kind.label);
+        std::fprintf(out.stream, "%s %d %s\n", kind.name, static_cast<int>(kind.type), kind.label);
     }
     return "";
 }
 
 // How the request has the corners share their vertices: a weld decides, --indexed or not.
-VertexSharing sharingOf(const MeshRequest& request) {
+VertexSharing sharingOf(const ExportRequest& request) {
     VertexSharing sharing;
     if (request.weldTolerance) {
         sharing.kind = VertexSharing::Kind::Welded;
@@ -73,7 +76,7 @@ VertexSharing sharingOf(const MeshRequest& request) {
 }
 
 // The line a welded export prints on standard error once written.
-void reportWeld(const MeshRequest& request, const WeldOutcome& weld) {
+void reportWeld(const ExportRequest& request, const WeldOutcome& weld) {
     std::fprintf(stderr,
                  "gaveron-mesh: welded %llu positions into %llu points within %s, the farthest moved by %s; dropped "
                  "%llu triangles whose corners the weld joined\n",
@@ -82,49 +85,45 @@ void reportWeld(const MeshRequest& request, const WeldOutcome& weld) {
                  static_cast<unsigned long long>(weld.droppedTriangles));
 }
 
-// A format's writer over a source, with what the request asks of the format: "" when written,
-// else why not; what a weld joined and dropped goes to weld.
-using MeshWriter = std::string (*)(const MeshSource& source, const MeshRequest& request, OutputBuffer& out,
-                                   WeldOutcome& weld);
+// The line an export prints on standard error when its format left out triangles it cannot hold.
+void reportLeftOut(const MeshFormat& format, const WeldOutcome& weld) {
+    std::fprintf(stderr,
+                 "gaveron-mesh: %s left out %llu triangles with two corners at one place, which it cannot hold\n",
+                 format.name, static_cast<unsigned long long>(weld.leftOut));
+}
 
-// The export commands: the request's primitive through a format's writer into out, and the
-// weld's line once all of it was handed on (not before a failed write's message).
-template <MeshWriter write>
-std::string exportMesh(const MeshRequest& request, std::FILE* out) {
+// What the request asks of an export in the format besides the primitive.
+ExportOptions optionsAsked(const MeshFormat& format, const ExportRequest& request) {
+    ExportOptions options;
+    options.normalLines = request.normalLines;
+    options.sharing = sharingOf(request);
+    options.placement = placementFor(format, request.zUp, request.unitMillimetres.value_or(0.0));
+    return options;
+}
+
+// An export command: the request's primitive through the format's writer into out, and the weld's
+// line once all of it was handed on (not before a failed write's message).
+std::string exportMesh(const MeshFormat& format, const ExportRequest& request, const OpenOutput& out) {
     const RequestedShape shape(request);
     WeldOutcome weld;
     return exportTo(
-        out, [&](OutputBuffer& buffer) { return write(shape.source(), request, buffer, weld); },
+        out.stream,
+        [&](OutputBuffer& buffer) { return format.write(shape.source(), optionsAsked(format, request), buffer, weld); },
         [&] {
             if (request.weldTolerance) reportWeld(request, weld);
+            if (weld.leftOut > 0) reportLeftOut(format, weld);
         });
 }
 
-std::string objFile(const MeshSource& source, const MeshRequest& request, OutputBuffer& out, WeldOutcome& weld) {
-    return writeObj(source, request.normalLines, sharingOf(request), out, weld);
-}
-
-std::string stlFile(const MeshSource& source, const MeshRequest& request, OutputBuffer& out, WeldOutcome& weld) {
-    return writeStl(source, sharingOf(request), out, weld);
-}
-
-std::string gltfFile(const MeshSource& source, const MeshRequest& request, OutputBuffer& out, WeldOutcome& weld) {
-    return writeGltf(source, request.normalLines, sharingOf(request), out, weld);
-}
-
-std::string plyFile(const MeshSource& source, const MeshRequest& request, OutputBuffer& out, WeldOutcome& weld) {
-    return writePly(source, sharingOf(request), out, weld);
-}
-
-std::string stats(const MeshRequest& request, std::FILE* out) {
+std::string stats(const StatsRequest& request, const OpenOutput& out) {
     const RequestedShape shape(request);
     const MeshStats figures = computeStats(shape.source(), request.weldTolerance.value_or(kDefaultWeldTolerance));
     // figures of a solid the weld emptied would read as closed: refused, as the exports refuse it
     if (!figures.weldLeftNothing.empty()) return figures.weldLeftNothing;
     if (request.json) {
-        writeStatsJson(shape.source().label(), figures, out);
+        writeStatsJson(shape.source().label(), figures, out.stream);
     } else {
-        writeStatsText(shape.source().label(), figures, out);
+        writeStatsText(shape.source().label(), figures, out.stream);
     }
     return "";
 }
@@ -132,80 +131,76 @@ std::string stats(const MeshRequest& request, std::FILE* out) {
 // What needs less memory where an export's or the statistics' tables grow with the triangles.
 const char* const kFewerSegments = "fewer segments";
 
-const CommandTable kCommands = {
-    {"trace",
-     "prints the OpenGL calls one pass emits, one call a line: the function name, then each argument (enumerants "
-     "by name, numbers as printf(\"%a\") of the value as a double)",
-     {&kShapeWord, &kPassWord, &kSegmentsXWord, &kSegmentsYWord},
-     {},
-     CommandOutput::Text,
-     nullptr,
-     trace},
-    {"obj",
-     "writes a Wavefront OBJ of exactly the triangles draw() emits, in the viewer's model space: one v and vn "
-     "line per vertex sent, in order, one f line per triangle; with --indexed, each distinct position and normal "
-     "once; with --weld, the points and the triangles kept",
-     {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
-     {&kNormalsOption, &kObjIndexedOption, &kObjWeldOption},
-     CommandOutput::Text,
-     kFewerSegments,
-     exportMesh<objFile>},
-    {"stl",
-     "writes a binary STL of the same triangles (single precision), each facet's normal from its corners in the "
-     "order sent; with --weld, the triangles kept, their corners moved to their points",
-     {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
-     {&kStlWeldOption},
-     CommandOutput::Binary,
-     kFewerSegments,
-     exportMesh<stlFile>},
-    {"gltf",
-     "writes a binary glTF 2.0 file (GLB) of the same triangles: positions and normals as float32, in order, a "
-     "grey material; a vertex sent with the zero normal gets its triangle's unit normal, as glTF wants "
-     "unit normals; with --indexed, each distinct vertex once and 32-bit indices; with --weld, the points' "
-     "positions alone and the kept triangles' indices",
-     {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
-     {&kGltfNormalsOption, &kStoredIndexedOption, &kPointsWeldOption},
-     CommandOutput::Binary,
-     kFewerSegments,
-     exportMesh<gltfFile>},
-    {"ply",
-     "writes a binary little-endian PLY file of the same triangles: one vertex (position and normal as floats) per "
-     "vertex sent, in order, one face per triangle; with --indexed, each distinct vertex once; with --weld, the "
-     "points (x y z alone) and the kept triangles' faces",
-     {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
-     {&kStoredIndexedOption, &kPointsWeldOption},
-     CommandOutput::Binary,
-     kFewerSegments,
-     exportMesh<plyFile>},
-    {"stats",
-     "prints counts, bounds, degenerate and sliver triangles, the largest move and V - E + F after welding "
-     "coincident points (--weld TOL sets how near), distances from the exact surface, and the vertex normals and "
-     "facets that point inward",
-     {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
-     {&kJsonOption, &kStatsWeldOption},
-     CommandOutput::Text,
-     kFewerSegments,
-     stats},
-    {"render",
-     kRenderSummary,
-     {&kShapeWord, &kPictureSegmentsXWord, &kPictureSegmentsYWord},
-     {&kWireOption, &kSmoothOption, &kNoFillOption, &kNormalLinesOption, &kRotateOption, &kScaleOption, &kSizeOption,
-      &kColourByOption},
-     CommandOutput::Binary,
-     "fewer segments or a smaller picture",
-     renderPicture,
-     renderRequestProblem},
-    {"list",
-     "prints the primitives, one a line: the name the other commands take for it, the number the viewer gives "
-     "it (0 to 4 in the order of its panel's buttons, as its trace line \"set shape to: N\" prints it) and the "
-     "label of its button",
-     {},
-     {},
-     CommandOutput::Text,
-     nullptr,
-     listPrimitives},
-};
+// A format's export command, made from its row: the shape and its counts, the options the
+// format takes, its output's kind.
+CommandEntry exportCommand(const MeshFormat& format) {
+    return commandEntry(CommandOf<ExportRequest>{
+        format.name,
+        format.words.summary,
+        {{kShapeWord, &ExportRequest::shape},
+         {kSegmentsXWord, &ExportRequest::segmentsX},
+         {kSegmentsYWord, &ExportRequest::segmentsY}},
+        exportOptionsOf(format),
+        format.data == FormatData::Binary ? CommandOutput::Binary : CommandOutput::Text,
+        kFewerSegments,
+        [&format](const ExportRequest& request, const OpenOutput& out) { return exportMesh(format, request, out); }});
+}
+
+CommandEntry traceCommand() {
+    return commandEntry(CommandOf<TraceRequest>{
+        "trace",
+        "prints the OpenGL calls one pass emits, one call a line: the function name, then each argument (enumerants "
+        "by name, numbers as printf(\"%a\") of the value as a double)",
+        {{kShapeWord, &TraceRequest::shape},
+         {kPassWord, &TraceRequest::pass},
+         {kSegmentsXWord, &TraceRequest::segmentsX},
+         {kSegmentsYWord, &TraceRequest::segmentsY}},
+        {},
+        CommandOutput::Text,
+        nullptr,
+        trace});
+}
+
+CommandEntry statsCommand() {
+    return commandEntry(CommandOf<StatsRequest>{
+        "stats",
+        "prints counts, bounds, degenerate and sliver triangles, the largest move and V - E + F after welding "
+        "coincident points (--weld TOL sets how near), distances from the exact surface, and the vertex normals and "
+        "facets that point inward",
+        {{kShapeWord, &StatsRequest::shape},
+         {kSegmentsXWord, &StatsRequest::segmentsX},
+         {kSegmentsYWord, &StatsRequest::segmentsY}},
+        {{kJsonOption, &StatsRequest::json}, {kStatsWeldOption, &StatsRequest::weldTolerance}},
+        CommandOutput::Text,
+        kFewerSegments,
+        stats});
+}
+
+CommandEntry listCommand() {
+    return commandEntry(CommandOf<ListRequest>{
+        "list",
+        "prints the primitives, one a line: the name the other commands take for it, the number the viewer gives it "
+        "(0 to 4 in the order of its panel's buttons, as its trace line \"set shape to: N\" prints it) and the label "
+        "of its button",
+        {},
+        {},
+        CommandOutput::Text,
+        nullptr,
+        listPrimitives});
+}
+
+CommandTable commandTable() {
+    CommandTable table = {traceCommand()};
+    for (const MeshFormat& format : kMeshFormats) table.push_back(exportCommand(format));
+    table.push_back(statsCommand());
+    table.push_back(renderCommand());
+    table.push_back(listCommand());
+    return table;
+}
 
 }  // namespace
 
-const CommandTable& meshCommands() { return kCommands; }
+const CommandTable& meshCommands() {
+    static const CommandTable table = commandTable();
+    return table;
+}

@@ -45,32 +45,61 @@ bool perspectiveMatrix(const Call& call, glm::dmat4& matrix) {
 
 CallInterpreter::CallInterpreter(GeometrySink& sink) : sink(sink), placing(sink.placesVertices()) {}
 
+// Every call has its case: a call added to the list of calls is a build error here until it
+// is said what it does to the geometry.
 void CallInterpreter::onCall(const Call& call) {
+    // nearly every call is a vertex or a normal: those before the jump through the table
+    if (call.function == GlFunction::glVertex3f || call.function == GlFunction::glVertex3d ||
+        call.function == GlFunction::glVertex4fv) {
+        return vertex(call);
+    }
+    if (call.function == GlFunction::glNormal3f) return normal(call);
     switch (call.function) {
         case GlFunction::glBegin:
-            beginBlock(call);
-            return;
+            return beginBlock(call);
         case GlFunction::glEnd:
-            endBlock(call);
-            return;
+            return endBlock(call);
         case GlFunction::glNormal3f:
-            currentNormal = firstThree(call);
-            normalSinceVertex = true;
-            return;
+            return normal(call);
         case GlFunction::glVertex3f:
         case GlFunction::glVertex3d:
         case GlFunction::glVertex4fv:
-            vertex(call);
-            return;
-        default:
-            break;
-    }
-    if (inBlock) {
-        sink.strayCall(call);
-    } else if (call.function == GlFunction::glMatrixMode) {
-        modelviewSelected = static_cast<GLenum>(call.arguments[0]) == GL_MODELVIEW;
-    } else if (modelviewSelected) {
-        applyToModelview(call);
+            return vertex(call);
+        case GlFunction::glMatrixMode:
+            return outsideBlock(call, &CallInterpreter::selectMatrix);
+        case GlFunction::glPushMatrix:
+            return onModelview(call, &CallInterpreter::pushMatrix);
+        case GlFunction::glPopMatrix:
+            return onModelview(call, &CallInterpreter::popMatrix);
+        case GlFunction::glLoadIdentity:
+            return onModelview(call, &CallInterpreter::loadIdentity);
+        case GlFunction::glTranslatef:
+            return onModelview(call, &CallInterpreter::translate);
+        case GlFunction::glRotatef:
+            return onModelview(call, &CallInterpreter::rotate);
+        case GlFunction::glScalef:
+            return onModelview(call, &CallInterpreter::scale);
+        case GlFunction::gluLookAt:
+            return onModelview(call, &CallInterpreter::lookAt);
+        case GlFunction::gluPerspective:
+            return onModelview(call, &CallInterpreter::perspective);
+        // no bearing on where the geometry lies
+        case GlFunction::glColor3f:
+        case GlFunction::glViewport:
+        case GlFunction::glClearColor:
+        case GlFunction::glClear:
+        case GlFunction::glLightfv:
+        case GlFunction::glColorMaterial:
+        case GlFunction::glEnable:
+        case GlFunction::glDisable:
+        case GlFunction::glPolygonOffset:
+        case GlFunction::glFrontFace:
+        case GlFunction::glShadeModel:
+        case GlFunction::glPolygonMode:
+        case GlFunction::glFlush:
+        case GlFunction::glFinish:
+        case GlFunction::glCullFace:
+            return outsideBlock(call, nullptr);
     }
 }
 
@@ -92,6 +121,11 @@ void CallInterpreter::endBlock(const Call& call) {
     }
     inBlock = false;
     sink.endBlock();
+}
+
+void CallInterpreter::normal(const Call& call) {
+    currentNormal = firstThree(call);
+    normalSinceVertex = true;
 }
 
 void CallInterpreter::vertex(const Call& call) {
@@ -126,51 +160,68 @@ void CallInterpreter::vertex(const Call& call) {
     earlierCount = 0;
 }
 
-void CallInterpreter::applyToModelview(const Call& call) {
-    const glm::dmat4& top = stack[depth].matrix();
-    const double* a = call.arguments;
-    const auto place = [this](const glm::dmat4& matrix) { stack[depth] = Placement(matrix); };
-    switch (call.function) {
-        case GlFunction::glPushMatrix:
-            if (depth + 1 == kStackLevels) {
-                sink.fault(StreamFault::StackOverflow, call);
-            } else {
-                stack[depth + 1] = stack[depth];
-                ++depth;
-            }
-            break;
-        case GlFunction::glPopMatrix:
-            if (depth == 0) {
-                sink.fault(StreamFault::StackUnderflow, call);
-            } else {
-                --depth;
-            }
-            break;
-        case GlFunction::glLoadIdentity:
-            place(glm::dmat4(1.0));
-            break;
-        case GlFunction::glTranslatef:
-            place(glm::translate(top, firstThree(call)));
-            break;
-        case GlFunction::glRotatef:
-            place(top * rotationMatrix(a[0], glm::dvec3(a[1], a[2], a[3])));
-            break;
-        case GlFunction::glScalef:
-            place(glm::scale(top, firstThree(call)));
-            break;
-        case GlFunction::gluLookAt:
-            place(top * glm::lookAt(glm::dvec3(a[0], a[1], a[2]), glm::dvec3(a[3], a[4], a[5]),
-                                    glm::dvec3(a[6], a[7], a[8])));
-            break;
-        case GlFunction::gluPerspective: {
-            glm::dmat4 perspective(1.0);
-            if (perspectiveMatrix(call, perspective)) place(top * perspective);
-            break;
-        }
-        default:  // no effect on the modelview matrix
-            break;
+// The two gates are not inlined, so that onCall needs no frame of its own: vertices and normals
+// are the calls it sees nearly every time.
+[[gnu::noinline]] void CallInterpreter::outsideBlock(const Call& call, Step step) {
+    if (inBlock) {
+        sink.strayCall(call);
+    } else if (step) {
+        (this->*step)(call);
     }
 }
+
+[[gnu::noinline]] void CallInterpreter::onModelview(const Call& call, Step step) {
+    if (inBlock) {
+        sink.strayCall(call);
+    } else if (modelviewSelected) {
+        (this->*step)(call);
+    }
+}
+
+void CallInterpreter::selectMatrix(const Call& call) {
+    modelviewSelected = static_cast<GLenum>(call.arguments[0]) == GL_MODELVIEW;
+}
+
+void CallInterpreter::pushMatrix(const Call& call) {
+    if (depth + 1 == kStackLevels) {
+        sink.fault(StreamFault::StackOverflow, call);
+        return;
+    }
+    stack[depth + 1] = stack[depth];
+    ++depth;
+}
+
+void CallInterpreter::popMatrix(const Call& call) {
+    if (depth == 0) {
+        sink.fault(StreamFault::StackUnderflow, call);
+        return;
+    }
+    --depth;
+}
+
+void CallInterpreter::loadIdentity(const Call& /*call*/) { place(glm::dmat4(1.0)); }
+
+void CallInterpreter::translate(const Call& call) { place(glm::translate(top(), firstThree(call))); }
+
+void CallInterpreter::rotate(const Call& call) {
+    const double* a = call.arguments;
+    place(top() * rotationMatrix(a[0], glm::dvec3(a[1], a[2], a[3])));
+}
+
+void CallInterpreter::scale(const Call& call) { place(glm::scale(top(), firstThree(call))); }
+
+void CallInterpreter::lookAt(const Call& call) {
+    const double* a = call.arguments;
+    place(top() *
+          glm::lookAt(glm::dvec3(a[0], a[1], a[2]), glm::dvec3(a[3], a[4], a[5]), glm::dvec3(a[6], a[7], a[8])));
+}
+
+void CallInterpreter::perspective(const Call& call) {
+    glm::dmat4 matrix(1.0);
+    if (perspectiveMatrix(call, matrix)) place(top() * matrix);
+}
+
+void CallInterpreter::place(const glm::dmat4& matrix) { stack[depth] = Placement(matrix); }
 
 StreamEnd interpretDrawing(const std::function<void()>& drawing, GeometrySink& sink) {
     CallInterpreter interpreter(sink);

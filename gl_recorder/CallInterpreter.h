@@ -32,8 +32,24 @@ public:
 private:
     void beginBlock(const Call& call);
     void endBlock(const Call& call);
+    void normal(const Call& call);
     void vertex(const Call& call);
-    void applyToModelview(const Call& call);
+    // A call GL refuses inside a block is reported to the sink as stray; outside one, its step
+    // is taken, a matrix call's only while the modelview matrix is selected.
+    using Step = void (CallInterpreter::*)(const Call& call);
+    void outsideBlock(const Call& call, Step step);
+    void onModelview(const Call& call, Step step);
+    void selectMatrix(const Call& call);
+    void pushMatrix(const Call& call);
+    void popMatrix(const Call& call);
+    void loadIdentity(const Call& call);
+    void translate(const Call& call);
+    void rotate(const Call& call);
+    void scale(const Call& call);
+    void lookAt(const Call& call);
+    void perspective(const Call& call);
+    const glm::dmat4& top() const { return stack[depth].matrix(); }
+    void place(const glm::dmat4& matrix);  // as the top of the stack
 
     GeometrySink& sink;
     const bool placing;  // sink.placesVertices()

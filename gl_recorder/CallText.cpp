@@ -10,87 +10,37 @@
 namespace glrecorder {
 namespace {
 
-// How an argument is written.
-enum class ArgKind : char {
-    None,           // past the last argument
-    Number,         // printf("%a") of the value as a double
-    Enum,           // GL enumerant name (GL_LIGHT0, GL_MODELVIEW, ...)
-    PrimitiveMode,  // glBegin's mode (GL_TRIANGLES, GL_LINES, ...); its values overlap other enums
-    ClearMask,      // glClear's bit mask (GL_COLOR_BUFFER_BIT|GL_DEPTH_BUFFER_BIT)
-};
+using api::Text;
 
+// What the text form knows of an entry point: its name, how each value it records is written,
+// and how many values it records.
 struct Signature {
     GlFunction function;
     const char* name;
-    ArgKind kinds[kMaxArguments];  // one per argument, then None
+    int mostValues;
+    Text texts[kMaxArguments];  // the first mostValues, one per value
+    int (*valueCount)(const Call& call);
 };
 
-constexpr ArgKind N = ArgKind::Number;
-constexpr ArgKind E = ArgKind::Enum;
-
-// One row per entry point, in the order of GlFunction.
-constexpr Signature kSignatures[] = {
-    {GlFunction::glBegin, "glBegin", {ArgKind::PrimitiveMode}},
-    {GlFunction::glEnd, "glEnd", {}},
-    {GlFunction::glVertex3f, "glVertex3f", {N, N, N}},
-    {GlFunction::glVertex3d, "glVertex3d", {N, N, N}},
-    {GlFunction::glVertex4fv, "glVertex4fv", {N, N, N, N}},
-    {GlFunction::glNormal3f, "glNormal3f", {N, N, N}},
-    {GlFunction::glColor3f, "glColor3f", {N, N, N}},
-    {GlFunction::glPushMatrix, "glPushMatrix", {}},
-    {GlFunction::glPopMatrix, "glPopMatrix", {}},
-    {GlFunction::glLoadIdentity, "glLoadIdentity", {}},
-    {GlFunction::glMatrixMode, "glMatrixMode", {E}},
-    {GlFunction::glTranslatef, "glTranslatef", {N, N, N}},
-    {GlFunction::glRotatef, "glRotatef", {N, N, N, N}},
-    {GlFunction::glScalef, "glScalef", {N, N, N}},
-    {GlFunction::glViewport, "glViewport", {N, N, N, N}},
-    {GlFunction::glClearColor, "glClearColor", {N, N, N, N}},
-    {GlFunction::glClear, "glClear", {ArgKind::ClearMask}},
-    // the light, the parameter, then as many values as lightValueCount says: four at most
-    {GlFunction::glLightfv, "glLightfv", {E, E, N, N, N, N}},
-    {GlFunction::glColorMaterial, "glColorMaterial", {E, E}},
-    {GlFunction::glEnable, "glEnable", {E}},
-    {GlFunction::glDisable, "glDisable", {E}},
-    {GlFunction::glPolygonOffset, "glPolygonOffset", {N, N}},
-    {GlFunction::glFrontFace, "glFrontFace", {E}},
-    {GlFunction::glShadeModel, "glShadeModel", {E}},
-    {GlFunction::glPolygonMode, "glPolygonMode", {E, E}},
-    {GlFunction::glFlush, "glFlush", {}},
-    {GlFunction::glFinish, "glFinish", {}},
-    {GlFunction::gluPerspective, "gluPerspective", {N, N, N, N}},
-    {GlFunction::gluLookAt, "gluLookAt", {N, N, N, N, N, N, N, N, N}},
-    {GlFunction::glCullFace, "glCullFace", {E}},
-};
-
-constexpr bool rowsFollowTheEnumeration() {
-    int index = 0;
-    for (const Signature& signature : kSignatures) {
-        if (static_cast<int>(signature.function) != index++) return false;
-    }
-    return index == kGlFunctionCount;
+constexpr void appendTexts(Signature& signature, Text text, int values) {
+    for (int i = 0; i < values; ++i) signature.texts[signature.mostValues++] = text;
 }
-static_assert(rowsFollowTheEnumeration(), "one row per GlFunction, in its order");
+
+template <typename... Kinds>
+constexpr Signature signatureOf(GlFunction function, const char* name, api::Signature<Kinds...> /*kinds*/) {
+    Signature signature{function, name, 0, {}, &api::Signature<Kinds...>::valueCount};
+    (appendTexts(signature, Kinds::kText, Kinds::kMostValues), ...);
+    return signature;
+}
+
+// One row per entry point, in the order of GlFunction, made from the list of calls.
+constexpr Signature kSignatures[] = {
+#define GLRECORDER_TEXT_SIGNATURE(name, arity, kinds) signatureOf(GlFunction::name, #name, api::name{}),
+    GLRECORDER_CALLS(GLRECORDER_TEXT_SIGNATURE)
+#undef GLRECORDER_TEXT_SIGNATURE
+};
 
 const Signature& signatureOf(GlFunction function) { return kSignatures[static_cast<int>(function)]; }
-
-ArgKind kindOf(const Signature& signature, int index) {
-    return index < kMaxArguments ? signature.kinds[index] : ArgKind::None;
-}
-
-int mostArguments(const Signature& signature) {
-    int count = 0;
-    while (kindOf(signature, count) != ArgKind::None) ++count;
-    return count;
-}
-
-// The number of arguments the entry point records: fixed, but for glLightfv's values.
-int argumentCountOf(const Call& call) {
-    const Signature& signature = signatureOf(call.function);
-    if (call.function != GlFunction::glLightfv) return mostArguments(signature);
-    if (call.argumentCount < 2) return -1;
-    return 2 + lightValueCount(static_cast<GLenum>(call.arguments[1]));
-}
 
 struct NamedValue {
     unsigned value;
@@ -201,18 +151,17 @@ char* appendClearMask(char* out, unsigned mask) {
     return out;
 }
 
-char* appendArgument(char* out, ArgKind kind, double value) {
+char* appendArgument(char* out, Text text, double value) {
     // only enumerants and masks are converted: a negative number has no unsigned value
     const auto asEnum = [value] { return static_cast<unsigned>(value); };
-    switch (kind) {
-        case ArgKind::None:
-        case ArgKind::Number:
+    switch (text) {
+        case Text::Number:
             return appendHexFloat(out, value);
-        case ArgKind::Enum:
+        case Text::Enum:
             return appendName(out, nameOf(kEnums, asEnum()), asEnum());
-        case ArgKind::PrimitiveMode:
+        case Text::PrimitiveMode:
             return appendName(out, nameOf(kPrimitiveModes, asEnum()), asEnum());
-        case ArgKind::ClearMask:
+        case Text::ClearMask:
             return appendClearMask(out, asEnum());
     }
     return out;
@@ -245,23 +194,21 @@ bool parseClearMask(const std::string& word, unsigned& mask) {
     }
 }
 
-bool parseArgument(ArgKind kind, const std::string& word, double& value) {
+bool parseArgument(Text text, const std::string& word, double& value) {
     unsigned enumerant = 0;
-    switch (kind) {
-        case ArgKind::None:
-            return false;
-        case ArgKind::Number: {
+    switch (text) {
+        case Text::Number: {
             char* end = nullptr;
             value = std::strtod(word.c_str(), &end);
             return !word.empty() && *end == '\0';
         }
-        case ArgKind::Enum:
+        case Text::Enum:
             if (!parseEnumerant(kEnums, word, enumerant)) return false;
             break;
-        case ArgKind::PrimitiveMode:
+        case Text::PrimitiveMode:
             if (!parseEnumerant(kPrimitiveModes, word, enumerant)) return false;
             break;
-        case ArgKind::ClearMask:
+        case Text::ClearMask:
             if (!parseClearMask(word, enumerant)) return false;
             break;
     }
@@ -285,7 +232,9 @@ char* appendCallText(char* out, const Call& call) {
     out = appendText(out, signature.name);
     for (int i = 0; i < call.argumentCount && i < kMaxArguments; ++i) {
         *out++ = ' ';
-        out = appendArgument(out, kindOf(signature, i), call.arguments[i]);
+        // a value past the entry point's last as a number
+        out = i < signature.mostValues ? appendArgument(out, signature.texts[i], call.arguments[i])
+                                       : appendHexFloat(out, call.arguments[i]);
     }
     return out;
 }
@@ -304,12 +253,14 @@ std::optional<Call> parseCall(const std::string& line) {
     while (end != std::string::npos) {
         const std::size_t start = end + 1;
         end = line.find(' ', start);
-        const ArgKind kind = kindOf(*signature, call.argumentCount);
+        if (call.argumentCount == signature->mostValues) return std::nullopt;
         double value = 0.0;
-        if (!parseArgument(kind, line.substr(start, end - start), value)) return std::nullopt;
+        if (!parseArgument(signature->texts[call.argumentCount], line.substr(start, end - start), value)) {
+            return std::nullopt;
+        }
         call.arguments[call.argumentCount++] = value;
     }
-    if (call.argumentCount != argumentCountOf(call)) return std::nullopt;
+    if (call.argumentCount != signature->valueCount(call)) return std::nullopt;
     // one spelling a value: "0x1p+0" but not "1", GL_LIGHT0 but not 0x4000
     if (formatCall(call) != line) return std::nullopt;
     return call;

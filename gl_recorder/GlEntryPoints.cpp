@@ -1,70 +1,59 @@
-// The GL and GLU entry points the viewer calls, defined here so that a program linked with the
-// recorder records each call instead of reaching a driver.
+// The GL and GLU entry points the viewer calls, made from the recorder's list of them
+// (GLRECORDER_CALLS in GlCall.h), so that a program linked with the recorder records each call
+// instead of reaching a driver. Each widens its parameters to the values its signature keeps:
+// an array as its elements, glLightfv's as many as its parameter reads. The parameters' types
+// are gl.h's own: a C function declared twice with other types does not compile.
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <initializer_list>
+#include <tuple>
 
 #include "GlRecorder.h"
 
 namespace {
 
-using glrecorder::GlFunction;
-
-void emit(GlFunction function, std::initializer_list<double> values) {
-    glrecorder::record(function, static_cast<int>(values.size()), values.begin());
+template <glrecorder::GlFunction function, typename Signature, typename... Parameters>
+void recordCall(Parameters... parameters) {
+    if constexpr (Signature::kArity == 0) {
+        glrecorder::record(function, 0, nullptr);
+    } else {
+        double values[glrecorder::kMaxArguments];
+        const int count = Signature::widen(values, parameters...);
+        glrecorder::record(function, count, values);
+    }
 }
 
 }  // namespace
 
+// The parameters p0, p1, ... of the entry point `name` with n of them, in its signature's types,
+// and the same names as arguments.
+#define GLRECORDER_PARAMETER(name, i) std::tuple_element_t<i, glrecorder::api::name::Parameters> p##i
+#define GLRECORDER_PARAMETERS_0(name) void
+#define GLRECORDER_PARAMETERS_1(name) GLRECORDER_PARAMETER(name, 0)
+#define GLRECORDER_PARAMETERS_2(name) GLRECORDER_PARAMETERS_1(name), GLRECORDER_PARAMETER(name, 1)
+#define GLRECORDER_PARAMETERS_3(name) GLRECORDER_PARAMETERS_2(name), GLRECORDER_PARAMETER(name, 2)
+#define GLRECORDER_PARAMETERS_4(name) GLRECORDER_PARAMETERS_3(name), GLRECORDER_PARAMETER(name, 3)
+#define GLRECORDER_PARAMETERS_5(name) GLRECORDER_PARAMETERS_4(name), GLRECORDER_PARAMETER(name, 4)
+#define GLRECORDER_PARAMETERS_6(name) GLRECORDER_PARAMETERS_5(name), GLRECORDER_PARAMETER(name, 5)
+#define GLRECORDER_PARAMETERS_7(name) GLRECORDER_PARAMETERS_6(name), GLRECORDER_PARAMETER(name, 6)
+#define GLRECORDER_PARAMETERS_8(name) GLRECORDER_PARAMETERS_7(name), GLRECORDER_PARAMETER(name, 7)
+#define GLRECORDER_PARAMETERS_9(name) GLRECORDER_PARAMETERS_8(name), GLRECORDER_PARAMETER(name, 8)
+#define GLRECORDER_ARGUMENTS_0
+#define GLRECORDER_ARGUMENTS_1 p0
+#define GLRECORDER_ARGUMENTS_2 GLRECORDER_ARGUMENTS_1, p1
+#define GLRECORDER_ARGUMENTS_3 GLRECORDER_ARGUMENTS_2, p2
+#define GLRECORDER_ARGUMENTS_4 GLRECORDER_ARGUMENTS_3, p3
+#define GLRECORDER_ARGUMENTS_5 GLRECORDER_ARGUMENTS_4, p4
+#define GLRECORDER_ARGUMENTS_6 GLRECORDER_ARGUMENTS_5, p5
+#define GLRECORDER_ARGUMENTS_7 GLRECORDER_ARGUMENTS_6, p6
+#define GLRECORDER_ARGUMENTS_8 GLRECORDER_ARGUMENTS_7, p7
+#define GLRECORDER_ARGUMENTS_9 GLRECORDER_ARGUMENTS_8, p8
+
+#define GLRECORDER_ENTRY_POINT(name, arity, kinds)                                                     \
+    void name(GLRECORDER_PARAMETERS_##arity(name)) {                                                   \
+        recordCall<glrecorder::GlFunction::name, glrecorder::api::name>(GLRECORDER_ARGUMENTS_##arity); \
+    }
+
 extern "C" {
-
-void glBegin(GLenum mode) { emit(GlFunction::glBegin, {double(mode)}); }
-void glEnd(void) { emit(GlFunction::glEnd, {}); }
-
-void glVertex3f(GLfloat x, GLfloat y, GLfloat z) { emit(GlFunction::glVertex3f, {x, y, z}); }
-void glVertex3d(GLdouble x, GLdouble y, GLdouble z) { emit(GlFunction::glVertex3d, {x, y, z}); }
-void glVertex4fv(const GLfloat* v) { emit(GlFunction::glVertex4fv, {v[0], v[1], v[2], v[3]}); }
-void glNormal3f(GLfloat x, GLfloat y, GLfloat z) { emit(GlFunction::glNormal3f, {x, y, z}); }
-void glColor3f(GLfloat r, GLfloat g, GLfloat b) { emit(GlFunction::glColor3f, {r, g, b}); }
-
-void glPushMatrix(void) { emit(GlFunction::glPushMatrix, {}); }
-void glPopMatrix(void) { emit(GlFunction::glPopMatrix, {}); }
-void glLoadIdentity(void) { emit(GlFunction::glLoadIdentity, {}); }
-void glMatrixMode(GLenum mode) { emit(GlFunction::glMatrixMode, {double(mode)}); }
-void glTranslatef(GLfloat x, GLfloat y, GLfloat z) { emit(GlFunction::glTranslatef, {x, y, z}); }
-void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) { emit(GlFunction::glRotatef, {angle, x, y, z}); }
-void glScalef(GLfloat x, GLfloat y, GLfloat z) { emit(GlFunction::glScalef, {x, y, z}); }
-
-void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
-    emit(GlFunction::glViewport, {double(x), double(y), double(width), double(height)});
-}
-void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) { emit(GlFunction::glClearColor, {r, g, b, a}); }
-void glClear(GLbitfield mask) { emit(GlFunction::glClear, {double(mask)}); }
-
-void glLightfv(GLenum light, GLenum pname, const GLfloat* params) {
-    double values[glrecorder::kMaxArguments] = {double(light), double(pname)};
-    const int count = glrecorder::lightValueCount(pname);
-    for (int i = 0; i < count; ++i) values[2 + i] = params[i];
-    glrecorder::record(GlFunction::glLightfv, 2 + count, values);
-}
-void glColorMaterial(GLenum face, GLenum mode) { emit(GlFunction::glColorMaterial, {double(face), double(mode)}); }
-void glEnable(GLenum cap) { emit(GlFunction::glEnable, {double(cap)}); }
-void glDisable(GLenum cap) { emit(GlFunction::glDisable, {double(cap)}); }
-void glPolygonOffset(GLfloat factor, GLfloat units) { emit(GlFunction::glPolygonOffset, {factor, units}); }
-void glFrontFace(GLenum mode) { emit(GlFunction::glFrontFace, {double(mode)}); }
-void glCullFace(GLenum mode) { emit(GlFunction::glCullFace, {double(mode)}); }
-void glShadeModel(GLenum mode) { emit(GlFunction::glShadeModel, {double(mode)}); }
-void glPolygonMode(GLenum face, GLenum mode) { emit(GlFunction::glPolygonMode, {double(face), double(mode)}); }
-void glFlush(void) { emit(GlFunction::glFlush, {}); }
-void glFinish(void) { emit(GlFunction::glFinish, {}); }
-
-void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) {
-    emit(GlFunction::gluPerspective, {fovy, aspect, zNear, zFar});
-}
-void gluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GLdouble centerY, GLdouble centerZ,
-               GLdouble upX, GLdouble upY, GLdouble upZ) {
-    emit(GlFunction::gluLookAt, {eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ});
-}
-
+GLRECORDER_CALLS(GLRECORDER_ENTRY_POINT)
 }  // extern "C"

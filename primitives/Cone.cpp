@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr float kBaseRadius = 0.5f;
-constexpr float kHalfHeight = 0.5f;
-constexpr double kHeight = 1.0;
+// The size in the drawing's float, exact as 0.5 is; the height stays double for the row step.
+constexpr float kBaseRadius = static_cast<float>(Cone::Size::kBaseRadius);
+constexpr float kHalfHeight = static_cast<float>(Cone::Size::kHeight / 2.0);
 constexpr float kNormalLength = 0.1f;
 // The half-angle at the apex, to five decimals: the angle whose tangent is 0.5, base radius
 // over height.
@@ -38,7 +38,8 @@ struct ConeRows {
 };
 
 ConeRows coneRowsFor(int sectors, int rows) {
-    return {rimStepFor(sectors), quotientInDouble(kHeight, rows), quotientInDouble(kBaseRadius, rows), sideSlope()};
+    return {rimStepFor(sectors), quotientInDouble(Cone::Size::kHeight, rows), quotientInDouble(kBaseRadius, rows),
+            sideSlope()};
 }
 
 // A body rim point and its unit normal, which leans outward by the row's slope term.

@@ -5,6 +5,12 @@
 // m_segmentsX cells around the axis, m_segmentsY rows from the base up to the apex.
 class Cone final : public Shape {
 public:
+    // Its dimensions, read by the drawing (in float) and by the exact surface (IdealSurface.cpp).
+    struct Size {
+        static constexpr double kBaseRadius = 0.5;
+        static constexpr double kHeight = 1.0;
+    };
+
     OBJ_TYPE getType() override { return SHAPE_CONE; }
     void draw() override;
     void drawNormal() override;

@@ -4,6 +4,10 @@
 
 namespace {
 
+// The size in the drawing's float, exact as 1 and 0.5 are.
+constexpr float kEdge = static_cast<float>(Cube::Size::kEdge);
+constexpr float kHalfEdge = static_cast<float>(Cube::Size::kEdge / 2.0);
+
 struct FacePlacement {
     float translation[3];
     float angle;  // degrees; 0 means the face is not turned
@@ -12,15 +16,14 @@ struct FacePlacement {
 
 // Each placement turns face-space +Z to the face's outward side, then moves the face out.
 constexpr FacePlacement kFaces[] = {
-    {{0.0f, 0.0f, 0.5f}, 0.0f, {0.0f, 0.0f, 0.0f}},     // +Z
-    {{0.5f, 0.0f, 0.0f}, 90.0f, {0.0f, 1.0f, 0.0f}},    // +X
-    {{0.0f, 0.0f, -0.5f}, 180.0f, {0.0f, 1.0f, 0.0f}},  // -Z
-    {{-0.5f, 0.0f, 0.0f}, 270.0f, {0.0f, 1.0f, 0.0f}},  // -X
-    {{0.0f, 0.5f, 0.0f}, 270.0f, {1.0f, 0.0f, 0.0f}},   // +Y
-    {{0.0f, -0.5f, 0.0f}, 90.0f, {1.0f, 0.0f, 0.0f}},   // -Y
+    {{0.0f, 0.0f, kHalfEdge}, 0.0f, {0.0f, 0.0f, 0.0f}},     // +Z
+    {{kHalfEdge, 0.0f, 0.0f}, 90.0f, {0.0f, 1.0f, 0.0f}},    // +X
+    {{0.0f, 0.0f, -kHalfEdge}, 180.0f, {0.0f, 1.0f, 0.0f}},  // -Z
+    {{-kHalfEdge, 0.0f, 0.0f}, 270.0f, {0.0f, 1.0f, 0.0f}},  // -X
+    {{0.0f, kHalfEdge, 0.0f}, 270.0f, {1.0f, 0.0f, 0.0f}},   // +Y
+    {{0.0f, -kHalfEdge, 0.0f}, 90.0f, {1.0f, 0.0f, 0.0f}},   // -Y
 };
 
-constexpr float kHalfEdge = 0.5f;
 constexpr double kNormalLength = 0.1;
 
 template <typename DrawFace>
@@ -41,8 +44,8 @@ template <typename EmitCell>
 void walkFaceCells(EmitCell emitCell) {
     const int columns = Shape::m_segmentsX;
     const int rows = Shape::m_segmentsY;
-    const float cellWidth = 1.0f / static_cast<float>(columns);
-    const float cellHeight = 1.0f / static_cast<float>(rows);
+    const float cellWidth = kEdge / static_cast<float>(columns);
+    const float cellHeight = kEdge / static_cast<float>(rows);
     for (int i = 0; i < columns; ++i) {
         const float x0 = -kHalfEdge + static_cast<float>(i) * cellWidth;
         const float x1 = x0 + cellWidth;

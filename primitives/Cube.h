@@ -6,6 +6,11 @@
 // columns along its x axis and m_segmentsY rows along its y axis, two triangles a cell.
 class Cube final : public Shape {
 public:
+    // Its dimensions, read by the drawing (in float) and by the exact surface (IdealSurface.cpp).
+    struct Size {
+        static constexpr double kEdge = 1.0;
+    };
+
     OBJ_TYPE getType() override { return SHAPE_CUBE; }
     void draw() override;
     void drawNormal() override;

@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr float kRadius = 0.5f;
-constexpr float kHalfHeight = 0.5f;
-constexpr double kHeight = 1.0;
+// The size in the drawing's float, exact as 0.5 is; the height stays double for the row step.
+constexpr float kRadius = static_cast<float>(Cylinder::Size::kRadius);
+constexpr float kHalfHeight = static_cast<float>(Cylinder::Size::kHeight / 2.0);
 constexpr float kCapNormalLength = 0.1f;
 constexpr double kBodyNormalScale = 1.1;  // the body's normal lines end at radius 0.55
 
@@ -31,7 +31,7 @@ void walkBodyCells(Prepare prepare, EmitCell emitCell) {
     const int sectors = Shape::m_segmentsX;
     const int rows = Shape::m_segmentsY;
     const RimStep step = rimStepFor(sectors);
-    const float rowHeight = quotientInDouble(kHeight, rows);
+    const float rowHeight = quotientInDouble(Cylinder::Size::kHeight, rows);
     RimPoint p{kRadius, 0.0f};
     auto preparedP = prepare(p);
     float y = -kHalfHeight;

@@ -5,6 +5,12 @@
 // outside. m_segmentsX sectors around the axis, m_segmentsY body rows; rims by rim stepping.
 class Cylinder final : public Shape {
 public:
+    // Its dimensions, read by the drawing (in float) and by the exact surface (IdealSurface.cpp).
+    struct Size {
+        static constexpr double kRadius = 0.5;
+        static constexpr double kHeight = 1.0;
+    };
+
     OBJ_TYPE getType() override { return SHAPE_CYLINDER; }
     void draw() override;
     void drawNormal() override;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+#include "Cone.h"
+#include "Cube.h"
+#include "Cylinder.h"
+#include "Sphere.h"
+#include "Torus.h"
 
-constexpr double kHalf = 0.5;
-constexpr double kSpineRadius = 0.35;
-constexpr double kTubeRadius = 0.15;
+namespace {
 
 // Distance within a meridian half-plane (radius from the axis, height) to a segment.
 double segmentDistance(glm::dvec2 p, glm::dvec2 a, glm::dvec2 b) {
@@ -19,14 +21,14 @@ double segmentDistance(glm::dvec2 p, glm::dvec2 a, glm::dvec2 b) {
 }  // namespace
 
 double cubeDistance(glm::dvec3 p) {
-    const glm::dvec3 q = glm::abs(p) - glm::dvec3(kHalf);
+    const glm::dvec3 q = glm::abs(p) - glm::dvec3(Cube::Size::kEdge / 2.0);
     const double outside = glm::length(glm::max(q, glm::dvec3(0.0)));
     const double inside = std::min(std::max(q.x, std::max(q.y, q.z)), 0.0);
     return outside + inside;
 }
 
 double cylinderDistance(glm::dvec3 p) {
-    const glm::dvec2 q(std::hypot(p.x, p.z) - kHalf, std::fabs(p.y) - kHalf);
+    const glm::dvec2 q(std::hypot(p.x, p.z) - Cylinder::Size::kRadius, std::fabs(p.y) - Cylinder::Size::kHeight / 2.0);
     const double outside = glm::length(glm::max(q, glm::dvec2(0.0)));
     const double inside = std::min(std::max(q.x, q.y), 0.0);
     return outside + inside;
@@ -35,19 +37,22 @@ double cylinderDistance(glm::dvec3 p) {
 // The profile of the cone in its meridian half-plane is the base from the axis out to the rim
 // and the slant from the rim up to the apex; the axis itself lies inside the solid.
 double coneDistance(glm::dvec3 p) {
+    constexpr double kBaseRadius = Cone::Size::kBaseRadius;
+    constexpr double kHalfHeight = Cone::Size::kHeight / 2.0;
+    constexpr double kSlope = kBaseRadius / Cone::Size::kHeight;  // the radius lost for each unit up
     const glm::dvec2 meridian(std::hypot(p.x, p.z), p.y);
-    const glm::dvec2 axisFoot(0.0, -kHalf);
-    const glm::dvec2 rim(kHalf, -kHalf);
-    const glm::dvec2 apex(0.0, kHalf);
+    const glm::dvec2 axisFoot(0.0, -kHalfHeight);
+    const glm::dvec2 rim(kBaseRadius, -kHalfHeight);
+    const glm::dvec2 apex(0.0, kHalfHeight);
     const double distance = std::min(segmentDistance(meridian, axisFoot, rim), segmentDistance(meridian, rim, apex));
-    // inside: above the base and below the slant, whose radius shrinks by 0.5 for each unit up
-    const bool inside = meridian.y > -kHalf && meridian.x < kHalf * (kHalf - meridian.y);
+    // inside: above the base and below the slant
+    const bool inside = meridian.y > -kHalfHeight && meridian.x < kSlope * (kHalfHeight - meridian.y);
     return inside ? -distance : distance;
 }
 
-double sphereDistance(glm::dvec3 p) { return glm::length(p) - kHalf; }
+double sphereDistance(glm::dvec3 p) { return glm::length(p) - Sphere::Size::kRadius; }
 
 double torusDistance(glm::dvec3 p) {
-    const double fromSpine = std::hypot(std::hypot(p.x, p.y) - kSpineRadius, p.z);
-    return fromSpine - kTubeRadius;
+    const double fromSpine = std::hypot(std::hypot(p.x, p.y) - Torus::Size::kSpineRadius, p.z);
+    return fromSpine - Torus::Size::kTubeRadius;
 }

@@ -7,6 +7,7 @@
 // `gaveron-mesh list` the scripts') is read from here.
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 #include <glm/glm.hpp>
@@ -79,6 +80,27 @@ inline constexpr PrimitiveKind kPrimitiveKinds[] = {
     {SHAPE_SPHERE, "sphere", "Sphere", {2, 0, 6, 0, 1}, sphereDistance, sphereIn},
     {SHAPE_TORUS, "torus", "Special", {2, 0, 6, 0, 1}, torusDistance, torusIn},
 };
+
+// Every OBJ_TYPE has its row, and the rows follow OBJ_TYPE's order. The switch names each type and
+// has no default, so a new OBJ_TYPE is a build error here until it is named, and then until it
+// has its row; the walk goes on while the values 0, 1, 2, ... are named types.
+constexpr bool everyTypeHasItsRow() {
+    const std::size_t rows = std::size(kPrimitiveKinds);
+    for (std::size_t value = 0;; ++value) {
+        const auto type = static_cast<OBJ_TYPE>(value);
+        switch (type) {
+            case SHAPE_CUBE:
+            case SHAPE_CYLINDER:
+            case SHAPE_CONE:
+            case SHAPE_SPHERE:
+            case SHAPE_TORUS:
+                if (value >= rows || kPrimitiveKinds[value].type != type) return false;
+                continue;
+        }
+        return value == rows;  // past the last type: no row left over
+    }
+}
+static_assert(everyTypeHasItsRow(), "one row of kPrimitiveKinds for each OBJ_TYPE, in OBJ_TYPE's order");
 
 // nullptr when no primitive has that name (or label, or type).
 const PrimitiveKind* primitiveKindNamed(std::string_view name);

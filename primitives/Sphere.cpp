@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr float kRadius = 0.5f;
-constexpr double kNormalLineScale = 1.1;  // normal lines end at radius 0.55
+constexpr float kRadius = static_cast<float>(Sphere::Size::kRadius);  // exact as 0.5 is
+constexpr double kNormalLineScale = 1.1;                              // normal lines end at radius 0.55
 
 // One latitude's circle: its radius about the axis and its height.
 struct LatitudeRing {

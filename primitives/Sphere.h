@@ -6,6 +6,11 @@
 // vertex of their own: the rows next to them end a hair off the axis.
 class Sphere final : public Shape {
 public:
+    // Its dimensions, read by the drawing (in float) and by the exact surface (IdealSurface.cpp).
+    struct Size {
+        static constexpr double kRadius = 0.5;
+    };
+
     OBJ_TYPE getType() override { return SHAPE_SPHERE; }
     void draw() override;
     void drawNormal() override;

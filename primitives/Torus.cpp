@@ -11,8 +11,10 @@
 
 namespace {
 
-constexpr float kTubeRadius = 0.15f;
-constexpr float kOuterRadius = 0.5f;
+// The radii in the drawing's float: 0.15f is the float nearest 0.15, the spine radius is taken
+// as their difference in float.
+constexpr float kTubeRadius = static_cast<float>(Torus::Size::kTubeRadius);
+constexpr float kOuterRadius = static_cast<float>(Torus::Size::kOuterRadius);
 constexpr float kNormalLength = 0.1f;
 
 // The tube's cross-section point at tube angle theta, before it is placed on the ring.

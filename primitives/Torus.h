@@ -6,6 +6,13 @@
 // seen from outside. m_segmentsX cuts the tube's cross-section, m_segmentsY the ring.
 class Torus final : public Shape {
 public:
+    // Its dimensions, read by the drawing (in float) and by the exact surface (IdealSurface.cpp).
+    struct Size {
+        static constexpr double kOuterRadius = 0.5;
+        static constexpr double kTubeRadius = 0.15;
+        static constexpr double kSpineRadius = kOuterRadius - kTubeRadius;  // 0.35 exactly
+    };
+
     OBJ_TYPE getType() override { return SHAPE_TORUS; }
     void draw() override;
     void drawNormal() override;

@@ -34,16 +34,19 @@ std::string facingCaption(std::size_t) {
            ": on a closed surface a patch of " + kBackFaceColour.name + " is a facet wound the wrong way.";
 }
 
-}  // namespace
-
-const Colouring kColourings[2] = {
+const Colouring kRows[] = {
     {"order",
      orderMeaning,
      orderCaption,
      {kNeedsTheFilledPass, {&FrameSettings::smooth, true, "--smooth", "--color-by order draws every triangle flat"}},
+     true,
      drawOrderColours},
-    {"facing", facingMeaning, facingCaption, {kNeedsTheFilledPass, {}}, drawFacingColours},
+    {"facing", facingMeaning, facingCaption, {kNeedsTheFilledPass, {}}, false, drawFacingColours},
 };
+
+}  // namespace
+
+const ColouringTable kColourings = {kRows, std::size(kRows)};
 
 const Colouring* colouringNamed(const std::string& word) {
     for (const Colouring& colouring : kColourings) {

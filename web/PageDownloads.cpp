@@ -1,14 +1,18 @@
 // The page's downloads of what it shows: the selected primitive at the panel's counts as
-// gaveron-mesh writes it, by the same writers compiled in. A file is handed to the page's
+// gaveron-mesh writes it, in every format of the export library's table, by the same writers
+// compiled in. A file is handed to the page's
 // script in pieces as the writer's buffer fills, so the wasm's memory holds no whole file; the
-// script makes the pieces into one Blob. The picture (PNG) is the script's, read off the canvas.
-#define _GNU_SOURCE 1  // fopencookie
+// script makes the pieces into one Blob. A package format's parts (3MF's) are handed over the
+// same way, a part at a time, and the script zips them with its zip library (JSZip): the parts are
+// the command's, the archive around them the library's. The picture (PNG) is the script's, read
+// off the canvas.
 #include <emscripten/emscripten.h>
 
-#include <cstdio>
+#include <cstdio>  // fopencookie: em++, as g++, defines _GNU_SOURCE for C++
 #include <string>
 
 #include "Formats.h"
+#include "PackageParts.h"
 #include "PageCanvas.h"
 #include "PrimitiveCatalog.h"
 
@@ -16,27 +20,15 @@
 EM_JS(void, gaveron_download_piece, (const char* bytes, int size),
       { Module.downloadPieces.push(HEAPU8.slice(bytes, bytes + size)); });
 
+// Starts a part of the package the script is collecting, named name; its bytes follow as pieces.
+EM_JS(void, gaveron_download_part, (const char* name),
+      { Module.downloadParts.push({name : UTF8ToString(name), pieces : []}); });
+
+// Appends size bytes at bytes to the part started last.
+EM_JS(void, gaveron_download_part_piece, (const char* bytes, int size),
+      { Module.downloadParts[Module.downloadParts.length - 1].pieces.push(HEAPU8.slice(bytes, bytes + size)); });
+
 namespace {
-
-// A format's writer over the shown primitive; withNormalLines is "Show Normal", and only the
-// formats that hold lines (OBJ's l elements, glTF's LINES primitive) add them, as
-// `gaveron-mesh obj|gltf --normals` does.
-using PageWriter = std::string (*)(const MeshSource& source, bool withNormalLines, OutputBuffer& out);
-
-struct DownloadFormat {
-    const char* extension;  // the file's, and the button's label in capitals
-    const char* mediaType;
-    PageWriter write;
-};
-
-constexpr DownloadFormat kFormats[] = {
-    {"obj", "model/obj", [](const MeshSource& s, bool lines, OutputBuffer& out) { return writeObj(s, lines, out); }},
-    {"stl", "model/stl", [](const MeshSource& s, bool, OutputBuffer& out) { return writeStl(s, out); }},
-    {"glb", "model/gltf-binary",
-     [](const MeshSource& s, bool lines, OutputBuffer& out) { return writeGltf(s, lines, out); }},
-    {"ply", "application/octet-stream", [](const MeshSource& s, bool, OutputBuffer& out) { return writePly(s, out); }},
-};
-constexpr int kFormatCount = static_cast<int>(sizeof kFormats / sizeof kFormats[0]);
 
 ssize_t handOn(void*, const char* bytes, size_t size) {
     gaveron_download_piece(bytes, static_cast<int>(size));
@@ -45,14 +37,27 @@ ssize_t handOn(void*, const char* bytes, size_t size) {
 
 }  // namespace
 
+// The page's package: its parts handed to the script, a piece at a time, for its zip library;
+// nothing goes to out.
+std::string writePackage(const std::vector<PackagePart*>& parts, OutputBuffer& /*out*/) {
+    std::string piece;
+    for (PackagePart* part : parts) {
+        gaveron_download_part(part->name());
+        part->start();
+        while (part->next(piece)) gaveron_download_part_piece(piece.data(), static_cast<int>(piece.size()));
+    }
+    return "";
+}
+
 extern "C" {
 
-// The formats, one a line: "EXTENSION MEDIA-TYPE", in the order gaveron_download numbers them.
+// The formats, one a line: "EXTENSION MEDIA-TYPE COMMAND", in the order gaveron_download numbers
+// them; COMMAND is gaveron-mesh's that writes the same file.
 EMSCRIPTEN_KEEPALIVE const char* gaveron_download_formats() {
     static const std::string text = [] {
         std::string lines;
-        for (const DownloadFormat& format : kFormats)
-            lines += std::string(format.extension) + " " + format.mediaType + "\n";
+        for (const MeshFormat& format : kMeshFormats)
+            lines += std::string(format.extension) + " " + format.mediaType + " " + format.name + "\n";
         return lines;
     }();
     return text.c_str();
@@ -67,10 +72,12 @@ EMSCRIPTEN_KEEPALIVE const char* gaveron_download_name() {
     return text;
 }
 
-// Writes the shown primitive in the format at that place into Module.downloadPieces: 1 when
-// written, 0 when the writer refused (its reason on standard error) or there is no such format.
+// Writes the shown primitive in the format at that place into Module.downloadPieces, with the
+// normal lines while "Show Normal" is on (in the formats that keep them, as `gaveron-mesh obj|gltf
+// --normals` adds them): 1 when written, 0 when the writer refused (its reason on standard error)
+// or there is no such format.
 EMSCRIPTEN_KEEPALIVE int gaveron_download(int index) {
-    if (index < 0 || index >= kFormatCount) return 0;
+    if (index < 0 || static_cast<std::size_t>(index) >= kMeshFormats.size()) return 0;
     PageCanvas& canvas = pageCanvas();
     const PrimitiveKind& kind = *primitiveKindOf(canvas.shapeType());
     const ShapeSource source(kind.in(canvas.primitives()), kind, canvas.segmentsX, canvas.segmentsY);
@@ -80,7 +87,10 @@ EMSCRIPTEN_KEEPALIVE int gaveron_download(int index) {
     bool written = false;
     {
         OutputBuffer out(pieces);
-        error = kFormats[index].write(source, canvas.settings.normals, out);
+        ExportOptions options;
+        options.normalLines = canvas.settings.normals;
+        WeldOutcome weld;
+        error = kMeshFormats.rows[index].write(source, options, out, weld);
         written = out.flush();
     }
     std::fclose(pieces);

@@ -54,6 +54,7 @@ for command in $commands; do
     stl) made="binary STL" ;;
     gltf) made="binary glTF 2.0" ;;
     ply) made="binary PLY" ;;
+    3mf) made="3MF for slicers" ;;
     stats) made="figures about the tessellation" ;;
     render) made="picture as PNG" ;;
     list) continue ;; # the shapes' names, checked below
@@ -132,7 +133,7 @@ done
 for library in libOSMesa.so.8 libGLU.so.1; do
   grep -q "$library" "$root/usr/bin/gaveron-mesh" || fail "gaveron-mesh does not load $library"
 done
-for package in libfltk1.3 libfltk-gl1.3 libglu1-mesa libosmesa6 libpng16-16 libstdc++6 libc6; do
+for package in libfltk1.3 libfltk-gl1.3 libglu1-mesa libosmesa6 libpng16-16 libzip4 libstdc++6 libc6; do
   case " $depends," in *" $package "* | *" $package,"*) ;; *) fail "Depends lacks $package" ;; esac
 done
 

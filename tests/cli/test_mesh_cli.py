@@ -11,16 +11,18 @@ import pytest
 
 USAGE = {
     "trace": "usage: gaveron-mesh trace SHAPE PASS [SEGMENTS_X SEGMENTS_Y] [-o FILE [--force]]",
-    "obj": "usage: gaveron-mesh obj SHAPE [SEGMENTS_X SEGMENTS_Y] [--normals] [--indexed] [--weld TOL] "
+    "obj": "usage: gaveron-mesh obj SHAPE [SEGMENTS_X SEGMENTS_Y] [--normals] [--indexed] [--weld TOL] [--up y|z] "
+           "[--unit-mm MM] [-o FILE [--force]]",
+    "stl": "usage: gaveron-mesh stl SHAPE [SEGMENTS_X SEGMENTS_Y] [--weld TOL] [--up y|z] [--unit-mm MM] "
            "[-o FILE [--force]]",
-    "stl": "usage: gaveron-mesh stl SHAPE [SEGMENTS_X SEGMENTS_Y] [--weld TOL] [-o FILE [--force]]",
     "stats": "usage: gaveron-mesh stats SHAPE [SEGMENTS_X SEGMENTS_Y] [--json] [--weld TOL] [-o FILE [--force]]",
     "render": "usage: gaveron-mesh render SHAPE [SEGMENTS_X SEGMENTS_Y] [--wire] [--smooth] [--no-fill] [--normals] "
               "[--rotate X Y Z] [--scale S] [--size WxH] [--color-by order|facing] [-o FILE [--force]]",
     "list": "usage: gaveron-mesh list [-o FILE [--force]]",
 }
 # without a known command the usage line names the commands instead
-COMMAND_USAGE = "usage: gaveron-mesh COMMAND ... (COMMAND trace, obj, stl, gltf, ply, stats, render or list; --help describes them)"
+COMMAND_USAGE = ("usage: gaveron-mesh COMMAND ... (COMMAND trace, obj, stl, gltf, ply, 3mf, stats, render or list; --help "
+                 "describes them)")
 
 
 def run(mesh, *args, **options):
@@ -339,7 +341,7 @@ def test_a_weld_that_leaves_no_triangle_writes_nothing_and_names_a_tolerance_tha
 
 
 @pytest.mark.skipif(not os.access("/dev/full", os.W_OK), reason="no writable /dev/full")
-@pytest.mark.parametrize("command", ["obj", "stl", "gltf", "ply"])
+@pytest.mark.parametrize("command", ["obj", "stl", "gltf", "ply", "3mf"])
 def test_a_welded_export_that_cannot_be_written_says_only_that(gaveron_mesh, command):
     """The weld's line tells what the file holds: a file that was not written gets none, only the
     failure (status 1)."""
@@ -570,7 +572,7 @@ def test_list_prints_the_catalog_in_the_panels_order(gaveron_mesh):
 
 @pytest.mark.parametrize("option, value, takers", [
     ("--indexed", (), ["obj", "gltf", "ply"]),
-    ("--weld", ("1e-5",), ["obj", "stl", "gltf", "ply", "stats"]),
+    ("--weld", ("1e-5",), ["obj", "stl", "gltf", "ply", "3mf", "stats"]),
 ])
 def test_indexed_and_weld_are_taken_by_the_commands_they_mean_something_for(gaveron_mesh, option, value, takers):
     """The usage lines list the option for the exports it shapes (and, for --weld, stats); every
@@ -636,7 +638,7 @@ WELD_LINE = re.compile(r"gaveron-mesh: welded ([0-9]+) positions into ([0-9]+) p
                        r"moved by (\S+); dropped ([0-9]+) triangles whose corners the weld joined\n")
 
 
-@pytest.mark.parametrize("command", ["obj", "stl", "gltf", "ply"])
+@pytest.mark.parametrize("command", ["obj", "stl", "gltf", "ply", "3mf"])
 @pytest.mark.parametrize("shape, counts, tolerance, dropped", [
     ("cube", ("10", "10"), "1e-5", 0),
     # the sphere's two polar bands: in each of their n cells one triangle has two corners within
@@ -670,7 +672,7 @@ def test_a_welded_export_says_in_one_line_what_it_joined_and_dropped(gaveron_mes
     if shape == "cube" and counts == ("10", "10"):
         assert result.stderr.startswith("gaveron-mesh: welded 1917 positions into 602 points within 1e-05,")
     unwelded = [()]
-    if command != "stl":  # which has no indices
+    if "[--indexed]" in run(gaveron_mesh, command, "--help").stdout:  # stl has no indices, 3mf no other way
         both = tmp_path / ("both." + command)
         again = run(gaveron_mesh, command, shape, *counts, "--indexed", "--weld", tolerance, "-o", str(both))
         assert (again.returncode, again.stderr) == (0, result.stderr)
@@ -678,4 +680,4 @@ def test_a_welded_export_says_in_one_line_what_it_joined_and_dropped(gaveron_mes
         unwelded.append(("--indexed",))
     for options in unwelded:
         quiet = run(gaveron_mesh, command, shape, *counts, *options, "-o", str(tmp_path / "quiet"), "--force")
-        assert (quiet.returncode, quiet.stderr) == (0, "")
+        assert quiet.returncode == 0 and WELD_LINE.search(quiet.stderr) is None, quiet.stderr

@@ -9,7 +9,8 @@
 
 #include "BufferedBytes.h"
 #include "DrawnShape.h"
-#include "Formats.h"
+#include "FormatRows.h"
+#include "FormatWriters.h"
 #include "PrimitiveNames.h"
 
 using testsupport::drawnCopyOf;
@@ -94,7 +95,7 @@ TEST(GltfExport, TheBinaryChunkHoldsEveryCornerAsSentAndTheJsonItsExactBounds) {
         const DrawnShape mesh = drawnCopyOf(kind.in(all), 5, 4);  // what it sends, read back
         const ShapeSource source(kind.in(all), kind, 5, 4);
         const testsupport::Written written = writtenBytes(
-            [&](OutputBuffer& out) { return writeGltf(source, true, out).empty(); });
+            [&](OutputBuffer& out) { return testsupport::writeFormat("gltf", source, out, true).empty(); });
         ASSERT_TRUE(written.ok);
         const Glb glb = readGlb(written.bytes);
         const std::size_t corners = mesh.corners.size();
@@ -156,7 +157,7 @@ TEST(GltfExport, NothingDrawnGivesAnEmptySceneAndNoBuffer) {
     PrimitiveSet all;
     const ShapeSource source(all.sphere, *primitiveKindOf(SHAPE_SPHERE), 0, 0);
     const testsupport::Written written = writtenBytes(
-        [&](OutputBuffer& out) { return writeGltf(source, true, out).empty(); });
+        [&](OutputBuffer& out) { return testsupport::writeFormat("gltf", source, out, true).empty(); });
     ASSERT_TRUE(written.ok);
     const Glb glb = readGlb(written.bytes);
     EXPECT_TRUE(glb.bin.empty());
@@ -172,7 +173,7 @@ TEST(PlyExport, HeaderCountsThenEveryCornerAsSentThenOneFaceATriangle) {
         const DrawnShape mesh = drawnCopyOf(kind.in(all), 4, 3);  // what it sends, read back
         const ShapeSource source(kind.in(all), kind, 4, 3);
         const testsupport::Written written = writtenBytes(
-            [&](OutputBuffer& out) { return writePly(source, out).empty(); });
+            [&](OutputBuffer& out) { return testsupport::writeFormat("ply", source, out).empty(); });
         ASSERT_TRUE(written.ok);
         const std::size_t corners = mesh.corners.size();
         const std::string header = "ply\nformat binary_little_endian 1.0\ncomment gaveron-mesh ply " +

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BufferedBytes.h"
+#include "FormatRows.h"
 #include "Formats.h"
 #include "PrimitiveNames.h"
 #include "RecordedCalls.h"
@@ -101,8 +102,9 @@ TEST(ObjExport, SphereVerticesAndNormalsReadBackAsTheExactValuesSent) {
     PrimitiveSet all;
     all.sphere.setSegments(7, 5);
     const RawStream raw = rawStream([&] { all.sphere.draw(); });
-    const ParsedObj obj = parseObj(
-        written([&](OutputBuffer& out) { return writeObj(sourceOf(all, SHAPE_SPHERE, 7, 5), false, out); }));
+    const ParsedObj obj = parseObj(written([&](OutputBuffer& out) {
+        return testsupport::writeFormat("obj", sourceOf(all, SHAPE_SPHERE, 7, 5), out, false);
+    }));
     ASSERT_EQ(obj.v.size(), raw.vertices.size());
     ASSERT_EQ(obj.vn.size(), raw.normals.size());
     for (std::size_t i = 0; i < raw.vertices.size(); ++i) {
@@ -122,8 +124,9 @@ TEST(ObjExport, TorusIsInModelSpaceWithItsQuarterTurnAppliedExactly) {
     all.torus.setSegments(4, 6);
     // the own frame, as drawBody sends it without the turn that draw() wraps around it
     const RawStream own = rawStream([&] { all.torus.drawBody(); });
-    const ParsedObj obj = parseObj(
-        written([&](OutputBuffer& out) { return writeObj(sourceOf(all, SHAPE_TORUS, 4, 6), false, out); }));
+    const ParsedObj obj = parseObj(written([&](OutputBuffer& out) {
+        return testsupport::writeFormat("obj", sourceOf(all, SHAPE_TORUS, 4, 6), out, false);
+    }));
     ASSERT_EQ(obj.v.size(), own.vertices.size());
     for (std::size_t i = 0; i < own.vertices.size(); ++i) {
         SCOPED_TRACE(i);
@@ -138,8 +141,9 @@ TEST(ObjExport, CubeFacesArePlacedAndTheirFirstFaceKeepsItsFloats) {
     PrimitiveSet all;
     all.cube.setSegments(3, 2);
     const RawStream face = rawStream([&] { all.cube.drawCubeFace(); });
-    const ParsedObj obj = parseObj(
-        written([&](OutputBuffer& out) { return writeObj(sourceOf(all, SHAPE_CUBE, 3, 2), false, out); }));
+    const ParsedObj obj = parseObj(written([&](OutputBuffer& out) {
+        return testsupport::writeFormat("obj", sourceOf(all, SHAPE_CUBE, 3, 2), out, false);
+    }));
     ASSERT_EQ(obj.v.size(), 6 * face.vertices.size());
     // the +Z face is only moved out by 0.5, which is exact
     for (std::size_t i = 0; i < face.vertices.size(); ++i) {
@@ -164,8 +168,9 @@ TEST(ObjExport, NormalLinesFollowTheTrianglesAsLineElements) {
     const std::size_t lineCount = glrecorder::segmentsOf(glrecorder::sentGeometryOf([&] {
                                       all.cylinder.drawNormal();
                                   })).size();
-    const ParsedObj obj = parseObj(
-        written([&](OutputBuffer& out) { return writeObj(sourceOf(all, SHAPE_CYLINDER, 5, 2), true, out); }));
+    const ParsedObj obj = parseObj(written([&](OutputBuffer& out) {
+        return testsupport::writeFormat("obj", sourceOf(all, SHAPE_CYLINDER, 5, 2), out, true);
+    }));
     ASSERT_EQ(obj.v.size(), surface + 2 * lineCount);
     ASSERT_EQ(obj.lines.size(), lineCount);
     ASSERT_EQ(lineCount, 3u * 5 + 6u * 5 * 2 + 3u * 5);  // three a fan triangle, six a body cell
@@ -184,8 +189,9 @@ TEST(ObjExport, NormalLinesFollowTheTrianglesAsLineElements) {
 
 TEST(ObjExport, EmptyCountsGiveAWellFormedEmptyObject) {
     PrimitiveSet all;
-    const ParsedObj obj = parseObj(
-        written([&](OutputBuffer& out) { return writeObj(sourceOf(all, SHAPE_SPHERE, 0, 0), true, out); }));
+    const ParsedObj obj = parseObj(written([&](OutputBuffer& out) {
+        return testsupport::writeFormat("obj", sourceOf(all, SHAPE_SPHERE, 0, 0), out, true);
+    }));
     EXPECT_TRUE(obj.v.empty());
     EXPECT_TRUE(obj.faces.empty());
     EXPECT_TRUE(obj.lines.empty());
@@ -200,7 +206,7 @@ TEST(StlExport, BinaryLayoutHoldsEveryTriangleInFloatWithItsFacetNormal) {
         const glrecorder::SentGeometry surface = glrecorder::sentGeometryOf([&] { shape.draw(); });
         const std::vector<glrecorder::Triangle> triangles = glrecorder::trianglesOf(surface);
         const std::string bytes = written(
-            [&](OutputBuffer& out) { return writeStl(sourceOf(all, kind.type, 6, 5), out); });
+            [&](OutputBuffer& out) { return testsupport::writeFormat("stl", sourceOf(all, kind.type, 6, 5), out); });
         ASSERT_EQ(bytes.size(), 84 + 50 * triangles.size());
         EXPECT_NE(bytes.compare(0, 5, "solid"), 0);  // readers would take it for the text form
         auto word = [&](std::size_t at) {

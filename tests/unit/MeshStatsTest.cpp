@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "DrawnShape.h"
-#include "Formats.h"
+#include "MeshSource.h"
 #include "PrimitiveNames.h"
 #include "Statistics.h"
 

@@ -11,6 +11,7 @@
 #include "FormatParts.h"
 #include "Formats.h"
 #include "RecordedCalls.h"
+#include "TraceWriter.h"
 
 using testsupport::writtenBytes;
 
@@ -25,20 +26,28 @@ std::string caseName(const PrimitiveKind& kind, Counts counts) {
     return std::string(kind.name) + " " + std::to_string(counts.x) + " " + std::to_string(counts.y);
 }
 
-// Each export over a source, by the name of its command: "" when written, else why not.
+// Each row of the table, plain and, where it keeps them, with the normal lines.
 struct Export {
-    const char* name;
-    std::string (*write)(const MeshSource& source, OutputBuffer& out);
+    std::string name;  // as its command line: "obj --normals"
+    const MeshFormat* format;
+    bool normalLines;
+
+    std::string write(const MeshSource& source, OutputBuffer& out) const {
+        ExportOptions options;
+        options.normalLines = normalLines;
+        WeldOutcome weld;
+        return format->write(source, options, out, weld);
+    }
 };
 
-const Export kExports[] = {
-    {"obj", [](const MeshSource& s, OutputBuffer& out) { return writeObj(s, false, out); }},
-    {"obj --normals", [](const MeshSource& s, OutputBuffer& out) { return writeObj(s, true, out); }},
-    {"stl", [](const MeshSource& s, OutputBuffer& out) { return writeStl(s, out); }},
-    {"gltf", [](const MeshSource& s, OutputBuffer& out) { return writeGltf(s, false, out); }},
-    {"gltf --normals", [](const MeshSource& s, OutputBuffer& out) { return writeGltf(s, true, out); }},
-    {"ply", [](const MeshSource& s, OutputBuffer& out) { return writePly(s, out); }},
-};
+std::vector<Export> everyExport() {
+    std::vector<Export> exports;
+    for (const MeshFormat& format : kMeshFormats) {
+        exports.push_back({format.name, &format, false});
+        if (format.normalLines) exports.push_back({std::string(format.name) + " --normals", &format, true});
+    }
+    return exports;
+}
 
 // Sends one triangle more every time it is asked for its triangles, and one line more for its
 // lines: a primitive that would not draw the same twice.
@@ -76,7 +85,7 @@ TEST(StreamedExport, EveryFileEqualsTheOneOfItsStreamReadBackWholeAndDrawnAgain)
             testsupport::DrawnShape drawn = testsupport::drawnCopyOf(kind.in(all), c.x, c.y);
             const ShapeSource captured(drawn, kind, c.x, c.y);
             const ShapeSource streamed(kind.in(all), kind, c.x, c.y);
-            for (const Export& format : kExports) {
+            for (const Export& format : everyExport()) {
                 SCOPED_TRACE(format.name);
                 const testsupport::Written whole = writtenBytes(
                     [&](OutputBuffer& out) { return format.write(captured, out).empty(); });
@@ -96,17 +105,12 @@ TEST(StreamedExport, TraceEqualsTheRecordedCallsLineForLine) {
     PrimitiveSet all;
     for (const PrimitiveKind& kind : kPrimitiveKinds) {
         for (const Counts c : counts) {
-            for (const DrawingPass pass : {DrawingPass::Surface, DrawingPass::NormalLines}) {
-                SCOPED_TRACE(caseName(kind, c) + (pass == DrawingPass::Surface ? " draw" : " normals"));
+            for (const glrecorder::Pass pass : {glrecorder::Pass::Surface, glrecorder::Pass::NormalLines}) {
+                SCOPED_TRACE(caseName(kind, c) + (pass == glrecorder::Pass::Surface ? " draw" : " normals"));
                 Shape& shape = kind.in(all);
                 shape.setSegments(c.x, c.y);
-                const std::vector<std::string> recorded = testsupport::recordLines([&] {
-                    if (pass == DrawingPass::Surface) {
-                        shape.draw();
-                    } else {
-                        shape.drawNormal();
-                    }
-                });
+                const std::vector<std::string> recorded = testsupport::recordLines(
+                    [&] { glrecorder::drawPass(shape, pass); });
                 std::string expected;
                 for (const std::string& line : recorded) expected += line + "\n";
                 const testsupport::Written streamed = writtenBytes(
@@ -140,8 +144,10 @@ TEST(CountingPass, AgreesWithTheClosedFormCounts) {
 }
 
 TEST(StreamedExport, ASourceThatChangesBetweenPassesFailsTheExportSayingWhat) {
-    for (const Export& format : kExports) {
+    for (const Export& format : everyExport()) {
         SCOPED_TRACE(format.name);
+        // an indexed file goes over the triangles once, to number them: no pass to differ from
+        if (format.format->indices == FormatIndices::Always) continue;
         const ChangingSource changing;  // one triangle when counted, two when first written
         std::string error;
         writtenBytes([&](OutputBuffer& out) {

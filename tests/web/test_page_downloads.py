@@ -1,22 +1,25 @@
-"""The page's downloads: OBJ, STL, GLB and PLY of the shown primitive are byte for byte what
-`gaveron-mesh obj|stl|gltf|ply SHAPE X Y` writes, with `--normals` for OBJ and glTF while "Show
-Normal" is on; the PNG is the canvas's picture. The files come through the download buttons
-into a folder Chromium is told to save to, and, for a table of settings, as the Blob the page
-makes for the button."""
+"""The page's downloads: a file in each format of the export library's table, of the shown
+primitive, byte for byte what the format's command `gaveron-mesh COMMAND SHAPE X Y` writes, with
+`--normals` where the command takes it while "Show Normal" is on; a package (3MF, a zip archive)
+holds the command's parts in its order, each byte for byte (3D/3dmodel.model among them), in an
+archive of the page's own zip library; the PNG is the canvas's picture.
+The page lists its formats with the command of each (`Module.downloadFormats`). The files come
+through the download buttons into a folder Chromium is told to save to, and, for a table of
+settings, as the Blob the page makes for the button."""
 
 import base64
+import functools
+import io
 import os
 import struct
 import subprocess
 import time
 import urllib.parse
+import zipfile
 
 import pytest
 from selenium.webdriver.common.by import By
 
-# The page's file formats and gaveron-mesh's command for each.
-COMMANDS = {"obj": "obj", "stl": "stl", "glb": "gltf", "ply": "ply"}
-NORMAL_LINES = {"obj", "glb"}  # the formats that hold lines
 
 # note: the panel's ends (3 and 60, where a cap's last sector closes), the cone's apex with its
 # zero normal (glTF's replaced one), rows with Show Normal and with it off, and rotation and scale,
@@ -65,12 +68,42 @@ Module.downloadFile('png').then(file => createImageBitmap(file.blob)).then(pictu
 """
 
 
-def _expected(gaveron_mesh, extension, setting):
-    command = [gaveron_mesh, COMMANDS[extension], setting["shape"], setting.get("segmentsx", "10"),
-               setting.get("segmentsy", "10")]
-    if extension in NORMAL_LINES and setting.get("show-normal") == "1":
-        command.append("--normals")
-    return subprocess.run(command + ["-o", "-"], stdout=subprocess.PIPE, check=True).stdout
+def _formats(page):
+    """The page's formats, {extension: command}, in the order of its buttons."""
+    formats = page.driver.execute_script("return Module.downloadFormats.map(f => [f.extension, f.command]);")
+    assert formats, "the page lists no format"
+    return dict(formats)
+
+
+def _media_types(page):
+    return page.driver.execute_script("return Module.downloadFormats.map(f => [f.extension, f.mediaType]);")
+
+
+@functools.lru_cache(maxsize=None)
+def _takes_normal_lines(gaveron_mesh, command):
+    help_text = subprocess.run([gaveron_mesh, command, "--help"], stdout=subprocess.PIPE, check=True, text=True).stdout
+    return "--normals" in help_text.split()
+
+
+def _expected(gaveron_mesh, command, setting):
+    words = [gaveron_mesh, command, setting["shape"], setting.get("segmentsx", "10"), setting.get("segmentsy", "10")]
+    if setting.get("show-normal") == "1" and _takes_normal_lines(gaveron_mesh, command):
+        words.append("--normals")
+    return subprocess.run(words + ["-o", "-"], stdout=subprocess.PIPE, check=True).stdout
+
+
+def _difference(got, expected):
+    """None when the page's file is the command's: the same bytes, or for a zip archive the same
+    parts in the same order, each the same bytes; else what differs."""
+    if expected[:4] != b"PK\x03\x04":
+        return None if got == expected else _first_difference(got, expected)
+    theirs, ours = zipfile.ZipFile(io.BytesIO(expected)), zipfile.ZipFile(io.BytesIO(got))
+    if ours.namelist() != theirs.namelist():
+        return "parts %s, gaveron-mesh wrote %s" % (ours.namelist(), theirs.namelist())
+    for part in theirs.namelist():
+        if ours.read(part) != theirs.read(part):
+            return "part %s: %s" % (part, _first_difference(ours.read(part), theirs.read(part)))
+    return None
 
 
 def _first_difference(got, expected):
@@ -87,12 +120,13 @@ def _name(setting):
 @pytest.mark.parametrize("setting", SETTINGS, ids=lambda s: "-".join(v for v in s.values()))
 def test_each_file_is_the_commands_bytes(page, gaveron_mesh, setting):
     page.open(urllib.parse.urlencode(setting))
-    for extension in COMMANDS:
+    for extension, command in _formats(page).items():
         name, media_type, data = page.driver.execute_async_script(_BLOB, extension)
         assert name == _name(setting) + "." + extension, data
         got = base64.b64decode(data)
-        expected = _expected(gaveron_mesh, extension, setting)
-        assert got == expected, "%s of %s: %s" % (extension, setting, _first_difference(got, expected))
+        expected = _expected(gaveron_mesh, command, setting)
+        assert media_type == dict(_media_types(page))[extension]
+        assert _difference(got, expected) is None, "%s of %s: %s" % (extension, setting, _difference(got, expected))
 
 
 def test_the_png_is_the_canvas_picture(page):
@@ -116,7 +150,8 @@ def test_the_buttons_save_the_files(page, gaveron_mesh, tmp_path):
     setting = {"shape": "torus", "segmentsx": "12", "segmentsy": "9", "show-normal": "1"}
     page.open(urllib.parse.urlencode(setting))
     page.driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": str(tmp_path)})
-    for extension in list(COMMANDS) + ["png"]:
+    formats = _formats(page)
+    for extension in list(formats) + ["png"]:
         since = len(page.log_lines())
         page.driver.find_element(By.ID, "download-" + extension).click()
         saved = _wait_for_file(str(tmp_path / (_name(setting) + "." + extension)))
@@ -126,6 +161,6 @@ def test_the_buttons_save_the_files(page, gaveron_mesh, tmp_path):
             assert saved[:8] == b"\x89PNG\r\n\x1a\n"
             assert saved[12:16] == b"IHDR" and struct.unpack(">II", saved[16:24]) == (640, 580)
         else:
-            expected = _expected(gaveron_mesh, extension, setting)
-            assert saved == expected, "%s: %s" % (extension, _first_difference(saved, expected))
-    assert sorted(os.listdir(tmp_path)) == sorted(_name(setting) + "." + e for e in list(COMMANDS) + ["png"])
+            expected = _expected(gaveron_mesh, formats[extension], setting)
+            assert _difference(saved, expected) is None, "%s: %s" % (extension, _difference(saved, expected))
+    assert sorted(os.listdir(tmp_path)) == sorted(_name(setting) + "." + e for e in list(formats) + ["png"])

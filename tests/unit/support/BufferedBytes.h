@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "Formats.h"
+#include "OutputBuffer.h"
 
 namespace testsupport {
 

@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "Formats.h"
+#include "MeshSource.h"
 #include "PointWelding.h"
 
 // Figures that tell whether a tessellation is sound: counts, bounds, degenerate triangles, how

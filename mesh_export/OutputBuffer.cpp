@@ -1,4 +1,4 @@
-#include "Formats.h"
+#include "OutputBuffer.h"
 
 #include <cerrno>
 #include <cstring>

@@ -68,6 +68,11 @@ public:
         return m_blocks[number >> kBlockBits][number & (kBlockSize - 1)];
     }
 
+    // Gives a value another, once the look-up table is dropped: the numbers stay as they were.
+    void change(std::size_t number, const Value& value) {
+        m_blocks[number >> kBlockBits][number & (kBlockSize - 1)] = value;
+    }
+
     // Drops the look-up table, keeping the values.
     void releaseLookUp() {
         std::vector<std::uint32_t>().swap(m_slots);

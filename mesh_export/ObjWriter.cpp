@@ -1,4 +1,4 @@
-#include "Formats.h"
+#include "FormatWriters.h"
 
 #include <charconv>
 #include <cstdint>
@@ -155,9 +155,8 @@ std::string meshTitle(const MeshLabel& label) {
            std::to_string(label.segmentsY) + "\n";
 }
 
-}  // namespace
-
-std::string writeObj(const MeshSource& source, bool withNormalLines, OutputBuffer& out) {
+// Each corner sent its own v and vn line.
+std::string writePerCorner(const MeshSource& source, bool withNormalLines, OutputBuffer& out) {
     const MeshTally tally = countMesh(source, withNormalLines);
     const MeshLabel label = source.label();
     const std::string shape = label.kind.name;
@@ -180,9 +179,9 @@ std::string writeObj(const MeshSource& source, bool withNormalLines, OutputBuffe
     return differ;
 }
 
-std::string writeObj(const MeshSource& source, bool withNormalLines, const VertexSharing& sharing, OutputBuffer& out,
-                     WeldOutcome& weld) {
-    if (sharing.kind == VertexSharing::Kind::PerCorner) return writeObj(source, withNormalLines, out);
+// Each distinct position and normal once, or the welded points.
+std::string writeShared(const PlacedSource& source, bool withNormalLines, const VertexSharing& sharing,
+                        OutputBuffer& out, WeldOutcome& weld) {
     const MeshLabel label = source.label();
     const std::string shape = label.kind.name;
     VectorText text(out);
@@ -224,4 +223,12 @@ std::string writeObj(const MeshSource& source, bool withNormalLines, const Verte
     putIndexedFaces(out, positions, &normals);
     if (!withNormalLines) return "";
     return putNormalLines(out, source, shape, tallyLines(source).lines, positions.vertices() + 1);
+}
+
+}  // namespace
+
+std::string writeObj(const MeshSource& source, const ExportOptions& options, OutputBuffer& out, WeldOutcome& weld) {
+    const PlacedSource placed(source, options.placement);
+    if (options.sharing.kind == VertexSharing::Kind::PerCorner) return writePerCorner(placed, options.normalLines, out);
+    return writeShared(placed, options.normalLines, options.sharing, out, weld);
 }

@@ -34,8 +34,12 @@ void weldMesh(SharedMesh<glm::dvec3>& mesh, double tolerance, WeldOutcome& outco
     outcome.largestMove = welding.largestMove;
 }
 
-SharedMesh<glm::dvec3> weldedMesh(const MeshSource& source, double tolerance, WeldOutcome& outcome) {
-    SharedMesh<glm::dvec3> mesh = indexedMesh<glm::dvec3>(source, Sameness::Numbers, positionOf);
+SharedMesh<glm::dvec3> weldedMesh(const PlacedSource& source, double tolerance, WeldOutcome& outcome) {
+    SharedMesh<glm::dvec3> mesh = indexedMesh<glm::dvec3>(source.model(), Sameness::Numbers, positionOf);
     weldMesh(mesh, tolerance, outcome);
+    if (source.placement().moves()) {
+        for (std::size_t n = 0; n < mesh.values.size(); ++n)
+            mesh.values.change(n, placedPosition(mesh.values[n], source.placement()));
+    }
     return mesh;
 }

@@ -11,6 +11,7 @@
 
 #include "DistinctIndex.h"
 #include "Formats.h"
+#include "PlacedSource.h"
 
 template <typename Value>
 struct SharedMesh {
@@ -109,5 +110,6 @@ void keepFirstUsed(SharedMesh<Value>& mesh, PointOf pointOf, Keep keep) {
 // with why not when it kept no triangle of those drawn (the mesh is not renumbered then).
 void weldMesh(SharedMesh<glm::dvec3>& mesh, double tolerance, WeldOutcome& outcome);
 
-// The positions draw() sends, welded so.
-SharedMesh<glm::dvec3> weldedMesh(const MeshSource& source, double tolerance, WeldOutcome& outcome);
+// The positions draw() sends, welded so in the model's units, then the points placed as the source
+// places what it sends.
+SharedMesh<glm::dvec3> weldedMesh(const PlacedSource& source, double tolerance, WeldOutcome& outcome);

@@ -1,4 +1,4 @@
-#include "Formats.h"
+#include "FormatWriters.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -108,7 +108,7 @@ void putIndexed(OutputBuffer& out, const MeshSource& source) {
     putSharedFaces(out, mesh);
 }
 
-std::string putWelded(OutputBuffer& out, const MeshSource& source, double tolerance, WeldOutcome& weld) {
+std::string putWelded(OutputBuffer& out, const PlacedSource& source, double tolerance, WeldOutcome& weld) {
     const SharedMesh<glm::dvec3> mesh = weldedMesh(source, tolerance, weld);
     if (!weld.leftNothing.empty()) return weld.leftNothing;
     const std::string header = plyHeader(source.label(),
@@ -126,9 +126,7 @@ std::string putWelded(OutputBuffer& out, const MeshSource& source, double tolera
     return "";
 }
 
-}  // namespace
-
-std::string writePly(const MeshSource& source, OutputBuffer& out) {
+std::string writePerCorner(const MeshSource& source, OutputBuffer& out) {
     const std::uint64_t triangles = countMesh(source, false).triangles;
     if (3 * triangles > std::numeric_limits<std::uint32_t>::max())
         return "more vertices than PLY's 32-bit indices number";
@@ -142,15 +140,18 @@ std::string writePly(const MeshSource& source, OutputBuffer& out) {
     return passesDiffer("triangles", triangles, vertices.triangles());
 }
 
-std::string writePly(const MeshSource& source, const VertexSharing& sharing, OutputBuffer& out, WeldOutcome& weld) {
-    switch (sharing.kind) {
+}  // namespace
+
+std::string writePly(const MeshSource& source, const ExportOptions& options, OutputBuffer& out, WeldOutcome& weld) {
+    const PlacedSource placed(source, options.placement);
+    switch (options.sharing.kind) {
         case VertexSharing::Kind::PerCorner:
-            return writePly(source, out);
+            return writePerCorner(placed, out);
         case VertexSharing::Kind::Indexed:
-            putIndexed(out, source);
+            putIndexed(out, placed);
             return "";
         case VertexSharing::Kind::Welded:
-            return putWelded(out, source, sharing.tolerance, weld);
+            return putWelded(out, placed, options.sharing.tolerance, weld);
     }
     return "";
 }

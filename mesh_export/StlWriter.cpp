@@ -1,4 +1,4 @@
-#include "Formats.h"
+#include "FormatWriters.h"
 
 #include <cstdint>
 #include <cstring>
@@ -50,9 +50,7 @@ private:
     std::uint64_t m_written = 0;
 };
 
-}  // namespace
-
-std::string writeStl(const MeshSource& source, OutputBuffer& out) {
+std::string writePerCorner(const MeshSource& source, OutputBuffer& out) {
     const std::uint64_t triangles = countMesh(source, false).triangles;
     if (triangles > kMostTriangles) return kTooMany;
     putHead(out, static_cast<std::uint32_t>(triangles));
@@ -61,9 +59,8 @@ std::string writeStl(const MeshSource& source, OutputBuffer& out) {
     return passesDiffer("triangles", triangles, facets.written());
 }
 
-std::string writeStl(const MeshSource& source, const VertexSharing& sharing, OutputBuffer& out, WeldOutcome& weld) {
-    if (sharing.kind != VertexSharing::Kind::Welded) return writeStl(source, out);
-    const SharedMesh<glm::dvec3> mesh = weldedMesh(source, sharing.tolerance, weld);
+std::string writeWelded(const PlacedSource& source, double tolerance, OutputBuffer& out, WeldOutcome& weld) {
+    const SharedMesh<glm::dvec3> mesh = weldedMesh(source, tolerance, weld);
     if (!weld.leftNothing.empty()) return weld.leftNothing;
     if (mesh.keptTriangles > kMostTriangles) return kTooMany;
     putHead(out, static_cast<std::uint32_t>(mesh.keptTriangles));
@@ -73,4 +70,13 @@ std::string writeStl(const MeshSource& source, const VertexSharing& sharing, Out
                  mesh.vertex(mesh.vertexOf[first + 2]));
     }
     return "";
+}
+
+}  // namespace
+
+// STL has no indices: Indexed writes as PerCorner.
+std::string writeStl(const MeshSource& source, const ExportOptions& options, OutputBuffer& out, WeldOutcome& weld) {
+    const PlacedSource placed(source, options.placement);
+    if (options.sharing.kind != VertexSharing::Kind::Welded) return writePerCorner(placed, out);
+    return writeWelded(placed, options.sharing.tolerance, out, weld);
 }

@@ -10,7 +10,8 @@
 
 #include <glm/glm.hpp>
 
-#include "Formats.h"
+#include "MeshSource.h"
+#include "OutputBuffer.h"
 
 // The counting pass: what a file's header must state before the first triangle is written,
 // gathered by going over the mesh once without writing anything. Bounds are those of the

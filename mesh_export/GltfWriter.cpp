@@ -1,4 +1,4 @@
-#include "Formats.h"
+#include "FormatWriters.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -213,7 +213,9 @@ glm::vec3 gltfNormal(const glm::dvec3& n, const glm::dvec3& a, const glm::dvec3&
     return facet != glm::vec3(0.0f) ? facet : glm::vec3(0.0f, 0.0f, 1.0f);
 }
 
-std::string writeGltf(const MeshSource& source, bool withNormalLines, OutputBuffer& out) {
+namespace {
+
+std::string writePerCorner(const MeshSource& source, bool withNormalLines, OutputBuffer& out) {
     const MeshTally tally = tallyMesh(source, withNormalLines);
     GltfLayout layout;
     layout.surfaceVertices = 3 * tally.triangles;
@@ -229,9 +231,8 @@ std::string writeGltf(const MeshSource& source, bool withNormalLines, OutputBuff
     return differ.empty() ? passesDiffer("lines", tally.lines, vertices.lines()) : differ;
 }
 
-std::string writeGltf(const MeshSource& source, bool withNormalLines, const VertexSharing& sharing, OutputBuffer& out,
-                      WeldOutcome& weld) {
-    if (sharing.kind == VertexSharing::Kind::PerCorner) return writeGltf(source, withNormalLines, out);
+std::string writeShared(const PlacedSource& source, bool withNormalLines, const VertexSharing& sharing,
+                        OutputBuffer& out, WeldOutcome& weld) {
     GltfLayout layout;
     if (withNormalLines) {
         const MeshTally lines = tallyLines(source);
@@ -272,4 +273,12 @@ std::string writeGltf(const MeshSource& source, bool withNormalLines, const Vert
         putIndices(out, mesh);
     }
     return putLines(out, source, layout);
+}
+
+}  // namespace
+
+std::string writeGltf(const MeshSource& source, const ExportOptions& options, OutputBuffer& out, WeldOutcome& weld) {
+    const PlacedSource placed(source, options.placement);
+    if (options.sharing.kind == VertexSharing::Kind::PerCorner) return writePerCorner(placed, options.normalLines, out);
+    return writeShared(placed, options.normalLines, options.sharing, out, weld);
 }
