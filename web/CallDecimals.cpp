@@ -49,9 +49,8 @@ char* appendShortest(char* out, double value, Precision precision) {
     int length = 0;
     for (int digits = 1; digits <= most; ++digits) {
         length = std::snprintf(out, 26, "%.*g", digits, value);
-        const bool readsBack = precision == Precision::Float
-                                   ? std::strtof(out, nullptr) == static_cast<float>(value)
-                                   : std::strtod(out, nullptr) == value;
+        const bool readsBack = precision == Precision::Float ? std::strtof(out, nullptr) == static_cast<float>(value)
+                                                             : std::strtod(out, nullptr) == value;
         if (readsBack) break;  // a NaN never reads back equal: its text at the most digits stays
     }
     return out + length;
