@@ -4,6 +4,7 @@
 // when the script asks, outside any frame.
 #include <emscripten/emscripten.h>
 
+#include <cstdint>
 #include <cstdio>  // fopencookie: em++, as g++, defines _GNU_SOURCE for C++
 #include <string>
 
@@ -59,12 +60,13 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* gaveron_stream_index() {
     return numbers.data();
 }
 
-// Rows [first, first + count) one a line, as the text form writes them, or their numbers in
-// decimal.
-EMSCRIPTEN_KEEPALIVE const char* gaveron_stream_rows(double first, double count, int decimals) {
+// Rows [first, first + count) of the pass on at that place (from 0), one a line, as the text
+// form writes them, or their numbers in decimal; nothing for no such pass.
+EMSCRIPTEN_KEEPALIVE const char* gaveron_stream_rows(int place, double first, double count, int decimals) {
     static std::string text;
-    paneRows(shownShape(), pageCanvas().settings, static_cast<long>(first), static_cast<long>(count), decimals != 0,
-             text);
+    text.clear();
+    const PanePass* pass = passOn(pageCanvas().settings, place);
+    if (pass) passRows(shownShape(), *pass, static_cast<long>(first), static_cast<long>(count), decimals != 0, text);
     return text.c_str();
 }
 

@@ -77,17 +77,6 @@ private:
     long vertices = 0;  // in triangle blocks, from the start of the pass
 };
 
-// Sends each pass on through observer, which is told when a pass starts.
-template <typename Observer>
-void sendPasses(Shape& shape, const FrameSettings& settings, Observer& observer) {
-    for (const PanePass& pass : kPanePasses) {
-        if (!pass.isOn(settings)) continue;
-        observer.startPass(pass);
-        const glrecorder::RecordingScope recording(glrecorder::Mode::Discard, &observer);
-        send(shape, pass.pass);
-    }
-}
-
 class Indexer final : public glrecorder::CallObserver {
 public:
     explicit Indexer(PaneIndex& index) : index(index) {}
@@ -124,8 +113,6 @@ public:
     RowWriter(long first, long count, bool decimals, std::string& text)
         : first(first), end(first + count), decimals(decimals), text(text) {}
 
-    void startPass(const PanePass& /*pass*/) {}
-
     void onCall(const Call& call) override {
         if (row >= first && row < end) {
             char line[glrecorder::kCallTextMax + kCallDecimalsMax + 1];
@@ -151,13 +138,26 @@ void indexPane(Shape& shape, const FrameSettings& settings, PaneIndex& index) {
     index.passRows.clear();
     index.triangleRows.clear();
     Indexer indexer(index);
-    sendPasses(shape, settings, indexer);
+    for (const PanePass& pass : kPanePasses) {
+        if (!pass.isOn(settings)) continue;
+        indexer.startPass(pass);
+        const glrecorder::RecordingScope recording(glrecorder::Mode::Discard, &indexer);
+        send(shape, pass.pass);
+    }
 }
 
-void paneRows(Shape& shape, const FrameSettings& settings, long first, long count, bool decimals, std::string& text) {
+const PanePass* passOn(const FrameSettings& settings, int place) {
+    for (const PanePass& pass : kPanePasses) {
+        if (pass.isOn(settings) && place-- == 0) return &pass;
+    }
+    return nullptr;
+}
+
+void passRows(Shape& shape, const PanePass& pass, long first, long count, bool decimals, std::string& text) {
     text.clear();
     RowWriter rows(first, count, decimals, text);
-    sendPasses(shape, settings, rows);
+    const glrecorder::RecordingScope recording(glrecorder::Mode::Discard, &rows);
+    send(shape, pass.pass);
 }
 
 bool writePane(Shape& shape, const FrameSettings& settings, int segmentsX, int segmentsY, OutputBuffer& out) {

@@ -3,9 +3,9 @@
 // `gaveron-mesh trace SHAPE PASS X Y` prints it (the normal lines while Show Normal is on, then
 // the surface while Wire or Fill is on: both send the surface's same calls, listed once), one
 // pass after the other, so that the pane's text is those commands' outputs joined in that order.
-// Nothing is kept of a stream: the rows the pane shows, where each triangle's rows are and the
-// whole text are each made by having the primitive send its passes again, outside any frame.
-#include <cstdint>
+// Nothing is kept of a stream: where each triangle's rows are, the rows the pane shows and the
+// whole text are each made by having the primitive send the passes they are in again, outside
+// any frame.
 #include <string>
 #include <vector>
 
@@ -39,9 +39,13 @@ struct PaneIndex {
 // The passes on with these settings, indexed; shape sends them at the shared counts.
 void indexPane(Shape& shape, const FrameSettings& settings, PaneIndex& index);
 
-// Rows [first, first + count) as the text form writes them, one a line; with decimals, each
-// row's numbers in decimal instead (CallDecimals.h), an empty line for a row with none.
-void paneRows(Shape& shape, const FrameSettings& settings, long first, long count, bool decimals, std::string& text);
+// The pass on at that place among those on (from 0), or none.
+const PanePass* passOn(const FrameSettings& settings, int place);
+
+// Rows [first, first + count) of one pass (numbered from 0 in it) as the text form writes them,
+// one a line; with decimals, each row's numbers in decimal instead (CallDecimals.h), an empty
+// line for a row with none. Only that pass is sent.
+void passRows(Shape& shape, const PanePass& pass, long first, long count, bool decimals, std::string& text);
 
 // The pane's whole text, each pass on written by the trace writer, as the command writes it;
 // false when a write fails.

@@ -25,6 +25,7 @@ var shown = {
   marked: 0,  // the triangle marked, from 1; 0 for none
   step: null,  // the step last heard of, {shown, count}
   stepMoved: false,  // since the last refresh: its rows come into view
+  drawn: null,  // what the rows drawn show: the stream, the rows, decimals or not, the mark
 };
 var refreshAsked = false;
 
@@ -105,8 +106,7 @@ function askRefresh() {
 function refresh() {
   refreshAsked = false;
   var commands = streamCommands();
-  var key = commands.join("\n");
-  if (key !== shown.key) index(commands, key);
+  if (commands.join("\n") !== shown.key) index(commands);
   var step = stepShown();
   var triangles = shown.triangleRows.length / 2;
   shown.marked = step.shown >= 1 && step.shown <= triangles ? step.shown : 0;
@@ -116,9 +116,9 @@ function refresh() {
 }
 
 // A new stream (shape, counts or passes): where its rows and triangles are, and its commands.
-function index(commands, key) {
+function index(commands) {
   var found = streamIndex();
-  shown.key = key;
+  shown.key = commands.join("\n");
   shown.commands = commands;
   shown.passRows = found.passRows;
   shown.triangleRows = found.triangleRows;
@@ -170,9 +170,12 @@ function drawRows() {
   var view = pane.view;
   var first = Math.max(0, Math.floor(view.scrollTop / kRowHeight) - kRowsBeyondView);
   var end = Math.min(shown.rows, Math.ceil((view.scrollTop + view.clientHeight) / kRowHeight) + kRowsBeyondView);
-  var count = Math.max(0, end - first);
-  var texts = count ? streamRows(first, count, false) : [];
-  var decimals = count && pane.decimals.checked ? streamRows(first, count, true) : null;
+  var count = view.clientHeight > 0 ? Math.max(0, end - first) : 0;  // none while the pane is not shown
+  var drawing = [shown.key, first, count, pane.decimals.checked, shown.marked].join(" ");
+  if (drawing === shown.drawn) return;  // as drawn: a scroll the step made, a resize of no effect
+  shown.drawn = drawing;
+  var texts = rowsOfPasses(first, count, false);
+  var decimals = pane.decimals.checked ? rowsOfPasses(first, count, true) : null;
   while (pane.rows.length < count) pane.rows.push(newRow());
   for (var i = 0; i < pane.rows.length; i++) {
     var row = pane.rows[i];
@@ -194,6 +197,20 @@ function drawRows() {
     row.decimals.textContent = decimals ? decimals[i] : "";
     row.decimals.hidden = !decimals;
   }
+}
+
+// Rows [first, first + count) of the pane, each pass asked for the rows it has of them: only
+// the passes in view are sent.
+function rowsOfPasses(first, count, decimals) {
+  var rows = [];
+  var passFirst = 0;
+  shown.passRows.forEach(function (passRows, place) {
+    var from = Math.max(first, passFirst);
+    var to = Math.min(first + count, passFirst + passRows);
+    if (from < to) rows = rows.concat(streamRows(place, from - passFirst, to - from, decimals));
+    passFirst += passRows;
+  });
+  return rows;
 }
 
 function newRow() {

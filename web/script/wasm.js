@@ -122,9 +122,10 @@ export function streamIndex() {
   return { passRows: passRows, triangleRows: HEAP32.slice(start, start + 2 * triangles) };
 }
 
-// Rows [first, first + count) of the pane, as the text form writes them, or their numbers in decimal.
-export function streamRows(first, count, decimals) {
-  var rows = UTF8ToString(Module._gaveron_stream_rows(first, count, decimals ? 1 : 0)).split("\n");
+// Rows [first, first + count) of the pass on at that place (from 0; numbered from 0 in it), as
+// the text form writes them, or their numbers in decimal.
+export function streamRows(pass, first, count, decimals) {
+  var rows = UTF8ToString(Module._gaveron_stream_rows(pass, first, count, decimals ? 1 : 0)).split("\n");
   rows.pop();  // after the last line break
   return rows;
 }
