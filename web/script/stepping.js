@@ -109,7 +109,7 @@ function play() {
   tick();
 }
 
-export function pause() {
+function pause() {
   if (!playing) return;
   clearTimeout(playing.timer);
   playing = null;
