@@ -1,8 +1,9 @@
 """In headless Chromium: no frame of the page asks the heap for memory. The page is built a
 second time with malloc and its relatives counted (PageAllocationCount.cpp, in page-counted/),
 and every primitive is drawn at 60 x 60 with every pass on, smooth and flat, lit and in each
-colouring, whole and stepped through to half its triangles, the count read around each frame
-after a warm-up frame, as the desktop's FrameAllocationTest reads it around the canvas's draw()."""
+colouring, whole and stepped through to half its triangles, with the stream pane showing the
+frame's calls, the count read around each frame after a warm-up frame, as the desktop's
+FrameAllocationTest reads it around the canvas's draw()."""
 
 import os
 
@@ -43,6 +44,8 @@ def test_no_frame_allocates_with_every_pass_on(counted_page, primitive, smooth):
     for label in PASSES:
         assert page.control(label).is_selected(), label
     assert page.control("Smooth").is_selected() == bool(smooth)
+    page.frames()
+    assert page.driver.find_elements(By.CSS_SELECTOR, "#stream .stream-row:not([hidden])"), "the stream pane shows no rows"
     allocations_during_frame(page)  # warm-up, lit and whole
     # the first frame in each colouring counts too: what a colouring draws from has its room already
     colourings = [option.text for option in page.driver.find_elements(By.CSS_SELECTOR, "#colouring option")]

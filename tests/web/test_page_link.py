@@ -14,7 +14,8 @@ from selenium.webdriver.common.keys import Keys
 import harness
 
 FIRST = {"wire": "0", "smooth": "0", "fill": "1", "show-normal": "0", "shape": "cube", "segmentsx": "10",
-         "segmentsy": "10", "rotatex": "0", "rotatey": "0", "rotatez": "0", "scale": "1"}
+         "segmentsy": "10", "rotatex": "0", "rotatey": "0", "rotatez": "0", "scale": "1", "colouring": "lit",
+         "step": "all"}
 
 
 def _fragment(page):
@@ -32,6 +33,10 @@ def _panel(page):
     for primitive in page.primitives:
         if page.control(primitive.label).is_selected():
             values["shape"] = primitive.name
+    values["colouring"] = page.driver.execute_script(
+        "const s = document.getElementById('colouring'); return s.options[s.selectedIndex].textContent")
+    shown, count = page.driver.find_element(By.ID, "triangles-shown").text.split(" of ")
+    values["step"] = "all" if shown == count else shown
     return values
 
 

@@ -9,28 +9,36 @@ import { checkColouring } from "./colouring.js";
 import { buildDownloads, downloadFile } from "./downloads.js";
 import { traceKeys } from "./keys.js";
 import { applyLink, linkTo, updateLink, writePendingLink } from "./link.js";
-import { logLine } from "./log.js";
+import { buildLinkCopy } from "./link_copy.js";
+import { buildLogClear, logLine } from "./log.js";
 import { afterEachMove, buildPanel, panelSettings } from "./panel.js";
 import { buildStepThrough, updateStepThrough } from "./step_through.js";
+import { buildStepping, steppingLinkSettings } from "./stepping.js";
+import { buildStream, updateStream } from "./stream.js";
 import { expose, panelDescription, whenReady } from "./wasm.js";
 
 // the program's trace lines (page-pre.js's print and printErr) go to the log
 expose("logLine", logLine);
 expose("downloadFile", downloadFile);
 traceKeys();
+buildLogClear();
 
 // after a control moves, in this order
 afterEachMove(updateLink);
 afterEachMove(updateStepThrough);
 afterEachMove(checkColouring);
+afterEachMove(updateStream);
 
 whenReady(function () {
   var description = panelDescription();
   expose("panelDescription", description);
   buildPanel(description);
   buildStepThrough();
+  buildStepping();
   buildDownloads();
-  linkTo(panelSettings());
+  buildLinkCopy();
+  buildStream();
+  linkTo(panelSettings().concat(steppingLinkSettings()));
   redrawOnResize();
   window.addEventListener("pagehide", writePendingLink);
   // the link is followed once the first frame is drawn, as a person moves the viewer's

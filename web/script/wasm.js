@@ -103,3 +103,38 @@ export function download(index) {
   Module.downloadParts = [];
   return { written: written, pieces: pieces, parts: parts };
 }
+
+// ---- the stream pane ----
+
+// the commands whose outputs, one after the other, are the pane's text: "gaveron-mesh trace sphere normals 12 8"
+export function streamCommands() {
+  return lines(Module._gaveron_stream_commands());
+}
+
+// Where the pane's rows are: {passRows, triangleRows}, each pass's rows in order, and each
+// triangle's first and last row (from 0), two numbers a triangle.
+export function streamIndex() {
+  var at = Module._gaveron_stream_index() >> 2;
+  var passes = HEAP32[at];
+  var passRows = Array.from(HEAP32.subarray(at + 1, at + 1 + passes));
+  var triangles = HEAP32[at + 1 + passes];
+  var start = at + 2 + passes;
+  return { passRows: passRows, triangleRows: HEAP32.slice(start, start + 2 * triangles) };
+}
+
+// Rows [first, first + count) of the pass on at that place (from 0; numbered from 0 in it), as
+// the text form writes them, or their numbers in decimal.
+export function streamRows(pass, first, count, decimals) {
+  var rows = UTF8ToString(Module._gaveron_stream_rows(pass, first, count, decimals ? 1 : 0)).split("\n");
+  rows.pop();  // after the last line break
+  return rows;
+}
+
+// The pane's whole text, as the trace writer writes it: {written, pieces}, its bytes in pieces.
+export function streamText() {
+  Module.streamPieces = [];
+  var written = Module._gaveron_stream_write();
+  var pieces = Module.streamPieces;
+  Module.streamPieces = [];
+  return { written: written === 1, pieces: pieces };
+}
