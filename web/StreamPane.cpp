@@ -4,22 +4,16 @@
 
 #include "CallDecimals.h"
 #include "CallText.h"
-#include "GlRecorder.h"
+#include "RecordedPass.h"
 
 using glrecorder::Call;
 using glrecorder::GlFunction;
 
 namespace {
 
-void send(Shape& shape, DrawingPass pass) {
-    switch (pass) {
-        case DrawingPass::Surface:
-            shape.draw();
-            return;
-        case DrawingPass::NormalLines:
-            shape.drawNormal();
-            return;
-    }
+// One pass at the shared counts, as the frame sends it.
+void send(Shape& shape, glrecorder::Pass pass, glrecorder::CallObserver& observer) {
+    glrecorder::recordPass(shape, pass, Shape::m_segmentsX, Shape::m_segmentsY, observer);
 }
 
 // Which triangle of the surface a call belongs to, as the step-through counts them: every third
@@ -85,7 +79,7 @@ public:
         index.passes.push_back(&pass);
         index.passRows.push_back(0);
         triangles = TriangleCounter();
-        isSurface = pass.pass == DrawingPass::Surface;  // the step-through's triangles are its
+        isSurface = pass.pass == glrecorder::Pass::Surface;  // the step-through's triangles are its
     }
 
     void onCall(const Call& call) override {
@@ -141,8 +135,7 @@ void indexPane(Shape& shape, const FrameSettings& settings, PaneIndex& index) {
     for (const PanePass& pass : kPanePasses) {
         if (!pass.isOn(settings)) continue;
         indexer.startPass(pass);
-        const glrecorder::RecordingScope recording(glrecorder::Mode::Discard, &indexer);
-        send(shape, pass.pass);
+        send(shape, pass.pass, indexer);
     }
 }
 
@@ -156,8 +149,7 @@ const PanePass* passOn(const FrameSettings& settings, int place) {
 void passRows(Shape& shape, const PanePass& pass, long first, long count, bool decimals, std::string& text) {
     text.clear();
     RowWriter rows(first, count, decimals, text);
-    const glrecorder::RecordingScope recording(glrecorder::Mode::Discard, &rows);
-    send(shape, pass.pass);
+    send(shape, pass.pass, rows);
 }
 
 bool writePane(Shape& shape, const FrameSettings& settings, int segmentsX, int segmentsY, OutputBuffer& out) {

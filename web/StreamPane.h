@@ -15,15 +15,16 @@
 #include "TraceWriter.h"
 
 struct PanePass {
-    DrawingPass pass;
+    glrecorder::Pass pass;
     const char* word;  // gaveron-mesh trace's PASS for it
     bool (*isOn)(const FrameSettings& settings);
 };
 
 // The pane's passes, in the order the frame draws them.
 inline constexpr PanePass kPanePasses[] = {
-    {DrawingPass::NormalLines, "normals", [](const FrameSettings& settings) { return settings.normals; }},
-    {DrawingPass::Surface, "draw", [](const FrameSettings& settings) { return settings.wireframe || settings.fill; }},
+    {glrecorder::Pass::NormalLines, "normals", [](const FrameSettings& settings) { return settings.normals; }},
+    {glrecorder::Pass::Surface, "draw",
+     [](const FrameSettings& settings) { return settings.wireframe || settings.fill; }},
 };
 
 // Where the passes and the surface's triangles are among the pane's rows (numbered from 0).
