@@ -7,6 +7,7 @@
 import { redrawOnResize } from "./canvas.js";
 import { checkColouring } from "./colouring.js";
 import { buildDownloads, downloadFile } from "./downloads.js";
+import { buildInspector, inspectorSettings, refreshInspector } from "./inspector.js";
 import { traceKeys } from "./keys.js";
 import { applyLink, linkTo, updateLink, writePendingLink } from "./link.js";
 import { logLine } from "./log.js";
@@ -23,6 +24,7 @@ traceKeys();
 afterEachMove(updateLink);
 afterEachMove(updateStepThrough);
 afterEachMove(checkColouring);
+afterEachMove(refreshInspector);
 
 whenReady(function () {
   var description = panelDescription();
@@ -30,7 +32,9 @@ whenReady(function () {
   buildPanel(description);
   buildStepThrough();
   buildDownloads();
-  linkTo(panelSettings());
+  buildInspector();
+  // the triangle after the panel: its number is judged on the surface the panel's settings make
+  linkTo(panelSettings().concat(inspectorSettings()));
   redrawOnResize();
   window.addEventListener("pagehide", writePendingLink);
   // the link is followed once the first frame is drawn, as a person moves the viewer's

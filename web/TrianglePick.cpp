@@ -1,0 +1,147 @@
+#include "TrianglePick.h"
+
+#include <cmath>
+
+#include "CallInterpreter.h"
+#include "CanvasFrame.h"
+#include "GlMatrices.h"
+#include "GlRecorder.h"
+
+namespace {
+
+// The frame's matrix calls applied as the page's back end applies them, and its front faces.
+class ViewFollower final : public glrecorder::CallObserver {
+public:
+    void onCall(const glrecorder::Call& call) override {
+        if (call.function == glrecorder::GlFunction::glFrontFace) {
+            counterClockwise = static_cast<unsigned>(call.arguments[0]) != GL_CW;
+            return;
+        }
+        applyMatrixCall(matrices, call);
+    }
+
+    GlMatrices matrices;
+    bool counterClockwise = true;
+};
+
+glm::vec4 placedInFloat(const glrecorder::SentVertex& corner) {
+    return {static_cast<float>(corner.position.x), static_cast<float>(corner.position.y),
+            static_cast<float>(corner.position.z), 1.0f};
+}
+
+// A corner in the drawing buffer's window coordinates (x and y in pixels from the bottom left,
+// z the depth from 0 to 1), worked out in double from the frame's float matrix.
+struct WindowPoint {
+    double x, y, z;
+    bool inFront;  // in front of the eye (w > 0)
+};
+
+WindowPoint onWindow(const FrameView& view, const glrecorder::SentVertex& corner) {
+    const glm::dvec4 clip = glm::dmat4(view.toClip) * glm::dvec4(placedInFloat(corner));
+    if (!(clip.w > 0.0)) return {0.0, 0.0, 0.0, false};
+    return {(clip.x / clip.w + 1.0) * 0.5 * view.width, (clip.y / clip.w + 1.0) * 0.5 * view.height,
+            (clip.z / clip.w + 1.0) * 0.5, true};
+}
+
+// Twice the signed area of (a, b, p) in the window.
+double edge(const WindowPoint& a, const WindowPoint& b, double x, double y) {
+    return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+}
+
+class PixelPick final : public glrecorder::GeometrySink {
+public:
+    PixelPick(const FrameView& view, double x, double y, long shown) : view(view), x(x), y(y), shown(shown) {}
+
+    void triangle(const glrecorder::SentVertex& a, const glrecorder::SentVertex& b,
+                  const glrecorder::SentVertex& c) override {
+        const long number = ++sent;
+        if (number > shown) return;
+        const WindowPoint p = onWindow(view, a);
+        const WindowPoint q = onWindow(view, b);
+        const WindowPoint r = onWindow(view, c);
+        if (!p.inFront || !q.inFront || !r.inFront) return;
+        const double area = edge(p, q, r.x, r.y);
+        if (area == 0.0) return;  // seen edge-on: it covers no pixel
+        // barycentric weights of the pixel's centre, all of the area's sign inside
+        const double u = edge(q, r, x, y) / area;
+        const double v = edge(r, p, x, y) / area;
+        const double w = edge(p, q, x, y) / area;
+        if (u < 0.0 || v < 0.0 || w < 0.0) return;
+        const double depth = u * p.z + v * q.z + w * r.z;
+        if (depth < 0.0 || depth > 1.0) return;  // outside the near and far planes
+        if (picked != 0 && !(depth < pickedDepth)) return;  // GL_LESS: the earlier keeps a tie
+        picked = number;
+        pickedDepth = depth;
+    }
+
+    long picked = 0;
+
+private:
+    const FrameView& view;
+    const double x;
+    const double y;
+    const long shown;
+    long sent = 0;
+    double pickedDepth = 0.0;
+};
+
+class NumberedTriangle final : public glrecorder::GeometrySink {
+public:
+    explicit NumberedTriangle(long number) : wanted(number) {}
+
+    void triangle(const glrecorder::SentVertex& a, const glrecorder::SentVertex& b,
+                  const glrecorder::SentVertex& c) override {
+        if (++sent != wanted) return;
+        found.number = wanted;
+        found.corners[0] = a;
+        found.corners[1] = b;
+        found.corners[2] = c;
+    }
+
+    SentTriangle found;
+
+private:
+    const long wanted;
+    long sent = 0;
+};
+
+void interpretSurface(Shape& shape, glrecorder::GeometrySink& sink) {
+    glrecorder::CallInterpreter interpreter(sink);
+    const glrecorder::RecordingScope reading(glrecorder::Mode::Discard, &interpreter);
+    shape.draw();
+}
+
+}  // namespace
+
+FrameView frameViewOf(const FrameSettings& settings, int width, int height) {
+    ViewFollower follower;
+    {
+        const glrecorder::RecordingScope following(glrecorder::Mode::Discard, &follower);
+        frame::setUpContext(width, height, frame::kCameraEye);
+        frame::beginFrame(settings);
+    }
+    FrameView view;
+    view.toClip = follower.matrices.projection() * follower.matrices.modelview();
+    view.width = width;
+    view.height = height;
+    view.counterClockwise = follower.counterClockwise;
+    return view;
+}
+
+long pickTriangle(Shape& shape, const FrameView& view, int column, int row, long shown) {
+    PixelPick pick(view, column + 0.5, view.height - row - 0.5, shown);
+    interpretSurface(shape, pick);
+    return pick.picked;
+}
+
+SentTriangle findTriangle(Shape& shape, long number) {
+    NumberedTriangle numbered(number);
+    if (number > 0) interpretSurface(shape, numbered);
+    return numbered.found;
+}
+
+bool facesFront(const SentTriangle& triangle, const FrameView& view) {
+    const float winding = windingOnScreen(view.toClip, placedInFloat(triangle.corners[0]),
+                                          placedInFloat(triangle.corners[1]), placedInFloat(triangle.corners[2]));
+    return facesFront(winding, view.counterClockwise);
+}
