@@ -14,7 +14,7 @@ from selenium.webdriver.common.keys import Keys
 import harness
 
 FIRST = {"wire": "0", "smooth": "0", "fill": "1", "show-normal": "0", "shape": "cube", "segmentsx": "10",
-         "segmentsy": "10", "rotatex": "0", "rotatey": "0", "rotatez": "0", "scale": "1"}
+         "segmentsy": "10", "rotatex": "0", "rotatey": "0", "rotatez": "0", "scale": "1", "triangle": "none"}
 
 
 def _fragment(page):
@@ -32,6 +32,8 @@ def _panel(page):
     for primitive in page.primitives:
         if page.control(primitive.label).is_selected():
             values["shape"] = primitive.name
+    selected = page.driver.find_element(By.ID, "inspector").get_attribute("data-triangle")
+    values["triangle"] = selected if selected != "0" else "none"
     return values
 
 

@@ -102,10 +102,11 @@ function showSelection() {
     return;
   }
   parts.number.value = String(numbers.number);
-  parts.place.textContent = "Triangle " + numbers.number + " of " + numbers.count + " in the order draw() sends them, " +
-    (numbers.facing === "front" ? "a front face (it winds counter-clockwise on the screen)"
-                                : "a back face (it winds clockwise on the screen)") + ".";
-  parts.facing.textContent = numbers.facing;
+  parts.place.textContent = "Triangle " + numbers.number + " of " + numbers.count +
+    " in the order draw() sends them, outlined in magenta on the canvas.";
+  parts.facing.setAttribute("data-facing", numbers.facing);
+  parts.facing.textContent = numbers.facing === "front" ? "front: it winds counter-clockwise on the screen"
+                                                        : "back: it winds clockwise on the screen";
   parts.area.textContent = numbers.area;
   parts.centroid.textContent = numbers.centroidDistance;
   parts.corners.textContent = "";
