@@ -68,7 +68,7 @@ public:
         const double w = edge(p, q, x, y) / area;
         if (u < 0.0 || v < 0.0 || w < 0.0) return;
         const double depth = u * p.z + v * q.z + w * r.z;
-        if (depth < 0.0 || depth > 1.0) return;  // outside the near and far planes
+        if (depth < 0.0 || depth > 1.0) return;             // outside the near and far planes
         if (picked != 0 && !(depth < pickedDepth)) return;  // GL_LESS: the earlier keeps a tie
         picked = number;
         pickedDepth = depth;
@@ -87,22 +87,78 @@ private:
 
 class NumberedTriangle final : public glrecorder::GeometrySink {
 public:
-    explicit NumberedTriangle(long number) : wanted(number) {}
-
     void triangle(const glrecorder::SentVertex& a, const glrecorder::SentVertex& b,
                   const glrecorder::SentVertex& c) override {
-        if (++sent != wanted) return;
-        found.number = wanted;
         found.corners[0] = a;
         found.corners[1] = b;
         found.corners[2] = c;
+        ++count;
     }
 
     SentTriangle found;
+    int count = 0;
+};
+
+// Hands the interpreter every call but the vertices of the triangles before and after the one
+// wanted: it follows the matrices and the current normal as sent, and places only the three
+// corners that matter, the most of its work spared. Whole triangles are left out, so the three
+// make the interpreter's one triangle.
+class OneTriangleOnly final : public glrecorder::CallObserver {
+public:
+    OneTriangleOnly(glrecorder::CallObserver& next, long number) : next(next), first(3 * (number - 1)) {}
+
+    void onCall(const glrecorder::Call& call) override {
+        switch (call.function) {
+            case glrecorder::GlFunction::glBegin:
+                inTriangles = static_cast<unsigned>(call.arguments[0]) == GL_TRIANGLES;
+                break;
+            case glrecorder::GlFunction::glEnd:
+                inTriangles = false;
+                break;
+            case glrecorder::GlFunction::glVertex3f:
+            case glrecorder::GlFunction::glVertex3d:
+            case glrecorder::GlFunction::glVertex4fv:
+                if (inTriangles) {
+                    const long vertex = sent++;
+                    if (vertex < first || vertex >= first + 3) return;
+                }
+                break;
+            // every other call as it is; a call added to the list is named here by the build
+            case glrecorder::GlFunction::glNormal3f:
+            case glrecorder::GlFunction::glColor3f:
+            case glrecorder::GlFunction::glPushMatrix:
+            case glrecorder::GlFunction::glPopMatrix:
+            case glrecorder::GlFunction::glLoadIdentity:
+            case glrecorder::GlFunction::glMatrixMode:
+            case glrecorder::GlFunction::glTranslatef:
+            case glrecorder::GlFunction::glRotatef:
+            case glrecorder::GlFunction::glScalef:
+            case glrecorder::GlFunction::glViewport:
+            case glrecorder::GlFunction::glClearColor:
+            case glrecorder::GlFunction::glClear:
+            case glrecorder::GlFunction::glLightfv:
+            case glrecorder::GlFunction::glColorMaterial:
+            case glrecorder::GlFunction::glEnable:
+            case glrecorder::GlFunction::glDisable:
+            case glrecorder::GlFunction::glPolygonOffset:
+            case glrecorder::GlFunction::glFrontFace:
+            case glrecorder::GlFunction::glShadeModel:
+            case glrecorder::GlFunction::glPolygonMode:
+            case glrecorder::GlFunction::glFlush:
+            case glrecorder::GlFunction::glFinish:
+            case glrecorder::GlFunction::gluPerspective:
+            case glrecorder::GlFunction::gluLookAt:
+            case glrecorder::GlFunction::glCullFace:
+                break;
+        }
+        next.onCall(call);
+    }
 
 private:
-    const long wanted;
+    glrecorder::CallObserver& next;
+    const long first;  // the wanted triangle's first vertex among those of triangle blocks
     long sent = 0;
+    bool inTriangles = false;
 };
 
 void interpretSurface(Shape& shape, glrecorder::GeometrySink& sink) {
@@ -135,8 +191,14 @@ long pickTriangle(Shape& shape, const FrameView& view, int column, int row, long
 }
 
 SentTriangle findTriangle(Shape& shape, long number) {
-    NumberedTriangle numbered(number);
-    if (number > 0) interpretSurface(shape, numbered);
+    NumberedTriangle numbered;
+    if (number > 0) {
+        glrecorder::CallInterpreter interpreter(numbered);
+        OneTriangleOnly filter(interpreter, number);
+        const glrecorder::RecordingScope reading(glrecorder::Mode::Discard, &filter);
+        shape.draw();
+    }
+    if (numbered.count == 1) numbered.found.number = number;
     return numbered.found;
 }
 
