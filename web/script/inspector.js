@@ -123,7 +123,8 @@ export function buildInspector() {
   parts.count = element("output", { htmlFor: "triangle-number" });
   parts.clear = element("button", { type: "button", text: "Clear", title: "Clear the selection (Escape)" });
   parts.hint = element("p", { className: "hint", text: "Click or tap a triangle on the canvas, or type its number." });
-  parts.place = element("p", { id: "triangle-place" });
+  // a screen reader hears the place of each triangle selected, not the whole table again
+  parts.place = element("p", { id: "triangle-place", "aria-live": "polite" });
   parts.facing = element("dd", { id: "triangle-facing" });
   parts.area = element("dd", { id: "triangle-area" });
   parts.centroid = element("dd", { id: "triangle-centroid-distance" });
@@ -152,7 +153,6 @@ export function buildInspector() {
   ]);
   inspector.appendChild(form);
   inspector.appendChild(parts.numbers);
-  inspector.setAttribute("aria-live", "polite");
   parts.number.addEventListener("change", function () {
     var text = parts.number.value;
     if (text === "") {
