@@ -161,12 +161,6 @@ private:
     bool inTriangles = false;
 };
 
-void interpretSurface(Shape& shape, glrecorder::GeometrySink& sink) {
-    glrecorder::CallInterpreter interpreter(sink);
-    const glrecorder::RecordingScope reading(glrecorder::Mode::Discard, &interpreter);
-    shape.draw();
-}
-
 }  // namespace
 
 FrameView frameViewOf(const FrameSettings& settings, int width, int height) {
@@ -186,7 +180,7 @@ FrameView frameViewOf(const FrameSettings& settings, int width, int height) {
 
 long pickTriangle(Shape& shape, const FrameView& view, int column, int row, long shown) {
     PixelPick pick(view, column + 0.5, view.height - row - 0.5, shown);
-    interpretSurface(shape, pick);
+    glrecorder::interpretDrawing([&shape] { shape.draw(); }, pick);
     return pick.picked;
 }
 

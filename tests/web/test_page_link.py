@@ -331,6 +331,7 @@ def test_step_through_shows_the_first_triangles_sent_in_every_state(linked, gave
     sent = _sent_triangles(gaveron_mesh, "sphere", 12, 12)
     linked.open(link)
     if wire_off:
+        linked.frames()  # a frame with Wire on first: the page is ready before the link's frame is drawn
         linked.control("Wire").click()
     _choose_colouring(linked, colouring)
     total = int(linked.driver.find_element(By.ID, "triangles-shown").text.split()[-1])
