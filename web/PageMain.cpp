@@ -17,6 +17,7 @@
 #include "GlRecorder.h"
 #include "PageCanvas.h"
 #include "PageFrames.h"
+#include "PageInspector.h"
 #include "PagePanel.h"
 #include "StreamDigest.h"
 #include "WebGl2Drawer.h"
@@ -55,6 +56,7 @@ void drawFrame() {
     const glrecorder::RecordingScope drawing(glrecorder::Mode::Discard, &backend);
     PageCanvas& canvas = pageCanvas();
     canvas.draw(width, height, shownColouring(canvas.settings), stepThrough);
+    markSelectedTriangle();
 }
 
 EM_BOOL drawAskedFrame(double, void*) {

@@ -2,8 +2,8 @@
 second time with malloc and its relatives counted (PageAllocationCount.cpp, in page-counted/),
 and every primitive is drawn at 60 x 60 with every pass on, smooth and flat, lit and in each
 colouring, whole and stepped through to half its triangles, with the stream pane showing the
-frame's calls, the count read around each frame after a warm-up frame, as the desktop's
-FrameAllocationTest reads it around the canvas's draw()."""
+frame's calls and a triangle selected and marked, the count read around each frame after a
+warm-up frame, as the desktop's FrameAllocationTest reads it around the canvas's draw()."""
 
 import os
 
@@ -14,6 +14,7 @@ import page_session
 
 PASSES = ["Wire", "Fill", "Show Normal"]
 FRAMES = 3  # counted one at a time, after the warm-up
+SELECTED = 1000  # a triangle every primitive has at 60 x 60, marked in every frame counted
 
 
 @pytest.fixture(scope="module")
@@ -40,7 +41,9 @@ def test_the_count_sees_an_allocation(counted_page):
 @pytest.mark.parametrize("smooth", [1, 0], ids=["smooth", "flat"])
 def test_no_frame_allocates_with_every_pass_on(counted_page, primitive, smooth):
     page = counted_page
-    page.open("shape=%s&segmentsx=60&segmentsy=60&wire=1&fill=1&show-normal=1&smooth=%d" % (primitive.name, smooth))
+    page.open("shape=%s&segmentsx=60&segmentsy=60&wire=1&fill=1&show-normal=1&smooth=%d&triangle=%d" % (
+        primitive.name, smooth, SELECTED))
+    assert page.driver.find_element(By.ID, "inspector").get_attribute("data-triangle") == str(SELECTED)
     for label in PASSES:
         assert page.control(label).is_selected(), label
     assert page.control("Smooth").is_selected() == bool(smooth)

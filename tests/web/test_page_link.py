@@ -14,8 +14,8 @@ from selenium.webdriver.common.keys import Keys
 import harness
 
 FIRST = {"wire": "0", "smooth": "0", "fill": "1", "show-normal": "0", "shape": "cube", "segmentsx": "10",
-         "segmentsy": "10", "rotatex": "0", "rotatey": "0", "rotatez": "0", "scale": "1", "colouring": "lit",
-         "step": "all"}
+         "segmentsy": "10", "rotatex": "0", "rotatey": "0", "rotatez": "0", "scale": "1", "triangle": "none",
+         "colouring": "lit", "step": "all"}
 
 
 def _fragment(page):
@@ -33,6 +33,8 @@ def _panel(page):
     for primitive in page.primitives:
         if page.control(primitive.label).is_selected():
             values["shape"] = primitive.name
+    selected = page.driver.find_element(By.ID, "inspector").get_attribute("data-triangle")
+    values["triangle"] = selected if selected != "0" else "none"
     values["colouring"] = page.driver.execute_script(
         "const s = document.getElementById('colouring'); return s.options[s.selectedIndex].textContent")
     shown, count = page.driver.find_element(By.ID, "triangles-shown").text.split(" of ")
@@ -334,6 +336,7 @@ def test_step_through_shows_the_first_triangles_sent_in_every_state(linked, gave
     sent = _sent_triangles(gaveron_mesh, "sphere", 12, 12)
     linked.open(link)
     if wire_off:
+        linked.frames()  # a frame with Wire on first: the page is ready before the link's frame is drawn
         linked.control("Wire").click()
     _choose_colouring(linked, colouring)
     total = int(linked.driver.find_element(By.ID, "triangles-shown").text.split()[-1])

@@ -7,6 +7,7 @@
 import { redrawOnResize } from "./canvas.js";
 import { checkColouring } from "./colouring.js";
 import { buildDownloads, downloadFile } from "./downloads.js";
+import { buildInspector, inspectorSettings, refreshInspector } from "./inspector.js";
 import { traceKeys } from "./keys.js";
 import { applyLink, linkTo, updateLink, writePendingLink } from "./link.js";
 import { buildLinkCopy } from "./link_copy.js";
@@ -28,6 +29,7 @@ afterEachMove(updateLink);
 afterEachMove(updateStepThrough);
 afterEachMove(checkColouring);
 afterEachMove(updateStream);
+afterEachMove(refreshInspector);
 
 whenReady(function () {
   var description = panelDescription();
@@ -38,7 +40,10 @@ whenReady(function () {
   buildDownloads();
   buildLinkCopy();
   buildStream();
-  linkTo(panelSettings().concat(steppingLinkSettings()));
+  buildInspector();
+  // the triangle after the panel, its number judged on the surface the panel's settings make, and
+  // the step after the triangle, which selecting a triangle moves
+  linkTo(panelSettings().concat(inspectorSettings(), steppingLinkSettings()));
   redrawOnResize();
   window.addEventListener("pagehide", writePendingLink);
   // the link is followed once the first frame is drawn, as a person moves the viewer's

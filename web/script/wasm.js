@@ -138,3 +138,27 @@ export function streamText() {
   Module.streamPieces = [];
   return { written: written === 1, pieces: pieces };
 }
+
+// ---- the triangle inspector ----
+
+// The number (1 for the first sent) of the front-most of the first `shown` triangles at (x, y)
+// of the canvas's drawing buffer, in its pixels from the top left; 0 where none is.
+export function pickTriangle(x, y, shown) {
+  return Module._gaveron_pick_triangle(x, y, shown);
+}
+
+// Selects and marks the triangle of that number, or clears the selection for 0; false when the
+// surface has no triangle of that number.
+export function selectTriangle(number) {
+  return Module._gaveron_select_triangle(number) === 1;
+}
+
+// The selected triangle's number; 0 for none, also once the shape or its counts changed.
+export function selectedTriangle() {
+  return Module._gaveron_selected_triangle();
+}
+
+// The selected triangle's numbers (PageInspector.cpp), or null for none.
+export function triangleNumbers() {
+  return JSON.parse(UTF8ToString(Module._gaveron_triangle_numbers()));
+}
