@@ -6,6 +6,7 @@
 #include "CanvasFrame.h"
 #include "GlMatrices.h"
 #include "GlRecorder.h"
+#include "RecordedPass.h"
 
 namespace {
 
@@ -180,7 +181,7 @@ FrameView frameViewOf(const FrameSettings& settings, int width, int height) {
 
 long pickTriangle(Shape& shape, const FrameView& view, int column, int row, long shown) {
     PixelPick pick(view, column + 0.5, view.height - row - 0.5, shown);
-    glrecorder::interpretDrawing([&shape] { shape.draw(); }, pick);
+    glrecorder::interpretPass(shape, glrecorder::Pass::Surface, Shape::m_segmentsX, Shape::m_segmentsY, pick);
     return pick.picked;
 }
 
@@ -189,8 +190,7 @@ SentTriangle findTriangle(Shape& shape, long number) {
     if (number > 0) {
         glrecorder::CallInterpreter interpreter(numbered);
         OneTriangleOnly filter(interpreter, number);
-        const glrecorder::RecordingScope reading(glrecorder::Mode::Discard, &filter);
-        shape.draw();
+        glrecorder::recordPass(shape, glrecorder::Pass::Surface, Shape::m_segmentsX, Shape::m_segmentsY, filter);
     }
     if (numbered.count == 1) numbered.found.number = number;
     return numbered.found;
