@@ -4,14 +4,16 @@
 // once its runtime is ready. Each control calls the program, which prints the viewer's trace
 // line and draws the next frame; the address's fragment follows the panel, and a link sets the
 // panel when opened.
-import { redrawOnResize } from "./canvas.js";
+import { fitDrawingBufferToBox, redrawOnResize } from "./canvas.js";
 import { checkColouring } from "./colouring.js";
 import { buildDownloads, downloadFile } from "./downloads.js";
+import { handsOnCanvas } from "./hands.js";
 import { traceKeys } from "./keys.js";
 import { applyLink, linkTo, updateLink, writePendingLink } from "./link.js";
 import { logLine } from "./log.js";
 import { afterEachMove, buildPanel, panelSettings } from "./panel.js";
 import { buildStepThrough, updateStepThrough } from "./step_through.js";
+import { buildViewSize } from "./view_size.js";
 import { expose, panelDescription, whenReady } from "./wasm.js";
 
 // the program's trace lines (page-pre.js's print and printErr) go to the log
@@ -30,8 +32,12 @@ whenReady(function () {
   buildPanel(description);
   buildStepThrough();
   buildDownloads();
+  buildViewSize();
+  handsOnCanvas();
   linkTo(panelSettings());
   redrawOnResize();
+  // once every part is built, so the canvas's box is where the page lays it out
+  fitDrawingBufferToBox();
   window.addEventListener("pagehide", writePendingLink);
   // the link is followed once the first frame is drawn, as a person moves the viewer's
   // controls once its window shows
