@@ -32,11 +32,13 @@ function onRatioChange(changed) {
 // times the device's pixel ratio, so the picture is as sharp as the screen and its shape the
 // box's. The page's CSS gives the box its size whatever the buffer's (index.html), so the two
 // never chase each other. The first size is given now, before the first frame, from the box as
-// laid out; then the box and the ratio are watched. (The box's own count of device pixels,
-// ResizeObserver's device-pixel-content-box, is not used: under Chromium's emulation of a
-// device it counts CSS pixels.)
+// laid out; then the box, the window (a zoom changes both the window's size in CSS pixels and
+// the ratio, leaving the box's CSS size as it was) and the ratio (another screen) are watched.
+// (The box's own count of device pixels, ResizeObserver's device-pixel-content-box, is not
+// used: under Chromium's emulation of a device it counts CSS pixels.)
 export function fitDrawingBufferToBox() {
   fit();
   new ResizeObserver(fit).observe(canvas());
+  window.addEventListener("resize", fit);
   onRatioChange(fit);
 }
