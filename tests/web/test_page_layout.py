@@ -123,7 +123,7 @@ def _check_nothing_overlaps_or_is_cut_off(page, size):
 
 @pytest.mark.parametrize("sized", list(SIZES), indirect=True)
 def test_the_layout_at_a_phones_size_and_a_desktops(page, sized, artifacts):
-    width, height, ratio, _ = SIZES[sized]
+    width, height, _, _ = SIZES[sized]
     # the first size is no resize: the context is set up once, as the desktop's first frame
     assert page.log_lines() == ["establishing GL context"]
     canvas, column = _box(page, "canvas"), _box(page, "column")
@@ -136,12 +136,18 @@ def test_the_layout_at_a_phones_size_and_a_desktops(page, sized, artifacts):
         # the desktop's canvas, the panel beside it
         assert (canvas["left"], canvas["top"], canvas["width"], canvas["height"]) == (MARGIN, MARGIN, 640, 580)
         assert column["left"] >= canvas["right"] and column["top"] == MARGIN, column
-    assert _buffer(page) == (round(canvas["width"] * ratio), round(canvas["height"] * ratio)) or ratio != 1
     _check_buffer_is_the_box_in_device_pixels(page)
     _check_cube_square_and_centred(page, "layout-%s" % sized)
     _check_nothing_overlaps_or_is_cut_off(page, sized)
     _show_every_part(page)
     _check_nothing_overlaps_or_is_cut_off(page, sized)
+    if sized == "desktop":
+        # the room used: the second view beside the canvas, the figures under the views in the
+        # first screen, the stream pane beside the panel
+        boxes = {part: _box(page, part) for part in PARTS}
+        assert boxes["second-view"]["top"] == MARGIN and boxes["second-view"]["left"] > boxes["canvas"]["right"]
+        assert boxes["stats"]["top"] < height and boxes["stats"]["right"] <= boxes["column"]["left"], boxes["stats"]
+        assert boxes["stream"]["top"] == MARGIN and boxes["stream"]["left"] > boxes["column"]["right"]
     page.driver.save_screenshot(os.path.join(artifacts, "layout-%s-every-part.png" % sized))
     page.driver.execute_script("document.getElementById('column').scrollIntoView()")
     page.driver.save_screenshot(os.path.join(artifacts, "layout-%s-every-part-panel.png" % sized))
