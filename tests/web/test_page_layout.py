@@ -186,8 +186,9 @@ def test_fill_the_window(page, sized):
     page.wait_for_log("establishing GL context", since)
     assert page.log_lines()[since:] == ["resize called", "establishing GL context"]
     canvas, column = _box(page, "canvas"), _box(page, "column")
-    # the window's height, and the width the panel leaves (on a phone all of it, the panel below)
-    assert abs(canvas["height"] - (height - 2 * MARGIN)) <= 1, canvas
+    # the window's height, and the width the panel leaves (on a phone all of it, the panel below,
+    # 60 px of the window left to scroll the page with a finger)
+    assert abs(canvas["height"] - (height - (60 if sized == "phone" else 2 * MARGIN))) <= 1, canvas
     assert canvas["top"] >= 0 and canvas["bottom"] <= height, "scrolled to the canvas: %s" % canvas
     if sized == "phone":
         assert canvas["width"] == width - 2 * MARGIN and column["top"] >= canvas["bottom"]
