@@ -23,8 +23,8 @@ MARGIN = 10  # around the page's parts
 # (a second canvas, a pane of the stream's rows, a panel of numbers, a table, a plot): shown, each
 # must keep to its place.
 PARTS = ["canvas", "second-view", "column", "stream", "stats", "plot", "log"]
-STAND_INS = {"second-view": (640, 580), "stream": (700, 580), "inspector": (150, 300), "stats": (600, 200),
-             "plot": (500, 300)}
+STAND_INS = {"second-view": ("canvas", 640, 580), "stream": ("div", 700, 580), "inspector": ("div", 150, 300),
+             "stats": ("div", 600, 200), "plot": ("div", 500, 300)}
 
 
 def _metrics(page, size):
@@ -84,13 +84,20 @@ def _check_cube_square_and_centred(page, name, scale=1):
 
 def _show_every_part(page):
     page.driver.execute_script("""
-        for (const [id, [width, height]] of Object.entries(arguments[0])) {
+        for (const [id, [tag, width, height]] of Object.entries(arguments[0])) {
           const part = document.getElementById(id);
           part.hidden = false;
           if (part.childElementCount) continue;
-          const standIn = document.createElement('div');
+          const standIn = document.createElement(tag);
           standIn.className = 'stand-in';
-          standIn.style.cssText = `width: ${width}px; height: ${height}px; background: #c66`;
+          if (tag === 'canvas') {
+            // a canvas as the page's own is sized: by the page's CSS, whatever its drawing buffer
+            standIn.width = width;
+            standIn.height = height;
+            standIn.style.background = '#c66';
+          } else {
+            standIn.style.cssText = `width: ${width}px; height: ${height}px; background: #c66`;
+          }
           standIn.textContent = id + ' (stand-in)';
           part.appendChild(standIn);
         }""", STAND_INS)
