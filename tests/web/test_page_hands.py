@@ -74,9 +74,10 @@ def test_a_drag_turns_the_view_through_the_rotation_sliders(page):
     page.wait_for(lambda: _fragment(page).get("rotatey") == "20" and _fragment(page).get("rotatex") == "10", 5,
                   "the link does not follow the drag: %s" % _fragment(page))
     # the click the drag ends in is no click on the picture (which would pick what is under it)
+    page.frames()
     assert page.driver.execute_script("return window.canvasClicks") == 0
     ActionChains(page.driver).click(_canvas(page)).perform()
-    assert page.driver.execute_script("return window.canvasClicks") == 1
+    page.wait_for(lambda: page.driver.execute_script("return window.canvasClicks") == 1, 5, "a click is not seen")
     assert _values(page, since)[-1] == 10, "a click turns nothing"
 
 
