@@ -16,6 +16,7 @@
 #include "FixedFunctionBackend.h"
 #include "GlRecorder.h"
 #include "PageCanvas.h"
+#include "PageCanvasSize.h"
 #include "PageFrames.h"
 #include "PageInspector.h"
 #include "PagePanel.h"
@@ -23,11 +24,6 @@
 #include "WebGl2Drawer.h"
 
 namespace {
-
-// The canvas's first size in the viewer's window: 800 by 600, less the panel and the margins.
-constexpr int kCanvasWidth = 640;
-constexpr int kCanvasHeight = 580;
-constexpr const char* kCanvasSelector = "#canvas";
 
 WebGl2Drawer drawer;
 FixedFunctionBackend backend(drawer);  // large: its buffers hold whole blocks
@@ -167,8 +163,10 @@ EMSCRIPTEN_KEEPALIVE const char* gaveron_stream_digest(int type, int normals, in
 
 }  // extern "C"
 
+// The canvas's drawing buffer has the size the page's script gave it, from its box on the
+// screen, before this runs (PageCanvasSize.cpp); index.html's 640 by 580, the viewer's first
+// canvas, until then.
 int main() {
-    emscripten_set_canvas_element_size(kCanvasSelector, kCanvasWidth, kCanvasHeight);
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;

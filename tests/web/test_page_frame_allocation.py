@@ -64,3 +64,15 @@ def test_no_frame_allocates_with_every_pass_on(counted_page, primitive, smooth):
             counts = [allocations_during_frame(page) for _ in range(FRAMES)]
             assert counts == [0] * FRAMES, "heap calls in each of %d frames of %s at 60 x 60, %s, %s triangles" % (
                 FRAMES, primitive.name, colouring, step)
+
+
+def test_the_frame_after_a_resize_sets_the_context_up_and_allocates_nothing(counted_page):
+    page = counted_page
+    page.open("shape=sphere&segmentsx=60&segmentsy=60&wire=1&fill=1&show-normal=1")
+    allocations_during_frame(page)  # warm-up
+    # a phone's canvas at ratio 3, back to the desktop's, a full screen's
+    for width, height in ((1065, 965), (640, 580), (1920, 1080)):
+        since = len(page.log_lines())
+        page.driver.execute_script("Module._gaveron_resize_canvas(arguments[0], arguments[1]);", width, height)
+        assert allocations_during_frame(page) == 0, "heap calls in the first frame at %d x %d" % (width, height)
+        assert page.log_lines()[since:] == ["resize called", "establishing GL context"]

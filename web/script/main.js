@@ -4,9 +4,10 @@
 // once its runtime is ready. Each control calls the program, which prints the viewer's trace
 // line and draws the next frame; the address's fragment follows the panel, and a link sets the
 // panel when opened.
-import { redrawOnResize } from "./canvas.js";
+import { fitDrawingBufferToBox, redrawOnResize } from "./canvas.js";
 import { checkColouring } from "./colouring.js";
 import { buildDownloads, downloadFile } from "./downloads.js";
+import { handsOnCanvas } from "./hands.js";
 import { buildInspector, inspectorSettings, refreshInspector } from "./inspector.js";
 import { traceKeys } from "./keys.js";
 import { applyLink, linkTo, updateLink, writePendingLink } from "./link.js";
@@ -16,6 +17,7 @@ import { afterEachMove, buildPanel, panelSettings } from "./panel.js";
 import { buildStepThrough, updateStepThrough } from "./step_through.js";
 import { buildStepping, steppingLinkSettings } from "./stepping.js";
 import { buildStream, updateStream } from "./stream.js";
+import { buildViewSize } from "./view_size.js";
 import { expose, panelDescription, whenReady } from "./wasm.js";
 
 // the program's trace lines (page-pre.js's print and printErr) go to the log
@@ -38,6 +40,8 @@ whenReady(function () {
   buildStepThrough();
   buildStepping();
   buildDownloads();
+  buildViewSize();
+  handsOnCanvas();
   buildLinkCopy();
   buildStream();
   buildInspector();
@@ -45,6 +49,8 @@ whenReady(function () {
   // the step after the triangle, which selecting a triangle moves
   linkTo(panelSettings().concat(inspectorSettings(), steppingLinkSettings()));
   redrawOnResize();
+  // once every part is built, so the canvas's box is where the page lays it out
+  fitDrawingBufferToBox();
   window.addEventListener("pagehide", writePendingLink);
   // the link is followed once the first frame is drawn, as a person moves the viewer's
   // controls once its window shows

@@ -109,6 +109,21 @@ function addSlider(fieldset, described, entry) {
     return Number(text);
   };
   entry.write = function (value) { input.value = String(value); changed(); };
+  entry.slider = {
+    min: described.min,
+    max: described.max,
+    value: function () { return last; },
+    set: entry.write,
+  };
+}
+
+// The slider under that caption, for what moves it as a hand on it would: {min, max, value(),
+// set(value)}; set puts the value through the slider's own range and step (the browser's: the
+// nearest step, an end past the range), then traces and follows it as a move of the slider.
+export function slider(caption) {
+  var found = controls.filter(function (entry) { return entry.slider && entry.described.label === caption; });
+  if (found.length !== 1) throw new Error("the panel has no one slider under the caption " + caption);
+  return found[0].slider;
 }
 
 var builders = { check: addCheck, radio: addRadio, slider: addSlider };

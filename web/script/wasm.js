@@ -74,6 +74,12 @@ export function drawOnNextFrame() {
   Module._gaveron_draw_on_next_frame();
 }
 
+// The canvas's drawing buffer at this size in device pixels: the program prints the viewer's
+// "resize called" when it changes (not for the first size) and draws the next frame at it.
+export function resizeCanvas(width, height) {
+  Module._gaveron_resize_canvas(width, height);
+}
+
 // A key released: its place (KeyboardEvent.code) and the character it types unshifted, or 0.
 export function keyReleased(code, character) {
   Module.ccall("gaveron_key_released", null, ["string", "number"], [code, character]);
