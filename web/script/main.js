@@ -11,6 +11,8 @@ import { traceKeys } from "./keys.js";
 import { applyLink, linkTo, updateLink, writePendingLink } from "./link.js";
 import { logLine } from "./log.js";
 import { afterEachMove, buildPanel, panelSettings } from "./panel.js";
+import { buildPlot } from "./plot.js";
+import { buildSecondView, secondViewSettings } from "./second_view.js";
 import { buildStepThrough, updateStepThrough } from "./step_through.js";
 import { expose, panelDescription, whenReady } from "./wasm.js";
 
@@ -30,7 +32,9 @@ whenReady(function () {
   buildPanel(description);
   buildStepThrough();
   buildDownloads();
-  linkTo(panelSettings());
+  buildSecondView(description);
+  buildPlot(description);
+  linkTo(panelSettings().concat(secondViewSettings()));
   redrawOnResize();
   window.addEventListener("pagehide", writePendingLink);
   // the link is followed once the first frame is drawn, as a person moves the viewer's

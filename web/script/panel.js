@@ -17,6 +17,10 @@ function shown(described, value) {
 }
 
 function moved(entry, value) {
+  if (entry.apply) {
+    entry.apply(value);
+    return;
+  }
   setControl(entry.described.id, value);
   followers.forEach(function (follow) { follow(); });
 }
@@ -109,6 +113,16 @@ function addSlider(fieldset, described, entry) {
     return Number(text);
   };
   entry.write = function (value) { input.value = String(value); changed(); };
+}
+
+// A slider like the panel's, described as the panel's are ({id, label, min, max, step, first}),
+// that calls apply(value) when it moves instead of a control of the program, and apply alone:
+// what follows the panel's moves does not follow it. The entry: {key, read(), parse(text),
+// write(value)}.
+export function addSliderOf(fieldset, described, apply) {
+  var entry = { described: described, apply: apply };
+  addSlider(fieldset, described, entry);
+  return entry;
 }
 
 var builders = { check: addCheck, radio: addRadio, slider: addSlider };
