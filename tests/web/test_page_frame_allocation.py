@@ -1,8 +1,9 @@
 """In headless Chromium: no frame of the page asks the heap for memory. The page is built a
 second time with malloc and its relatives counted (PageAllocationCount.cpp, in page-counted/),
 and every primitive is drawn at 60 x 60 with every pass on, smooth and flat, lit and in each
-colouring, whole and stepped through to half its triangles, the count read around each frame
-after a warm-up frame, as the desktop's FrameAllocationTest reads it around the canvas's draw()."""
+colouring, whole and stepped through to half its triangles, with the second view on at 60 x 60
+too, the count read around each frame after a warm-up frame, as the desktop's
+FrameAllocationTest reads it around the canvas's draw()."""
 
 import os
 
@@ -39,8 +40,9 @@ def test_the_count_sees_an_allocation(counted_page):
 @pytest.mark.parametrize("smooth", [1, 0], ids=["smooth", "flat"])
 def test_no_frame_allocates_with_every_pass_on(counted_page, primitive, smooth):
     page = counted_page
-    page.open("shape=%s&segmentsx=60&segmentsy=60&wire=1&fill=1&show-normal=1&smooth=%d" % (primitive.name, smooth))
-    for label in PASSES:
+    page.open("shape=%s&segmentsx=60&segmentsy=60&wire=1&fill=1&show-normal=1&smooth=%d"
+              "&second-view=1&second-segmentsx=60&second-segmentsy=60" % (primitive.name, smooth))
+    for label in PASSES + ["Second view at its own counts"]:
         assert page.control(label).is_selected(), label
     assert page.control("Smooth").is_selected() == bool(smooth)
     allocations_during_frame(page)  # warm-up, lit and whole
