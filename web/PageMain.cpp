@@ -32,7 +32,7 @@ constexpr int kCanvasHeight = 580;
 
 WebGl2Drawer drawer;
 FixedFunctionBackend backend(drawer);
-FirstTriangles stepThrough(backend);   // the filled pass goes through it to the back end
+FirstTriangles stepThrough(backend);  // the filled pass goes through it to the back end
 
 // The step-through's colouring: one of render's rows, which says which settings it cannot show,
 // or none for the lit surface.

@@ -49,8 +49,8 @@ EM_BOOL onRestored(int, const void*, void*) {
 
 }  // namespace
 
-bool SecondView::show(bool shown) {
-    if (shown && !context) {
+bool SecondView::show(bool visible) {
+    if (visible && !context) {
         const ContextKept page;
         context = makePageContext(kSecondCanvasSelector);
         if (!context || !drawer.start()) {
@@ -60,7 +60,7 @@ bool SecondView::show(bool shown) {
         emscripten_set_webglcontextlost_callback(kSecondCanvasSelector, nullptr, EM_FALSE, onLost);
         emscripten_set_webglcontextrestored_callback(kSecondCanvasSelector, nullptr, EM_FALSE, onRestored);
     }
-    on = shown;
+    on = visible;
     return true;
 }
 
@@ -97,7 +97,8 @@ void SecondView::drawWith(PageCanvas& canvas, const Colouring* colouring, frame:
     int ownWidth = 0;
     int ownHeight = 0;
     emscripten_get_canvas_element_size(kSecondCanvasSelector, &ownWidth, &ownHeight);
-    if (ownWidth != width || ownHeight != height) emscripten_set_canvas_element_size(kSecondCanvasSelector, width, height);
+    if (ownWidth != width || ownHeight != height)
+        emscripten_set_canvas_element_size(kSecondCanvasSelector, width, height);
     const ContextKept page;
     emscripten_webgl_make_context_current(context);
     const glrecorder::RecordingScope drawing(glrecorder::Mode::Discard, &backend);

@@ -18,7 +18,7 @@ class SecondView {
 public:
     // Shows or hides the view; the first time it shows, its context is made on the page's
     // #second-canvas. false when the browser gives no context there.
-    bool show(bool on);
+    bool show(bool visible);
     bool shown() const { return on; }
 
     // Its own counts, as the view's sliders set them.

@@ -21,8 +21,7 @@ struct StreamDigest {
 // back end that draws them): the digest of what a view draws, taken while it draws.
 class StreamDigester final : public glrecorder::CallObserver {
 public:
-    explicit StreamDigester(bool withText, glrecorder::CallObserver* next = nullptr)
-        : withText(withText), next(next) {}
+    explicit StreamDigester(bool withText, glrecorder::CallObserver* next = nullptr) : withText(withText), next(next) {}
 
     void onCall(const glrecorder::Call& call) override;
     StreamDigest digest() const { return {callHash, withText ? textHash : 0, calls}; }
