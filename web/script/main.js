@@ -33,7 +33,6 @@ whenReady(function () {
   buildStepThrough();
   buildDownloads();
   buildSecondView(description);
-  buildPlot(description);
   linkTo(panelSettings().concat(secondViewSettings()));
   redrawOnResize();
   window.addEventListener("pagehide", writePendingLink);
@@ -43,6 +42,8 @@ whenReady(function () {
     requestAnimationFrame(function () {
       applyLink();
       window.addEventListener("hashchange", applyLink);
+      // the plot's figures are worked out once the view the link asks for is set, after the first frame
+      buildPlot(description);
       document.body.setAttribute("data-ready", "1");
     });
   });
