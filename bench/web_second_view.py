@@ -47,12 +47,13 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("page_dir")
     parser.add_argument("--rounds", type=int, default=9)
-    parser.add_argument("--frames", type=int, default=4)
+    parser.add_argument("--frames", type=int, default=3)
     args = parser.parse_args()
     print("| view | one view, ms | both views, ms | both / one (lowest to highest) |")
     print("|---|---|---|---|")
     over = []
     with page_session.PageSession(os.path.abspath(args.page_dir), None) as page:
+        page.driver.set_script_timeout(600)  # the cube's frames at 60 x 60 take a second each, more under load
         for name, fragment in VIEWS:
             one, both, ratio, low, high = measure(page, fragment, args.rounds, args.frames)
             print("| %s | %.2f | %.2f | %.2f (%.2f to %.2f) |" % (name, one, both, ratio, low, high))

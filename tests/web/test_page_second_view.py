@@ -156,6 +156,7 @@ MOST_RATIO = 2.6
 
 
 def test_a_frame_of_both_views_costs_about_two_of_one(page):
+    page.driver.set_script_timeout(300)  # a 60 x 60 frame with every pass takes a tenth of a second, more under load
     page.open(HEAVY)
     page.frames()
     ratios = []
