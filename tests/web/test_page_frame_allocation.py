@@ -19,6 +19,9 @@ FRAMES = 3  # counted one at a time, after the warm-up
 @pytest.fixture(scope="module")
 def counted_page(web_build, artifacts):
     with page_session.PageSession(os.path.join(web_build, "page-counted"), artifacts) as session:
+        # a frame of the cube at 60 x 60 with every pass, in both views, takes a second here and
+        # has taken over 30 s on a machine under heavy load
+        session.driver.set_script_timeout(300)
         yield session
 
 
