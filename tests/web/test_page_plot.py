@@ -25,6 +25,8 @@ def stats_figures(gaveron_mesh, name, x, y):
 
 
 def wait_for_plot(page, name):
+    # the plot works its figures out once it is in view
+    page.driver.execute_script("document.getElementById('plot').scrollIntoView()")
     page.wait_for(lambda: page.driver.execute_script(
         "const p = document.getElementById('plot'); return p.dataset.complete === '1' && p.dataset.shape === arguments[0]",
         name), 60, "the plot of the %s was not worked out" % name)

@@ -17,7 +17,8 @@ var kSliceMs = 8;  // the figures are worked out a few counts at a time, the pag
 
 // names: the shapes' names by type; first, last: the counts' range; points: the figures of the
 // shape shown at n by n, {n, triangles, chordError}; marks: the views' counts and figures
-var plot = { points: [], type: -1, marks: [], work: 0 };
+// figuresOf: the shape whose points they are (or are being worked out for)
+var plot = { points: [], type: -1, figuresOf: -1, marks: [], work: 0 };
 
 function element(name, attributes, parent) {
   var node = document.createElementNS(SVG, name);
@@ -72,7 +73,9 @@ function drawPanel(svg, left, figure) {
   text(figure.axis, { transform: "translate(" + (left + 14) + "," + (y0 + y1) / 2 + ") rotate(-90)",
                       "text-anchor": "middle", class: "plot-label" }, g);
   if (!values.length) {
-    text(figure.none, { x: (x0 + x1) / 2, y: (y0 + y1) / 2, "text-anchor": "middle", class: "plot-note" }, g);
+    var complete = plot.points.length === plot.last - plot.first + 1;
+    text(complete ? figure.none : "working out\u2026", { x: (x0 + x1) / 2, y: (y0 + y1) / 2, "text-anchor": "middle",
+                                                        class: "plot-note" }, g);
     return;
   }
   var range = decadeRange(values);
@@ -195,20 +198,30 @@ function markOf(x, y, second) {
   return { x: x, y: y, second: second, triangles: figures.triangles, chordError: figures.chordError };
 }
 
-// the shape and the counts as they are now: a new shape works its figures out again, new counts
-// move the marks
+// The shape and the counts as they are now: a new shape works its figures out again, new counts
+// move the marks. Only while the plot is in view (or once it has come into view since the last
+// change): a page whose plot is never looked at works out nothing.
 var shownKey = "";
+var inView = false;
 function follow() {
+  if (!inView) return;
   var counts = shownCounts();
   var second = secondViewState();
   var key = [counts.type, counts.x, counts.y, second.shown, second.x, second.y].join(" ");
   if (key === shownKey) return;  // a move of something else (a rotation, a pass)
   shownKey = key;
-  var newShape = counts.type !== plot.type;
+  var newShape = counts.type !== plot.figuresOf;
   plot.type = counts.type;
+  plot.figuresOf = counts.type;
   plot.marks = [markOf(counts.x, counts.y, false)];
   if (second.shown) plot.marks.push(markOf(second.x, second.y, true));
-  if (newShape) workOut(); else render();
+  if (newShape) {
+    plot.points = [];
+    render();  // "working out" until the figures are there
+    workOut();
+  } else {
+    render();
+  }
 }
 
 export function buildPlot(description) {
@@ -225,5 +238,10 @@ export function buildPlot(description) {
   mount.hidden = false;
   afterEachMove(follow);
   onSecondViewChange(follow);
-  follow();
+  plot.type = shownCounts().type;
+  render();  // its place, until it is in view
+  new IntersectionObserver(function (entries) {
+    inView = entries[entries.length - 1].isIntersecting;
+    follow();
+  }).observe(mount);
 }
