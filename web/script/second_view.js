@@ -6,7 +6,6 @@ import { addSliderOf } from "./panel.js";
 import { setSecondViewSegments, showSecondView } from "./wasm.js";
 
 var mount = document.getElementById("second-view");
-var views = document.getElementById("views");
 
 // The counts the second view starts at: fine enough to stand against the panel's first 10 x 10.
 var kFirstSegments = 30;
@@ -42,12 +41,10 @@ function countsMoved() {
 function toggled() {
   var on = view.toggle.checked;
   view.canvas.hidden = !on;
-  views.classList.toggle("two-views", on);
   if (!showSecondView(on)) {
     note("second view: this browser gives it no WebGL2 context; it stays off");
     view.toggle.checked = false;
     view.canvas.hidden = true;
-    views.classList.remove("two-views");
   }
   [view.x, view.y].forEach(function (entry) { entry.input.disabled = !view.toggle.checked; });
   told();
