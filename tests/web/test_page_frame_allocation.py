@@ -2,8 +2,9 @@
 second time with malloc and its relatives counted (PageAllocationCount.cpp, in page-counted/),
 and every primitive is drawn at 60 x 60 with every pass on, smooth and flat, lit and in each
 colouring, whole and stepped through to half its triangles, with the stream pane showing the
-frame's calls and a triangle selected and marked, the count read around each frame after a
-warm-up frame, as the desktop's FrameAllocationTest reads it around the canvas's draw()."""
+frame's calls, a triangle selected and marked and the second view on at 60 x 60 too, the count
+read around each frame after a warm-up frame, as the desktop's FrameAllocationTest reads it
+around the canvas's draw()."""
 
 import os
 
@@ -20,6 +21,9 @@ SELECTED = 1000  # a triangle every primitive has at 60 x 60, marked in every fr
 @pytest.fixture(scope="module")
 def counted_page(web_build, artifacts):
     with page_session.PageSession(os.path.join(web_build, "page-counted"), artifacts) as session:
+        # a frame of the cube at 60 x 60 with every pass, in both views, takes a second here and
+        # has taken over 30 s on a machine under heavy load
+        session.driver.set_script_timeout(300)
         yield session
 
 
@@ -41,10 +45,10 @@ def test_the_count_sees_an_allocation(counted_page):
 @pytest.mark.parametrize("smooth", [1, 0], ids=["smooth", "flat"])
 def test_no_frame_allocates_with_every_pass_on(counted_page, primitive, smooth):
     page = counted_page
-    page.open("shape=%s&segmentsx=60&segmentsy=60&wire=1&fill=1&show-normal=1&smooth=%d&triangle=%d" % (
-        primitive.name, smooth, SELECTED))
+    page.open("shape=%s&segmentsx=60&segmentsy=60&wire=1&fill=1&show-normal=1&smooth=%d"
+              "&second-view=1&second-segmentsx=60&second-segmentsy=60&triangle=%d" % (primitive.name, smooth, SELECTED))
     assert page.driver.find_element(By.ID, "inspector").get_attribute("data-triangle") == str(SELECTED)
-    for label in PASSES:
+    for label in PASSES + ["Second view at its own counts"]:
         assert page.control(label).is_selected(), label
     assert page.control("Smooth").is_selected() == bool(smooth)
     page.frames()

@@ -18,8 +18,14 @@ FIRST = {"wire": "0", "smooth": "0", "fill": "1", "show-normal": "0", "shape": "
          "colouring": "lit", "step": "all"}
 
 
-def _fragment(page):
-    return dict(urllib.parse.parse_qsl(urllib.parse.urlsplit(page.driver.current_url).fragment))
+# the second view's keys, after the panel's (test_page_second_view.py tests them)
+SECOND_VIEW_FIRST = {"second-view": "0", "second-segmentsx": "30", "second-segmentsy": "30"}
+
+
+def _fragment(page, keys=FIRST):
+    """The fragment's values of these keys, the panel's unless others are asked for."""
+    given = dict(urllib.parse.parse_qsl(urllib.parse.urlsplit(page.driver.current_url).fragment))
+    return {key: value for key, value in given.items() if key in keys}
 
 
 def _panel(page):
@@ -50,7 +56,9 @@ def linked(page, primitives):
 
 def test_a_new_page_writes_its_first_values_in_the_fragment(linked):
     linked.open()
-    assert _fragment(linked) == FIRST
+    every = dict(FIRST, **SECOND_VIEW_FIRST)
+    assert _fragment(linked, every) == every
+    assert list(_fragment(linked, every)) == list(every)  # in the panel's order, then the second view's
 
 
 def test_a_link_sets_the_panel_and_traces_each_change(linked):

@@ -14,6 +14,8 @@ import { applyLink, linkTo, updateLink, writePendingLink } from "./link.js";
 import { buildLinkCopy } from "./link_copy.js";
 import { buildLogClear, logLine } from "./log.js";
 import { afterEachMove, buildPanel, panelSettings } from "./panel.js";
+import { buildPlot } from "./plot.js";
+import { buildSecondView, secondViewSettings } from "./second_view.js";
 import { buildStepThrough, updateStepThrough } from "./step_through.js";
 import { buildStepping, steppingLinkSettings } from "./stepping.js";
 import { buildStream, updateStream } from "./stream.js";
@@ -47,7 +49,8 @@ whenReady(function () {
   buildInspector();
   // the triangle after the panel, its number judged on the surface the panel's settings make, and
   // the step after the triangle, which selecting a triangle moves
-  linkTo(panelSettings().concat(inspectorSettings(), steppingLinkSettings()));
+  buildSecondView(description);
+  linkTo(panelSettings().concat(secondViewSettings(), inspectorSettings(), steppingLinkSettings()));
   redrawOnResize();
   // once every part is built, so the canvas's box is where the page lays it out
   fitDrawingBufferToBox();
@@ -58,6 +61,8 @@ whenReady(function () {
     requestAnimationFrame(function () {
       applyLink();
       window.addEventListener("hashchange", applyLink);
+      // the plot's figures are worked out once the view the link asks for is set, after the first frame
+      buildPlot(description);
       document.body.setAttribute("data-ready", "1");
     });
   });

@@ -168,3 +168,34 @@ export function selectedTriangle() {
 export function triangleNumbers() {
   return JSON.parse(UTF8ToString(Module._gaveron_triangle_numbers()));
 }
+
+// ---- the second view and the plot ----
+
+// Shows or hides the second view (its canvas, #second-canvas, in the page); false when the
+// browser gives it no WebGL2 context.
+export function showSecondView(on) {
+  return Module._gaveron_second_view_show(on ? 1 : 0) === 1;
+}
+
+// the second view's own counts
+export function setSecondViewSegments(x, y) {
+  Module._gaveron_second_view_segments(x, y);
+}
+
+// the digest of the surface the second view's next frame sends, "CALLHASH CALLS TEXTHASH"
+export function secondViewDigest() {
+  return UTF8ToString(Module._gaveron_second_view_digest());
+}
+
+// {type, x, y}: the primitive the panel shows and its counts
+export function shownCounts() {
+  var words = UTF8ToString(Module._gaveron_shown_counts()).split(" ").map(Number);
+  return { type: words[0], x: words[1], y: words[2] };
+}
+
+// {triangles, chordError} of the primitive of that type at x by y, as texts, as gaveron-mesh
+// stats prints them; null outside the panel's range
+export function countFigures(type, x, y) {
+  var words = UTF8ToString(Module._gaveron_count_figures(type, x, y)).split(" ");
+  return words.length === 2 ? { triangles: words[0], chordError: words[1] } : null;
+}
