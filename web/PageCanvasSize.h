@@ -3,4 +3,4 @@
 // at the canvas's box on the screen in device pixels (PageCanvasSize.cpp).
 
 // The canvas the program draws on, as the page names it.
-constexpr const char* kCanvasSelector = "#canvas";
+inline constexpr const char* kCanvasSelector = "#canvas";

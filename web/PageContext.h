@@ -3,7 +3,8 @@
 // second view's.
 #include <emscripten/html5.h>
 
-inline constexpr const char* kCanvasSelector = "#canvas";
+#include "PageCanvasSize.h"  // kCanvasSelector
+
 inline constexpr const char* kSecondCanvasSelector = "#second-canvas";
 
 // A WebGL2 context on the canvas the selector names, made current; 0 (with a line on stderr)

@@ -14,14 +14,13 @@
 #include "FormatParts.h"
 #include "HexFloatText.h"
 #include "PageCanvas.h"
+#include "PageCanvasSize.h"
 #include "PageFrames.h"
 #include "PageInspector.h"
 #include "PrimitiveCatalog.h"
 #include "TrianglePick.h"
 
 namespace {
-
-constexpr const char* kCanvasSelector = "#canvas";
 
 // Magenta, a colour none of the frame's parts has: the lit grey, the colourings' viridis and
 // blue and orange, the yellow wireframe, the red normal lines and the axes.
