@@ -113,12 +113,16 @@ var kFigures = [
   { key: "triangles", title: "triangles", axis: "triangles", none: "" },
 ];
 
-// The table of the figures, for a reader and for the checks: a row a count.
+// The table of the figures, for a reader and for the checks: a row a count. Its disclosure is
+// one element for the page's life, only its words and table made anew: it stays open as the
+// reader left it, and keeps the keyboard's focus, while the plot follows the controls.
+var figures = null;
 function figureTable() {
-  var details = document.createElement("details");
-  var summary = document.createElement("summary");
-  summary.textContent = "The plot's figures (gaveron-mesh stats " + plot.names[plot.type] + " n n)";
-  details.appendChild(summary);
+  if (!figures) {
+    figures = document.createElement("details");
+    figures.appendChild(document.createElement("summary"));
+  }
+  figures.firstChild.textContent = "The plot's figures (gaveron-mesh stats " + plot.names[plot.type] + " n n)";
   var table = document.createElement("table");
   table.id = "plot-figures";
   var head = table.createTHead().insertRow();
@@ -133,8 +137,9 @@ function figureTable() {
     row.dataset.count = String(p.n);
     [String(p.n), p.triangles, p.chordError].forEach(function (value) { row.insertCell().textContent = value; });
   });
-  details.appendChild(table);
-  return details;
+  var old = figures.querySelector("table");
+  if (old) figures.replaceChild(table, old); else figures.appendChild(table);
+  return figures;
 }
 
 // What the marks say, in words: each view's counts and its figures.
@@ -158,21 +163,24 @@ function markCaption() {
 }
 
 function render() {
-  mount.textContent = "";
+  // the figures' disclosure stays where it is (a node moved loses the focus): the rest goes
+  // before it anew
+  var kept = figureTable();
+  Array.from(mount.children).forEach(function (child) { if (child !== kept) mount.removeChild(child); });
+  if (kept.parentNode !== mount) mount.appendChild(kept);
   var complete = plot.points.length === plot.last - plot.first + 1;
   mount.dataset.shape = plot.names[plot.type];
   mount.dataset.complete = complete ? "1" : "0";
   var heading = document.createElement("h2");
   heading.textContent = "The " + plot.names[plot.type] + " at n \u00d7 n, n from " + plot.first + " to " + plot.last +
                         " (log-log)" + (complete ? "" : ": working out\u2026");
-  mount.appendChild(heading);
+  mount.insertBefore(heading, kept);
   var svg = element("svg", { width: 2 * kPanelWidth, height: kPanelHeight, viewBox: "0 0 " + 2 * kPanelWidth + " " + kPanelHeight,
                              role: "img", "aria-label": "The chord error and the triangle count of the " + plot.names[plot.type] +
                              " against n, log-log; the figures are in the table below" });
   kFigures.forEach(function (figure, index) { drawPanel(svg, index * kPanelWidth, figure); });
-  mount.appendChild(svg);
-  mount.appendChild(markCaption());
-  mount.appendChild(figureTable());
+  mount.insertBefore(svg, kept);
+  mount.insertBefore(markCaption(), kept);
 }
 
 // the figures of the shape at n by n, a few counts at a time, until a new shape starts again
