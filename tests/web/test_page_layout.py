@@ -3,8 +3,8 @@ buffer at the device's pixel ratio with the viewer's resize trace, "Fill the win
 screen, and every control reachable by the keyboard with a name a screen reader says.
 
 The window's size and pixel ratio are set through Chromium's device metrics (a phone: 375 x 812
-at ratio 3, as a mobile device; a desktop: 1920 x 1080 at ratio 1). Each test opens the page anew;
-screenshots go to the artifacts, to be looked at.
+at ratio 3, as a mobile device; a laptop's window, 1000 x 900, and a desktop, 1920 x 1080, at
+ratio 1). Each test opens the page anew; screenshots go to the artifacts, to be looked at.
 """
 
 import math
@@ -16,15 +16,16 @@ from selenium.webdriver.common.keys import Keys
 
 import harness
 
-SIZES = {"phone": (375, 812, 3, True), "desktop": (1920, 1080, 1, False)}
+SIZES = {"phone": (375, 812, 3, True), "laptop": (1000, 900, 1, False), "desktop": (1920, 1080, 1, False)}
+PHONE_AND_DESKTOP = ["phone", "desktop"]
 MARGIN = 10  # around the page's parts
 
-# The places of the page, and for those no part fills yet, something of the size it may have
-# (a second canvas, a pane of the stream's rows, a panel of numbers, a table, a plot): shown, each
-# must keep to its place.
-PARTS = ["canvas", "second-view", "column", "stream", "stats", "plot", "log"]
-STAND_INS = {"second-view": ("canvas", 640, 580), "stream": ("div", 700, 580), "inspector": ("div", 150, 300),
-             "stats": ("div", 600, 200), "plot": ("div", 500, 300)}
+# The places of the page, and for a place no part fills yet, something of the size it may have (a
+# table): shown, each must keep to its place. The second view shows its controls and, turned on,
+# its canvas; the triangle's numbers show once one is selected.
+PARTS = ["canvas", "second-view-controls", "second-canvas", "column", "inspector", "stream", "stats", "plot", "log"]
+STAND_INS = {"stats": ("div", 600, 200)}
+SELECTED = 17  # a triangle of the cube at 10 x 10
 
 
 def _metrics(page, size):
@@ -67,6 +68,14 @@ def _check_buffer_is_the_box_in_device_pixels(page):
             width, height, box["width"], box["height"], ratio))
 
 
+def _resized_once(page, since):
+    """A resize's two trace lines since then, and no more some frames later: a layout that chases
+    itself (a box that follows its own drawing buffer) goes on resizing."""
+    page.wait_for_log("establishing GL context", since)
+    page.frames(10)
+    assert page.log_lines()[since:] == ["resize called", "establishing GL context"]
+
+
 def _check_cube_square_and_centred(page, name, scale=1):
     """The cube's front face is square in the picture, whatever the canvas's shape: the camera's
     aspect is the drawing buffer's."""
@@ -83,6 +92,15 @@ def _check_cube_square_and_centred(page, name, scale=1):
 
 
 def _show_every_part(page):
+    """The second view turned on and a triangle selected, as a person does, and a stand-in in
+    each place no part fills yet; none of it may move the canvas, let alone resize it."""
+    since = len(page.log_lines())
+    page.driver.find_element(By.ID, "second-view-on").click()
+    number = page.driver.find_element(By.ID, "triangle-number")
+    number.send_keys(str(SELECTED))
+    number.send_keys(Keys.ENTER)
+    page.wait_for(lambda: page.driver.execute_script(
+        "return document.getElementById('inspector').dataset.triangle") == str(SELECTED), 5, "no triangle selected")
     page.driver.execute_script("""
         for (const [id, [tag, width, height]] of Object.entries(arguments[0])) {
           const part = document.getElementById(id);
@@ -101,7 +119,10 @@ def _show_every_part(page):
           standIn.textContent = id + ' (stand-in)';
           part.appendChild(standIn);
         }""", STAND_INS)
+    page.driver.execute_script("window.scrollTo(0, 0)")  # typing in the number box scrolled to it
     page.frames()
+    assert not page.driver.execute_script("return document.getElementById('second-canvas').hidden")
+    assert "resize called" not in page.log_lines()[since:], page.log_lines()[since:]
 
 
 def _overlaps(a, b):
@@ -128,13 +149,10 @@ def _check_nothing_overlaps_or_is_cut_off(page, size):
     assert outside == [], "at the %s's size, outside the window's %d px: %s" % (size, window["width"], outside)
 
 
-@pytest.mark.parametrize("sized", list(SIZES), indirect=True)
-def test_the_layout_at_a_phones_size_and_a_desktops(page, sized, artifacts):
-    width, height, _, _ = SIZES[sized]
-    # the first size is no resize: the context is set up once, as the desktop's first frame
-    assert page.log_lines() == ["establishing GL context"]
+def _check_canvas_and_panel(page, size):
+    width, _, _, _ = SIZES[size]
     canvas, column = _box(page, "canvas"), _box(page, "column")
-    if sized == "phone":
+    if size == "phone":
         # the canvas across the width, its shape the desktop's, the panel below it
         assert (canvas["left"], canvas["width"]) == (MARGIN, width - 2 * MARGIN), canvas
         assert abs(canvas["height"] - canvas["width"] * 580 / 640) < 0.1, canvas
@@ -143,24 +161,46 @@ def test_the_layout_at_a_phones_size_and_a_desktops(page, sized, artifacts):
         # the desktop's canvas, the panel beside it
         assert (canvas["left"], canvas["top"], canvas["width"], canvas["height"]) == (MARGIN, MARGIN, 640, 580)
         assert column["left"] >= canvas["right"] and column["top"] == MARGIN, column
+
+
+@pytest.mark.parametrize("sized", list(SIZES), indirect=True)
+def test_the_layout_at_a_phones_size_and_a_desktops(page, sized, artifacts):
+    width, height, _, _ = SIZES[sized]
+    # the first size is no resize: the context is set up once, as the desktop's first frame
+    assert page.log_lines() == ["establishing GL context"]
+    _check_canvas_and_panel(page, sized)
     _check_buffer_is_the_box_in_device_pixels(page)
     _check_cube_square_and_centred(page, "layout-%s" % sized)
     _check_nothing_overlaps_or_is_cut_off(page, sized)
     _show_every_part(page)
+    _check_canvas_and_panel(page, sized)  # the triangle's numbers, however wide, push nothing aside
     _check_nothing_overlaps_or_is_cut_off(page, sized)
+    boxes = {part: _box(page, part) for part in PARTS}
+    canvas = boxes["canvas"]
+    # the second view's controls under the canvas
+    assert boxes["second-view-controls"]["top"] >= canvas["bottom"] and boxes["second-view-controls"]["left"] == MARGIN
     if sized == "desktop":
-        # the room used: the second view beside the canvas, the figures under the views in the
-        # first screen, the stream pane beside the panel
-        boxes = {part: _box(page, part) for part in PARTS}
-        assert boxes["second-view"]["top"] == MARGIN and boxes["second-view"]["left"] > boxes["canvas"]["right"]
-        assert boxes["stats"]["top"] < height and boxes["stats"]["right"] <= boxes["column"]["left"], boxes["stats"]
+        # the room used: the second view's canvas beside the canvas, as large, the figures and the
+        # triangle's numbers under the views in the first screen, the stream pane beside the panel
+        second = boxes["second-canvas"]
+        assert (second["top"], second["width"], second["height"]) == (MARGIN, 640, 580), second
+        assert second["left"] > canvas["right"]
+        for part in ("stats", "inspector"):
+            assert boxes[part]["top"] < height and boxes[part]["right"] <= boxes["column"]["left"], (part, boxes[part])
         assert boxes["stream"]["top"] == MARGIN and boxes["stream"]["left"] > boxes["column"]["right"]
+    else:
+        # no room beside: the second view's canvas under its controls, as large as the canvas
+        second = boxes["second-canvas"]
+        assert second["top"] >= boxes["second-view-controls"]["bottom"] and second["left"] == MARGIN, second
+        assert (second["width"], second["height"]) == (canvas["width"], canvas["height"]), second
     page.driver.save_screenshot(os.path.join(artifacts, "layout-%s-every-part.png" % sized))
     page.driver.execute_script("document.getElementById('column').scrollIntoView()")
     page.driver.save_screenshot(os.path.join(artifacts, "layout-%s-every-part-panel.png" % sized))
+    page.driver.execute_script("document.getElementById('inspector').scrollIntoView()")
+    page.driver.save_screenshot(os.path.join(artifacts, "layout-%s-every-part-inspector.png" % sized))
 
 
-@pytest.mark.parametrize("sized", list(SIZES), indirect=True)
+@pytest.mark.parametrize("sized", PHONE_AND_DESKTOP, indirect=True)
 def test_a_resize_or_a_new_pixel_ratio_is_traced_and_drawn_at_the_new_size(page, sized):
     width, height, ratio, mobile = SIZES[sized]
     since = len(page.log_lines())
@@ -173,8 +213,7 @@ def test_a_resize_or_a_new_pixel_ratio_is_traced_and_drawn_at_the_new_size(page,
         # emulation of a device)
         changed = {"width": 1600, "height": 900, "deviceScaleFactor": 2}
     page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", dict(changed, mobile=mobile))
-    page.wait_for_log("establishing GL context", since)
-    assert page.log_lines()[since:] == ["resize called", "establishing GL context"]
+    _resized_once(page, since)
     _check_buffer_is_the_box_in_device_pixels(page)
     if sized == "phone":
         assert _box(page, "canvas")["width"] == 320 - 2 * MARGIN
@@ -183,15 +222,14 @@ def test_a_resize_or_a_new_pixel_ratio_is_traced_and_drawn_at_the_new_size(page,
     _check_cube_square_and_centred(page, "resized-%s" % sized)
 
 
-@pytest.mark.parametrize("sized", list(SIZES), indirect=True)
+@pytest.mark.parametrize("sized", PHONE_AND_DESKTOP, indirect=True)
 def test_fill_the_window(page, sized):
     width, height, _, _ = SIZES[sized]
     # half the size: on the phone's tall canvas the whole cube shows within its width
     page.open("scale=0.5")
     since = len(page.log_lines())
     page.driver.find_element(By.ID, "fill-window").click()
-    page.wait_for_log("establishing GL context", since)
-    assert page.log_lines()[since:] == ["resize called", "establishing GL context"]
+    _resized_once(page, since)
     canvas, column = _box(page, "canvas"), _box(page, "column")
     # the window's height, and the width the panel leaves (on a phone all of it, the panel below,
     # 60 px of the window left to scroll the page with a finger)
@@ -206,17 +244,38 @@ def test_fill_the_window(page, sized):
     _check_cube_square_and_centred(page, "filled-%s" % sized, scale=0.5)
     since = len(page.log_lines())
     page.driver.find_element(By.ID, "fill-window").click()
-    page.wait_for_log("establishing GL context", since)
-    assert page.log_lines()[since:] == ["resize called", "establishing GL context"]
+    _resized_once(page, since)
     assert _box(page, "canvas")["width"] == (640 if sized == "desktop" else width - 2 * MARGIN)
+
+
+@pytest.mark.parametrize("sized", ["desktop"], indirect=True)
+def test_fill_the_window_with_the_second_view(page, sized):
+    """The two canvases share the room side by side, each at the same size, the second view's
+    buffer following the canvas's without a resize of its own."""
+    width, height, _, _ = SIZES[sized]
+    page.open("second-view=1&scale=0.5")
+    since = len(page.log_lines())
+    page.driver.find_element(By.ID, "fill-window").click()
+    _resized_once(page, since)
+    canvas, second, column = _box(page, "canvas"), _box(page, "second-canvas"), _box(page, "column")
+    assert abs(canvas["height"] - (height - 2 * MARGIN)) <= 1 and canvas["top"] >= 0, canvas
+    assert (second["top"], second["width"], second["height"]) == (canvas["top"], canvas["width"], canvas["height"])
+    assert second["left"] == canvas["right"] + MARGIN and second["right"] + MARGIN == column["left"], (second, column)
+    _check_buffer_is_the_box_in_device_pixels(page)
+    assert page.driver.execute_script(
+        "const a = document.getElementById('canvas'), b = document.getElementById('second-canvas');"
+        "return a.width === b.width && a.height === b.height"), "the second view is not drawn at the canvas's size"
+    since = len(page.log_lines())
+    page.driver.find_element(By.ID, "fill-window").click()
+    _resized_once(page, since)
+    assert (_box(page, "second-canvas")["width"], _buffer(page)) == (640, (640, 580))
 
 
 def test_full_screen_and_back(page):
     page.open()
     since = len(page.log_lines())
     page.driver.find_element(By.ID, "full-screen").click()
-    page.wait_for_log("establishing GL context", since)
-    assert page.log_lines()[since:] == ["resize called", "establishing GL context"]
+    _resized_once(page, since)
     assert page.driver.execute_script("return document.fullscreenElement.id") == "views"
     window, canvas = _window(page), _box(page, "canvas")
     assert (canvas["width"], canvas["height"]) == (window["width"], window["height"]), (canvas, window)
@@ -225,8 +284,7 @@ def test_full_screen_and_back(page):
     assert page.driver.switch_to.active_element.get_attribute("id") == "canvas", "the canvas takes the keys"
     since = len(page.log_lines())
     page.driver.execute_script("document.exitFullscreen()")
-    page.wait_for_log("establishing GL context", since)
-    assert page.log_lines()[since:] == ["resize called", "establishing GL context"]
+    _resized_once(page, since)
     assert _buffer(page) == (640, 580)
 
 
