@@ -13,9 +13,12 @@ from selenium.webdriver.common.keys import Keys
 
 import harness
 
-FIRST = {"wire": "0", "smooth": "0", "fill": "1", "show-normal": "0", "shape": "cube", "segmentsx": "10",
-         "segmentsy": "10", "rotatex": "0", "rotatey": "0", "rotatez": "0", "scale": "1", "triangle": "none",
-         "colouring": "lit", "step": "all"}
+# The view's keys a page starts with, as the controls show them: the panel's, then the selected
+# triangle's and the step-through's (its colouring and its step).
+PANEL_FIRST = {"wire": "0", "smooth": "0", "fill": "1", "show-normal": "0", "shape": "cube", "segmentsx": "10",
+               "segmentsy": "10", "rotatex": "0", "rotatey": "0", "rotatez": "0", "scale": "1"}
+TRIANGLE_AND_STEP_FIRST = {"triangle": "none", "colouring": "lit", "step": "all"}
+FIRST = dict(PANEL_FIRST, **TRIANGLE_AND_STEP_FIRST)
 
 
 # the second view's keys, after the panel's (test_page_second_view.py tests them)
@@ -56,9 +59,11 @@ def linked(page, primitives):
 
 def test_a_new_page_writes_its_first_values_in_the_fragment(linked):
     linked.open()
-    every = dict(FIRST, **SECOND_VIEW_FIRST)
+    # in the panel's order, then the second view's, the triangle (judged on the surface both
+    # leave), and the step-through's, which a selection moves
+    every = dict(PANEL_FIRST, **SECOND_VIEW_FIRST, **TRIANGLE_AND_STEP_FIRST)
     assert _fragment(linked, every) == every
-    assert list(_fragment(linked, every)) == list(every)  # in the panel's order, then the second view's
+    assert list(_fragment(linked, every)) == list(every)
 
 
 def test_a_link_sets_the_panel_and_traces_each_change(linked):
