@@ -5,8 +5,9 @@
 // line and draws the next frame; the address's fragment follows the panel, and a link sets the
 // panel when opened.
 import { redrawOnResize } from "./canvas.js";
-import { checkColouring } from "./colouring.js";
+import { checkColouring, showLegend } from "./colouring.js";
 import { buildDownloads, downloadFile } from "./downloads.js";
+import { buildStats, updateStats } from "./figures.js";
 import { traceKeys } from "./keys.js";
 import { applyLink, linkTo, updateLink, writePendingLink } from "./link.js";
 import { logLine } from "./log.js";
@@ -23,6 +24,8 @@ traceKeys();
 afterEachMove(updateLink);
 afterEachMove(updateStepThrough);
 afterEachMove(checkColouring);
+afterEachMove(showLegend);
+afterEachMove(updateStats);
 
 whenReady(function () {
   var description = panelDescription();
@@ -30,6 +33,7 @@ whenReady(function () {
   buildPanel(description);
   buildStepThrough();
   buildDownloads();
+  buildStats(panelSettings());
   linkTo(panelSettings());
   redrawOnResize();
   window.addEventListener("pagehide", writePendingLink);

@@ -103,3 +103,28 @@ export function download(index) {
   Module.downloadParts = [];
   return { written: written, pieces: pieces, parts: parts };
 }
+
+// ---- the figures and the colourings' legends ----
+
+// The text `gaveron-mesh stats SHAPE X Y` prints for what is shown, welded within tolerance as
+// `--weld TOL` welds (the text as typed; "" for stats's own weld); "" when refused, and
+// statsRefusal() says why.
+export function statsText(tolerance) {
+  return Module.ccall("gaveron_stats_text", "string", ["string"], [tolerance]);
+}
+
+export function statsRefusal() {
+  return UTF8ToString(Module._gaveron_stats_refusal());
+}
+
+// what render's caption says of the colours shown, or "" for the lit surface
+export function colouringCaption() {
+  return UTF8ToString(Module._gaveron_colouring_caption());
+}
+
+// the colours shown, each {colour: "#rrggbb", meaning}, in the legend's order; none when lit
+export function colouringLegend() {
+  return lines(Module._gaveron_colouring_legend()).map(function (line) {
+    return { colour: "#" + line.slice(0, 6), meaning: line.slice(7) };
+  });
+}
