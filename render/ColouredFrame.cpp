@@ -73,9 +73,8 @@ void collectCorners(Shape& shape, std::vector<float>& corners) {
 }
 
 void drawOrderColours(const ColouredSurface& surface) {
-    drawCornersFlat(surface, [&surface](std::size_t index, const float*) {
-        return orderColour(index, surface.triangles);
-    });
+    drawCornersFlat(surface,
+                    [&surface](std::size_t index, const float*) { return orderColour(index, surface.triangles); });
 }
 
 double triangleSurfaceDistance(const PrimitiveKind& kind, const glm::dvec3& a, const glm::dvec3& b,

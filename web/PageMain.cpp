@@ -8,6 +8,7 @@
 #include <emscripten/html5.h>
 
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -45,7 +46,7 @@ const Colouring* shownColouring(const FrameSettings& settings) {
 // A colour channel from 0 to 1 as 8 bits, as the canvas's pixels hold it.
 unsigned eightBit(float channel) {
     const float clamped = channel < 0.0f ? 0.0f : channel > 1.0f ? 1.0f : channel;
-    return static_cast<unsigned>(clamped * 255.0f + 0.5f);
+    return static_cast<unsigned>(std::lround(clamped * 255.0f));
 }
 
 double firstFrameAt = -1.0;  // ms since the page began to load

@@ -45,16 +45,16 @@ std::vector<glm::vec3> coloursDrawn(OBJ_TYPE type, const std::vector<float>& cor
 
 TEST(ErrorColouring, EachTriangleTakesTheColourOfItsLargestDistance) {
     // on the cube's face z = 0.5, and raised off it by exact binary steps
-    const float raised = 0.5f + 0x1p-10f;   // 2^-10 off the face at every corner
-    const float far = 0.5f + 0x1p-4f;       // one corner 2^-4 off, the centroid a third of that
-    const float step = 0.5f + 0x1p-24f;     // one float's step at 0.5: within rounding
-    const float beyond = 2.5f;              // 2 off: past the scale's end
+    const float raised = 0.5f + 0x1p-10f;  // 2^-10 off the face at every corner
+    const float far = 0.5f + 0x1p-4f;      // one corner 2^-4 off, the centroid a third of that
+    const float step = 0.5f + 0x1p-24f;    // one float's step at 0.5: within rounding
+    const float beyond = 2.5f;             // 2 off: past the scale's end
     const std::vector<float> cube = {
-        -0.25f, -0.25f, 0.5f,    0.25f, -0.25f, 0.5f,    0.0f, 0.25f, 0.5f,    // on the face
-        -0.25f, -0.25f, raised,  0.25f, -0.25f, raised,  0.0f, 0.25f, raised,  //
-        -0.25f, -0.25f, 0.5f,    0.25f, -0.25f, 0.5f,    0.0f, 0.25f, far,     //
-        -0.25f, -0.25f, step,    0.25f, -0.25f, step,    0.0f, 0.25f, step,    //
-        -0.25f, -0.25f, 0.5f,    0.25f, -0.25f, 0.5f,    0.0f, 0.25f, beyond,  //
+        -0.25f, -0.25f, 0.5f,   0.25f, -0.25f, 0.5f,   0.0f, 0.25f, 0.5f,    // on the face
+        -0.25f, -0.25f, raised, 0.25f, -0.25f, raised, 0.0f, 0.25f, raised,  //
+        -0.25f, -0.25f, 0.5f,   0.25f, -0.25f, 0.5f,   0.0f, 0.25f, far,     //
+        -0.25f, -0.25f, step,   0.25f, -0.25f, step,   0.0f, 0.25f, step,    //
+        -0.25f, -0.25f, 0.5f,   0.25f, -0.25f, 0.5f,   0.0f, 0.25f, beyond,  //
     };
     const std::vector<glm::vec3> expected = {viridis(0.0f), onTheScale(0x1p-10), onTheScale(0x1p-4), viridis(0.0f),
                                              viridis(1.0f)};
@@ -75,17 +75,24 @@ TEST(ErrorColouring, DrawsFlatUnlitTrianglesInOneBlock) {
     char colourLine[96];
     std::snprintf(colourLine, sizeof colourLine, "glColor3f %a %a %a", double(colour.r), double(colour.g),
                   double(colour.b));
-    const std::vector<std::string> expected = {
-        "glDisable GL_POLYGON_OFFSET_FILL", "glPolygonMode GL_FRONT_AND_BACK GL_FILL", "glDisable GL_LIGHTING",
-        "glShadeModel GL_FLAT", "glBegin GL_TRIANGLES", colourLine, "glVertex3f 0x1p-1 0x0p+0 0x0p+0",
-        "glVertex3f 0x0p+0 0x1p-1 0x0p+0", "glVertex3f 0x0p+0 0x0p+0 0x1p-1", "glEnd", "glEnable GL_LIGHTING"};
+    const std::vector<std::string> expected = {"glDisable GL_POLYGON_OFFSET_FILL",
+                                               "glPolygonMode GL_FRONT_AND_BACK GL_FILL",
+                                               "glDisable GL_LIGHTING",
+                                               "glShadeModel GL_FLAT",
+                                               "glBegin GL_TRIANGLES",
+                                               colourLine,
+                                               "glVertex3f 0x1p-1 0x0p+0 0x0p+0",
+                                               "glVertex3f 0x0p+0 0x1p-1 0x0p+0",
+                                               "glVertex3f 0x0p+0 0x0p+0 0x1p-1",
+                                               "glEnd",
+                                               "glEnable GL_LIGHTING"};
     EXPECT_EQ(recording.lines(), expected);
 }
 
 TEST(ErrorColouring, ItsLegendIsEachDecadeOfTheScale) {
     const std::vector<LegendEntry> legend = kError.legend(100);
-    const char* const meanings[] = {"1e-7 or less from the surface", "1e-6", "1e-5", "1e-4", "0.001", "0.01", "0.1",
-                                    "1 or more"};
+    const char* const meanings[] = {
+        "1e-7 or less from the surface", "1e-6", "1e-5", "1e-4", "0.001", "0.01", "0.1", "1 or more"};
     ASSERT_EQ(legend.size(), std::size(meanings));
     for (std::size_t k = 0; k < legend.size(); ++k) {
         SCOPED_TRACE(k);

@@ -30,7 +30,9 @@ TEST(GlibcHypot, EqualsTheCLibrarysAtRandomPairs) {
         const double y = near(random);
         expectSame(x, y);
         expectSame(static_cast<float>(x), static_cast<float>(y));  // a corner's coordinates
-        if (i % 16 == 0) expectSame(std::ldexp(x, static_cast<int>(exponent(random))), std::ldexp(y, static_cast<int>(exponent(random))));
+        if (i % 16 == 0)
+            expectSame(std::ldexp(x, static_cast<int>(exponent(random))),
+                       std::ldexp(y, static_cast<int>(exponent(random))));
         if (HasFailure()) return;
     }
 }
@@ -38,8 +40,17 @@ TEST(GlibcHypot, EqualsTheCLibrarysAtRandomPairs) {
 TEST(GlibcHypot, EqualsTheCLibrarysAtSpecialValues) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double values[] = {0.0, -0.0, 1.0, 0.5, 3.0, 4.0, std::numeric_limits<double>::min(),
-                             std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max(), inf, -inf,
+    const double values[] = {0.0,
+                             -0.0,
+                             1.0,
+                             0.5,
+                             3.0,
+                             4.0,
+                             std::numeric_limits<double>::min(),
+                             std::numeric_limits<double>::denorm_min(),
+                             std::numeric_limits<double>::max(),
+                             inf,
+                             -inf,
                              nan};
     for (const double x : values) {
         for (const double y : values) expectSame(x, y);
