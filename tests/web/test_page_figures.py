@@ -21,6 +21,14 @@ def _shown(page):
     return page.driver.execute_script("return document.getElementById('stats-text').textContent")
 
 
+def _shows(page, expected, what=""):
+    """Waits for the table to show expected (it follows a burst of changes once they rest)."""
+    deadline = time.monotonic() + 5
+    while _shown(page) != expected and time.monotonic() < deadline:
+        time.sleep(0.05)
+    assert _shown(page) == expected, what
+
+
 def _type_weld(page, text):
     page.driver.execute_script(
         "const w = document.getElementById('weld'); w.value = arguments[0]; w.dispatchEvent(new Event('input'));", text)
@@ -46,23 +54,23 @@ def test_the_table_is_what_stats_prints(page, gaveron_mesh):
         _type_weld(page, weld)
         expected = _stats(gaveron_mesh, shape, x, y, weld or None)
         assert expected.returncode == 0, expected.stderr
-        assert _shown(page) == expected.stdout, (shape, x, y, weld)
+        _shows(page, expected.stdout, (shape, x, y, weld))
     # an empty box is stats's own weld, as no --weld is
     _type_weld(page, "")
-    assert _shown(page) == _stats(gaveron_mesh, "torus", 60, 60).stdout
+    _shows(page, _stats(gaveron_mesh, "torus", 60, 60).stdout)
 
 
 def test_the_table_follows_the_panel(page, gaveron_mesh):
     page.open()
-    assert _shown(page) == _stats(gaveron_mesh, "cube", 10, 10).stdout
+    _shows(page, _stats(gaveron_mesh, "cube", 10, 10).stdout)
     page.control("Sphere").click()
-    assert _shown(page) == _stats(gaveron_mesh, "sphere", 10, 10).stdout
+    _shows(page, _stats(gaveron_mesh, "sphere", 10, 10).stdout)
     _type_weld(page, "0.002")
     for label, value in (("SegmentsX", 24), ("SegmentsY", 7)):
         page.driver.execute_script(
             "const s = arguments[0]; s.value = arguments[1]; s.dispatchEvent(new Event('input'));",
             page.control(label), str(value))
-    assert _shown(page) == _stats(gaveron_mesh, "sphere", 24, 7, "0.002").stdout
+    _shows(page, _stats(gaveron_mesh, "sphere", 24, 7, "0.002").stdout)
 
 
 @pytest.mark.parametrize("weld", ["0.02", "1e", "05e-3", "-1", "1e-400", "1e-309"])
@@ -75,14 +83,16 @@ def test_a_tolerance_stats_refuses_is_refused_with_its_words(page, gaveron_mesh,
     assert message.startswith("gaveron-mesh: bad TOL ")
     since = len(page.log_lines())
     _type_weld(page, weld)
-    assert _shown(page) == "stats: " + message[len("gaveron-mesh: "):] and _shown(page) != before
+    _shows(page, "stats: " + message[len("gaveron-mesh: "):])
+    assert before.startswith("shape ")
     assert page.driver.find_element(By.ID, "weld").get_attribute("aria-invalid") == "true"
     page.wait_for_log("stats: " + message[len("gaveron-mesh: "):], since)
 
 
-def test_the_table_costs_nothing_while_frames_are_drawn(page):
-    """At 60 x 60 the torus's figures take a few ms, once for each change: a move that changes
-    neither the shape, the counts nor the weld computes nothing."""
+def test_the_table_costs_nothing_while_frames_are_drawn(page, gaveron_mesh):
+    """At 60 x 60 the torus's figures take some 10 to 20 ms, once for each change: a move that
+    changes neither the shape, the counts nor the weld computes nothing, and a burst of moves of
+    a count computes the first and the last, not each."""
     page.open("shape=torus&segmentsx=60&segmentsy=60")
     driver = page.driver
     first = float(driver.execute_script("return document.getElementById('stats').dataset.ms"))
@@ -92,6 +102,15 @@ def test_the_table_costs_nothing_while_frames_are_drawn(page):
     page.frames()
     assert driver.execute_script("return document.getElementById('stats').dataset.ms") == "none"
     print("the torus's figures at 60 x 60: %.1f ms" % first)
+    # twenty moves in one go: the first at once, the rest as one table once they rest
+    computed = driver.execute_script(
+        "const s = arguments[0], text = document.getElementById('stats-text'); let tables = 0;"
+        "const watch = new MutationObserver(records => { tables += records.length; }); watch.observe(text, {childList: true});"
+        "for (let k = 0; k < 20; ++k) { s.value = String(40 + k); s.dispatchEvent(new Event('input')); }"
+        "return new Promise(done => setTimeout(() => { watch.disconnect(); done(tables); }, 600));",
+        page.control("SegmentsX"))
+    assert computed == 2, computed
+    _shows(page, _stats(gaveron_mesh, "torus", 59, 60).stdout)
 
 
 def _caption_of_render(gaveron_mesh, tmp_path, words):

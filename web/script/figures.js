@@ -14,15 +14,27 @@ function settingsNow() {
   return counted.map(function (setting) { return setting.read(); }).join(" ") + " " + weld.value.trim();
 }
 
+// A table takes some 10 to 20 ms at 60 x 60: while a count is dragged the figures follow at most
+// every kRestMs, the first change at once and the last one when the moves stop.
+var kRestMs = 250;
+var lastComputed = -Infinity;
+var pending = null;
+
 // Computes the figures again when what they depend on changed since they were shown.
 export function updateStats() {
-  if (!table) return;
+  if (!table || pending !== null) return;
+  var wait = lastComputed + kRestMs - performance.now();
+  if (wait > 0) {
+    pending = setTimeout(function () { pending = null; updateStats(); }, wait);
+    return;
+  }
   var now = settingsNow();
   if (now === shownFor) return;
   shownFor = now;
   var started = performance.now();
   var text = statsText(weld.value.trim());
-  section.dataset.ms = String(performance.now() - started);  // what the last table cost
+  lastComputed = performance.now();
+  section.dataset.ms = String(lastComputed - started);  // what the last table cost
   if (text) {
     table.textContent = text;
     weld.removeAttribute("aria-invalid");
