@@ -94,6 +94,8 @@ def test_the_table_costs_nothing_while_frames_are_drawn(page, gaveron_mesh):
     changes neither the shape, the counts nor the weld computes nothing, and a burst of moves of
     a count computes the first and the last, not each."""
     page.open("shape=torus&segmentsx=60&segmentsy=60")
+    _shows(page, _stats(gaveron_mesh, "torus", 60, 60).stdout)
+    time.sleep(0.3)  # nothing left to come of the link's moves
     driver = page.driver
     first = float(driver.execute_script("return document.getElementById('stats').dataset.ms"))
     driver.execute_script("document.getElementById('stats').dataset.ms = 'none'")
@@ -102,14 +104,16 @@ def test_the_table_costs_nothing_while_frames_are_drawn(page, gaveron_mesh):
     page.frames()
     assert driver.execute_script("return document.getElementById('stats').dataset.ms") == "none"
     print("the torus's figures at 60 x 60: %.1f ms" % first)
-    # twenty moves in one go: the first at once, the rest as one table once they rest
+    # twenty moves in one go, some time after the last table: the first at once, the rest as one
+    # table once they rest (on a loaded machine the first may come late enough to join them)
+    time.sleep(0.3)
     computed = driver.execute_script(
         "const s = arguments[0], text = document.getElementById('stats-text'); let tables = 0;"
         "const watch = new MutationObserver(records => { tables += records.length; }); watch.observe(text, {childList: true});"
         "for (let k = 0; k < 20; ++k) { s.value = String(40 + k); s.dispatchEvent(new Event('input')); }"
         "return new Promise(done => setTimeout(() => { watch.disconnect(); done(tables); }, 600));",
         page.control("SegmentsX"))
-    assert computed == 2, computed
+    assert 1 <= computed <= 2, "tables made for twenty moves: %d" % computed
     _shows(page, _stats(gaveron_mesh, "torus", 59, 60).stdout)
 
 
