@@ -128,20 +128,17 @@ void CallInterpreter::normal(const Call& call) {
     normalSinceVertex = true;
 }
 
-void CallInterpreter::vertex(const Call& call) {
-    if (!inBlock) {
-        sink.fault(StreamFault::VertexOutsideBlock, call);
-        return;
-    }
+inline void CallInterpreter::sendVertex(GlFunction function, double x, double y, double z, double w) {
     const Placement& top = stack[depth];
     SentVertex& sent = corners[earlierCount];
-    sent.sentPosition = glm::dvec4(firstThree(call), call.argumentCount == 4 ? call.arguments[3] : 1.0);
+    const glm::dvec4 position(x, y, z, w);
+    sent.sentPosition = position;
     sent.sentNormal = currentNormal;
     if (placing) {
-        sent.position = top.position(sent.sentPosition);
+        sent.position = top.position(position);
         sent.normal = top.normal(currentNormal);
     }
-    sent.call = call.function;
+    sent.call = function;
     sent.normalSentBefore = normalSinceVertex;
     normalSinceVertex = false;
     sink.vertex(sent);
@@ -158,6 +155,29 @@ void CallInterpreter::vertex(const Call& call) {
         sink.line(corners[0], corners[1]);
     }
     earlierCount = 0;
+}
+
+void CallInterpreter::vertex(const Call& call) {
+    if (!inBlock) {
+        sink.fault(StreamFault::VertexOutsideBlock, call);
+        return;
+    }
+    const double* a = call.arguments;
+    sendVertex(call.function, a[0], a[1], a[2], call.argumentCount == 4 ? a[3] : 1.0);
+}
+
+void CallInterpreter::onVertex(GlFunction function, double x, double y, double z) {
+    if (!inBlock) {
+        Call call{function, 3, {x, y, z}};
+        sink.fault(StreamFault::VertexOutsideBlock, call);
+        return;
+    }
+    sendVertex(function, x, y, z, 1.0);
+}
+
+void CallInterpreter::onNormal(double x, double y, double z) {
+    currentNormal = glm::dvec3(x, y, z);
+    normalSinceVertex = true;
 }
 
 // The two gates are not inlined, so that onCall needs no frame of its own: vertices and normals

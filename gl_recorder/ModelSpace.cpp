@@ -29,7 +29,7 @@ glm::dmat4 rotationMatrix(double angleDegrees, glm::dvec3 axis) {
     return rotation;
 }
 
-Placement::Placement(const glm::dmat4& matrix) : m_matrix(matrix) {
+Placement::Placement(const glm::dmat4& matrix) : m_matrix(matrix), m_identity(matrix == glm::dmat4(1.0)) {
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 4; ++column) {
             const double entry = matrix[column][row];

@@ -34,15 +34,21 @@ public:
 
     const glm::dmat4& matrix() const { return m_matrix; }
 
-    // transformed(matrix, p), divided by its w.
+    // transformed(matrix, p), divided by its w (a w of 1 divides nothing). Under the identity,
+    // which leaves every coordinate as it is, p itself: the vertices of a pass drawn without a
+    // matrix of its own.
     glm::dvec3 position(const glm::dvec4& p) const {
-        const glm::dvec4 placed(sum(m_rows[0], p), sum(m_rows[1], p), sum(m_rows[2], p), sum(m_rows[3], p));
-        return glm::dvec3(placed) / placed.w;
+        if (m_identity) return p.w == 1.0 ? glm::dvec3(p) : glm::dvec3(p) / p.w;
+        const double v[4] = {p.x, p.y, p.z, p.w};
+        const glm::dvec3 placed(sum(m_rows[0], v), sum(m_rows[1], v), sum(m_rows[2], v));
+        const double w = sum(m_rows[3], v);
+        return w == 1.0 ? placed : placed / w;
     }
 
     // transformed(glm::dmat3(matrix), n).
     glm::dvec3 normal(const glm::dvec3& n) const {
-        const glm::dvec4 v(n, 0.0);
+        if (m_identity) return n;
+        const double v[3] = {n.x, n.y, n.z};
         return {sum(m_normalRows[0], v), sum(m_normalRows[1], v), sum(m_normalRows[2], v)};
     }
 
@@ -53,7 +59,7 @@ private:
         double value[4] = {};
     };
 
-    static double sum(const Row& row, const glm::dvec4& v) {
+    static double sum(const Row& row, const double* v) {
         if (row.count == 0) return 0.0;
         double result = row.value[0] * v[row.column[0]];
         for (int k = 1; k < row.count; ++k) result = result + row.value[k] * v[row.column[k]];
@@ -61,6 +67,7 @@ private:
     }
 
     glm::dmat4 m_matrix;
+    bool m_identity;  // every entry the identity's, as numbers
     Row m_rows[4];
     Row m_normalRows[3];  // the upper 3 x 3
 };
