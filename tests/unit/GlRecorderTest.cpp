@@ -296,7 +296,8 @@ void sendATriangleCorner() {
 
 TEST(RecordingScope, AReaderTakesTheVerticesAndNormalsByTheirValuesOnlyWhileCallsAreDiscarded) {
     // note: the values as a Call of the same function would hold them, bit for bit
-    const std::vector<std::string> read = {"glNormal3f 0x0p+0 -0x0p+0 0x1p+0", "glVertex3f 0x1p-1 -0x0p+0 0x1.000002p-1",
+    const std::vector<std::string> read = {"glNormal3f 0x0p+0 -0x0p+0 0x1p+0",
+                                           "glVertex3f 0x1p-1 -0x0p+0 0x1.000002p-1",
                                            "glVertex3d 0x0.0000000000001p-1022 0x1.999999999999ap-4 -0x1p+1"};
     const std::vector<GlFunction> all = {GlFunction::glBegin,    GlFunction::glNormal3f,  GlFunction::glVertex3f,
                                          GlFunction::glVertex3d, GlFunction::glVertex4fv, GlFunction::glEnd};
@@ -307,8 +308,8 @@ TEST(RecordingScope, AReaderTakesTheVerticesAndNormalsByTheirValuesOnlyWhileCall
         EXPECT_EQ(discarding.callCount(), 6u);
         EXPECT_EQ(observer.read, read);
         // the array form has no reader's way: it comes as a Call
-        EXPECT_EQ(observer.seen, (std::vector<GlFunction>{GlFunction::glBegin, GlFunction::glVertex4fv,
-                                                          GlFunction::glEnd}));
+        EXPECT_EQ(observer.seen,
+                  (std::vector<GlFunction>{GlFunction::glBegin, GlFunction::glVertex4fv, GlFunction::glEnd}));
         {
             // an inner scope whose observer has no reader takes them all as Calls, and gives the reader back
             CountingObserver inner;
