@@ -109,9 +109,10 @@ void CallInterpreter::beginBlock(const Call& call) {
         return;
     }
     inBlock = true;
-    blockMode = static_cast<GLenum>(call.arguments[0]);
+    const auto mode = static_cast<GLenum>(call.arguments[0]);
+    blockCorners = cornersOf(mode);
     earlierCount = 0;
-    sink.beginBlock(blockMode);
+    sink.beginBlock(mode);
 }
 
 void CallInterpreter::endBlock(const Call& call) {
@@ -123,9 +124,18 @@ void CallInterpreter::endBlock(const Call& call) {
     sink.endBlock();
 }
 
-void CallInterpreter::normal(const Call& call) {
-    currentNormal = firstThree(call);
+void CallInterpreter::normal(const Call& call) { onNormal(call.arguments[0], call.arguments[1], call.arguments[2]); }
+
+// The current normal turned by the matrix in force, kept until either changes: a primitive sends
+// several vertices a normal.
+[[gnu::always_inline]] inline void CallInterpreter::placeNormal() {
+    if (placing) placedNormal = stack[depth].normal(currentNormal);
+}
+
+void CallInterpreter::onNormal(double x, double y, double z) {
+    currentNormal = glm::dvec3(x, y, z);
     normalSinceVertex = true;
+    placeNormal();
 }
 
 inline void CallInterpreter::sendVertex(GlFunction function, double x, double y, double z, double w) {
@@ -136,20 +146,19 @@ inline void CallInterpreter::sendVertex(GlFunction function, double x, double y,
     sent.sentNormal = currentNormal;
     if (placing) {
         sent.position = top.position(position);
-        sent.normal = top.normal(currentNormal);
+        sent.normal = placedNormal;
     }
     sent.call = function;
     sent.normalSentBefore = normalSinceVertex;
     normalSinceVertex = false;
     sink.vertex(sent);
 
-    const int cornerCount = cornersOf(blockMode);
-    if (cornerCount == 0) return;
-    if (earlierCount + 1 < cornerCount) {
+    if (blockCorners == 0) return;
+    if (earlierCount + 1 < blockCorners) {
         ++earlierCount;
         return;
     }
-    if (cornerCount == 3) {
+    if (blockCorners == 3) {
         sink.triangle(corners[0], corners[1], corners[2]);
     } else {
         sink.line(corners[0], corners[1]);
@@ -173,11 +182,6 @@ void CallInterpreter::onVertex(GlFunction function, double x, double y, double z
         return;
     }
     sendVertex(function, x, y, z, 1.0);
-}
-
-void CallInterpreter::onNormal(double x, double y, double z) {
-    currentNormal = glm::dvec3(x, y, z);
-    normalSinceVertex = true;
 }
 
 // The two gates are not inlined, so that onCall needs no frame of its own: vertices and normals
@@ -217,6 +221,7 @@ void CallInterpreter::popMatrix(const Call& call) {
         return;
     }
     --depth;
+    placeNormal();
 }
 
 void CallInterpreter::loadIdentity(const Call& /*call*/) { place(glm::dmat4(1.0)); }
@@ -241,7 +246,10 @@ void CallInterpreter::perspective(const Call& call) {
     if (perspectiveMatrix(call, matrix)) place(top() * matrix);
 }
 
-void CallInterpreter::place(const glm::dmat4& matrix) { stack[depth] = Placement(matrix); }
+void CallInterpreter::place(const glm::dmat4& matrix) {
+    stack[depth] = Placement(matrix);
+    placeNormal();
+}
 
 StreamEnd interpretDrawing(const std::function<void()>& drawing, GeometrySink& sink) {
     CallInterpreter interpreter(sink);

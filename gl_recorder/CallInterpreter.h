@@ -62,10 +62,12 @@ private:
     Placement stack[kStackLevels];
     int depth = 0;
     bool modelviewSelected = true;  // GL starts in GL_MODELVIEW
+    void placeNormal();
     glm::dvec3 currentNormal{0.0, 0.0, 1.0};
+    glm::dvec3 placedNormal{0.0, 0.0, 1.0};  // by the matrix in force, where the sink places vertices
     bool normalSinceVertex = false;
     bool inBlock = false;
-    GLenum blockMode = 0;
+    int blockCorners = 0;   // the vertices of one primitive of the open block's mode (cornersOf)
     SentVertex corners[3];  // the open triangle's or line's vertices so far, and the one being sent
     int earlierCount = 0;
 };
