@@ -15,7 +15,17 @@ constexpr GLfloat kClearGrey = 0.1f;
 constexpr GLfloat kLightDiffuse[] = {0.9f, 0.9f, 0.9f, 1.0f};
 constexpr GLfloat kLightAmbient[] = {0.2f, 0.2f, 0.2f, 1.0f};
 
+class WholeSurface final : public SurfaceSender {
+public:
+    void send(Shape& shape) override { shape.draw(); }
+};
+
 }  // namespace
+
+SurfaceSender& wholeSurface() {
+    static WholeSurface whole;
+    return whole;
+}
 
 void setUpContext(int width, int height, glm::vec3 cameraEye) {
     setViewport(width, height);
@@ -57,10 +67,10 @@ void updateCamera(int width, int height, glm::vec3 cameraEye) {
     gluLookAt(cameraEye.x, cameraEye.y, cameraEye.z, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
 }
 
-void draw(const FrameSettings& settings, Shape& shape) {
+void draw(const FrameSettings& settings, Shape& shape, SurfaceSender& surface) {
     beginFrame(settings);
     drawAxis();
-    drawScene(settings, shape);
+    drawScene(settings, shape, surface);
 }
 
 void beginFrame(const FrameSettings& settings) {
@@ -92,11 +102,11 @@ void drawAxis() {
     glEnable(GL_LIGHTING);
 }
 
-void drawScene(const FrameSettings& settings, Shape& shape) {
+void drawScene(const FrameSettings& settings, Shape& shape, SurfaceSender& surface) {
     glPushMatrix();
     if (settings.normals) drawNormalPass(shape);
     if (settings.wireframe) drawWireframePass(shape);
-    if (settings.fill) drawFilledPass(shape);
+    if (settings.fill) drawFilledPass(shape, surface);
     glPopMatrix();
 }
 
@@ -116,12 +126,12 @@ void drawWireframePass(Shape& shape) {
     glEnable(GL_LIGHTING);
 }
 
-void drawFilledPass(Shape& shape) {
+void drawFilledPass(Shape& shape, SurfaceSender& surface) {
     // front faces only: back faces keep whatever mode the wireframe pass left
     glEnable(GL_POLYGON_OFFSET_FILL);
     glColor3f(0.5f, 0.5f, 0.5f);
     glPolygonMode(GL_FRONT, GL_FILL);
-    shape.draw();
+    surface.send(shape);
 }
 
 }  // namespace frame

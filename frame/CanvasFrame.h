@@ -29,8 +29,22 @@ void setUpLightAndDepth(glm::vec3 cameraEye);
 // projection matrix; leaves the matrix mode at GL_PROJECTION.
 void updateCamera(int width, int height, glm::vec3 cameraEye);
 
+// How the filled pass has the primitive send its triangles: the whole of draw(), as the viewer
+// and render draw it, unless the program drawing the frame shows only part of the surface (the
+// page's step-through passes on its first triangles alone).
+class SurfaceSender {
+public:
+    virtual void send(Shape& shape) = 0;
+
+protected:
+    ~SurfaceSender() = default;
+};
+
+// shape.draw(), every triangle of it.
+SurfaceSender& wholeSurface();
+
 // One frame: clear, shading, the scene's rotation and scale, the axes, then the passes.
-void draw(const FrameSettings& settings, Shape& shape);
+void draw(const FrameSettings& settings, Shape& shape, SurfaceSender& surface = wholeSurface());
 
 // Clear, shading, and the scene's rotation and scale loaded into the modelview matrix: what
 // comes before anything is drawn.
@@ -40,11 +54,12 @@ void beginFrame(const FrameSettings& settings);
 void drawAxis();
 
 // The passes the settings ask for, in their fixed order, on a copy of the modelview matrix.
-void drawScene(const FrameSettings& settings, Shape& shape);
+void drawScene(const FrameSettings& settings, Shape& shape, SurfaceSender& surface = wholeSurface());
 
 // The passes one by one, each in the state the primitives are drawn in.
 void drawNormalPass(Shape& shape);     // unlit red lines
 void drawWireframePass(Shape& shape);  // unlit yellow lines, front and back faces
-void drawFilledPass(Shape& shape);     // lit grey front faces, pushed back behind the lines
+// lit grey front faces, pushed back behind the lines, sent as surface sends them
+void drawFilledPass(Shape& shape, SurfaceSender& surface = wholeSurface());
 
 }  // namespace frame

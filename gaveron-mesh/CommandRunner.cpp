@@ -1,13 +1,15 @@
-#include "CommandLine.h"
+#include "CommandRunner.h"
 
 #include <cstdio>
 #include <new>
 
+#include "CommandHelp.h"
+#include "CommandLine.h"
 #include "OutputRules.h"
 
-const char* const kOutOfMemory = "out of memory";
-
 namespace {
+
+const char* const kOutOfMemory = "out of memory";
 
 int report(const std::string& message) {
     std::fprintf(stderr, "gaveron-mesh: %s\n", message.c_str());
@@ -21,18 +23,15 @@ int writeText(const std::string& text) {
 }
 
 // Out of memory, with what needs less where the command says.
-std::string outOfMemory(const CommandSpec& command) {
+std::string outOfMemory(const CommandEntry& command) {
     return command.lessMemory ? std::string(kOutOfMemory) + " (" + command.lessMemory + " need less)" : kOutOfMemory;
 }
 
-int runOpened(const CommandSpec& command, MeshRequest request) {
+int runOpened(const ParsedCommandLine& parsed) {
     std::string error;
-    const std::unique_ptr<OutputTarget> out = OutputTarget::open(
-        {request.outputPath, request.force, command.isBinary()}, error);
+    const std::unique_ptr<OutputTarget> out = OutputTarget::open(parsed.output, error);
     if (!out) return report(error);  // before any geometry is made
-    request.outputIsFile = out->makesFile();
-    error = command.run(request, out->stream());
-    if (error == kOutOfMemory) error = outOfMemory(command);
+    error = parsed.call->run({out->stream(), parsed.output.path, out->makesFile()});
     if (!error.empty()) {
         out->abandon();
         return report(error);
@@ -41,12 +40,12 @@ int runOpened(const CommandSpec& command, MeshRequest request) {
     return error.empty() ? 0 : report(error);
 }
 
-int runCommand(const CommandSpec& command, const MeshRequest& request) {
+int runCommand(const ParsedCommandLine& parsed) {
     try {
-        return runOpened(command, request);
+        return runOpened(parsed);
     } catch (const std::bad_alloc&) {
         // what was being written has been abandoned on the way out
-        return report(outOfMemory(command));
+        return report(outOfMemory(*parsed.command));
     }
 }
 
@@ -67,7 +66,7 @@ int runWords(const CommandTable& table, const std::vector<std::string>& words, c
         case ParsedCommandLine::Action::Run:
             break;
     }
-    return runCommand(*parsed.command, parsed.request);
+    return runCommand(parsed);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // they emit, as what they draw in each format of the export library's table (an export command a
 // row), or as figures about that tessellation; each writes as the primitive draws. render draws
 // the viewer's picture of it offscreen.
-#include "CommandLine.h"
+#include "MeshCommands.h"
 
 #include <cstdio>
 #include <functional>
@@ -11,9 +11,9 @@
 
 #include "FormatParts.h"
 #include "Formats.h"
+#include "MeshWords.h"
 #include "PrimitiveCatalog.h"
 #include "RenderArguments.h"
-#include "RenderCommand.h"
 #include "Statistics.h"
 #include "TraceWriter.h"
 
@@ -36,7 +36,7 @@ std::string exportTo(
 // The request's primitive as a source: one of each primitive, kept for the command.
 class RequestedShape {
 public:
-    explicit RequestedShape(const MeshRequest& request)
+    explicit RequestedShape(const PrimitiveWords& request)
         : m_source(m_primitives, *request.shape, request.segmentsX, request.segmentsY) {}
     const ShapeSource& source() const { return m_source; }
 
@@ -45,24 +45,27 @@ private:
     ShapeSource m_source;
 };
 
-std::string trace(const MeshRequest& request, std::FILE* out) {
+std::string trace(const TraceRequest& request, const OpenOutput& out) {
     PrimitiveSet primitives;
     const DrawingPass pass = request.pass == MeshPass::Draw ? DrawingPass::Surface : DrawingPass::NormalLines;
-    return exportTo(out, [&](OutputBuffer& buffer) {
+    return exportTo(out.stream, [&](OutputBuffer& buffer) {
         writeTrace(request.shape->in(primitives), pass, request.segmentsX, request.segmentsY, buffer);
         return std::string();
     });
 }
 
-std::string listPrimitives(const MeshRequest&, std::FILE* out) {
+// list takes nothing but -o and --force.
+struct ListRequest {};
+
+std::string listPrimitives(const ListRequest& /*request*/, const OpenOutput& out) {
     for (const PrimitiveKind& kind : kPrimitiveKinds) {
-        std::fprintf(out, "%s %d %s\n", kind.name, static_cast<int>(kind.type), kind.label);
+        std::fprintf(out.stream, "%s %d %s\n", kind.name, static_cast<int>(kind.type), kind.label);
     }
     return "";
 }
 
 // How the request has the corners share their vertices: a weld decides, --indexed or not.
-VertexSharing sharingOf(const MeshRequest& request) {
+VertexSharing sharingOf(const ExportRequest& request) {
     VertexSharing sharing;
     if (request.weldTolerance) {
         sharing.kind = VertexSharing::Kind::Welded;
@@ -74,7 +77,7 @@ VertexSharing sharingOf(const MeshRequest& request) {
 }
 
 // The line a welded export prints on standard error once written.
-void reportWeld(const MeshRequest& request, const WeldOutcome& weld) {
+void reportWeld(const ExportRequest& request, const WeldOutcome& weld) {
     std::fprintf(stderr,
                  "gaveron-mesh: welded %llu positions into %llu points within %s, the farthest moved by %s; dropped "
                  "%llu triangles whose corners the weld joined\n",
@@ -91,7 +94,7 @@ void reportLeftOut(const MeshFormat& format, const WeldOutcome& weld) {
 }
 
 // What the request asks of an export in the format besides the primitive.
-ExportOptions optionsAsked(const MeshFormat& format, const MeshRequest& request) {
+ExportOptions optionsAsked(const MeshFormat& format, const ExportRequest& request) {
     ExportOptions options;
     options.normalLines = request.normalLines;
     options.sharing = sharingOf(request);
@@ -101,11 +104,11 @@ ExportOptions optionsAsked(const MeshFormat& format, const MeshRequest& request)
 
 // An export command: the request's primitive through the format's writer into out, and the weld's
 // line once all of it was handed on (not before a failed write's message).
-std::string exportMesh(const MeshFormat& format, const MeshRequest& request, std::FILE* out) {
+std::string exportMesh(const MeshFormat& format, const ExportRequest& request, const OpenOutput& out) {
     const RequestedShape shape(request);
     WeldOutcome weld;
     return exportTo(
-        out,
+        out.stream,
         [&](OutputBuffer& buffer) { return format.write(shape.source(), optionsAsked(format, request), buffer, weld); },
         [&] {
             if (request.weldTolerance) reportWeld(request, weld);
@@ -113,15 +116,15 @@ std::string exportMesh(const MeshFormat& format, const MeshRequest& request, std
         });
 }
 
-std::string stats(const MeshRequest& request, std::FILE* out) {
+std::string stats(const StatsRequest& request, const OpenOutput& out) {
     const RequestedShape shape(request);
     const MeshStats figures = computeStats(shape.source(), request.weldTolerance.value_or(kDefaultWeldTolerance));
     // figures of a solid the weld emptied would read as closed: refused, as the exports refuse it
     if (!figures.weldLeftNothing.empty()) return figures.weldLeftNothing;
     if (request.json) {
-        writeStatsJson(shape.source().label(), figures, out);
+        writeStatsJson(shape.source().label(), figures, out.stream);
     } else {
-        writeStatsText(shape.source().label(), figures, out);
+        writeStatsText(shape.source().label(), figures, out.stream);
     }
     return "";
 }
@@ -131,60 +134,68 @@ const char* const kFewerSegments = "fewer segments";
 
 // A format's export command, made from its row: the shape and its counts, the options the
 // format takes, its output's kind.
-CommandSpec exportCommand(const MeshFormat& format) {
-    return {format.name,
-            format.words.summary,
-            {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
-            exportOptionsOf(format),
-            format.data == FormatData::Binary ? CommandOutput::Binary : CommandOutput::Text,
-            kFewerSegments,
-            [&format](const MeshRequest& request, std::FILE* out) { return exportMesh(format, request, out); }};
+CommandEntry exportCommand(const MeshFormat& format) {
+    return commandEntry(CommandOf<ExportRequest>{
+        format.name,
+        format.words.summary,
+        {{kShapeWord, &ExportRequest::shape},
+         {kSegmentsXWord, &ExportRequest::segmentsX},
+         {kSegmentsYWord, &ExportRequest::segmentsY}},
+        exportOptionsOf(format),
+        format.data == FormatData::Binary ? CommandOutput::Binary : CommandOutput::Text,
+        kFewerSegments,
+        [&format](const ExportRequest& request, const OpenOutput& out) { return exportMesh(format, request, out); }});
+}
+
+CommandEntry traceCommand() {
+    return commandEntry(CommandOf<TraceRequest>{
+        "trace",
+        "prints the OpenGL calls one pass emits, one call a line: the function name, then each argument (enumerants "
+        "by name, numbers as printf(\"%a\") of the value as a double)",
+        {{kShapeWord, &TraceRequest::shape},
+         {kPassWord, &TraceRequest::pass},
+         {kSegmentsXWord, &TraceRequest::segmentsX},
+         {kSegmentsYWord, &TraceRequest::segmentsY}},
+        {},
+        CommandOutput::Text,
+        nullptr,
+        trace});
+}
+
+CommandEntry statsCommand() {
+    return commandEntry(CommandOf<StatsRequest>{
+        "stats",
+        "prints counts, bounds, degenerate and sliver triangles, the largest move and V - E + F after welding "
+        "coincident points (--weld TOL sets how near), distances from the exact surface, and the vertex normals and "
+        "facets that point inward",
+        {{kShapeWord, &StatsRequest::shape},
+         {kSegmentsXWord, &StatsRequest::segmentsX},
+         {kSegmentsYWord, &StatsRequest::segmentsY}},
+        {{kJsonOption, &StatsRequest::json}, {kStatsWeldOption, &StatsRequest::weldTolerance}},
+        CommandOutput::Text,
+        kFewerSegments,
+        stats});
+}
+
+CommandEntry listCommand() {
+    return commandEntry(CommandOf<ListRequest>{
+        "list",
+        "prints the primitives, one a line: the name the other commands take for it, the number the viewer gives it "
+        "(0 to 4 in the order of its panel's buttons, as its trace line \"set shape to: N\" prints it) and the label "
+        "of its button",
+        {},
+        {},
+        CommandOutput::Text,
+        nullptr,
+        listPrimitives});
 }
 
 CommandTable commandTable() {
-    CommandTable table = {
-        {"trace",
-         "prints the OpenGL calls one pass emits, one call a line: the function name, then each argument (enumerants "
-         "by name, numbers as printf(\"%a\") of the value as a double)",
-         {&kShapeWord, &kPassWord, &kSegmentsXWord, &kSegmentsYWord},
-         {},
-         CommandOutput::Text,
-         nullptr,
-         trace},
-    };
+    CommandTable table = {traceCommand()};
     for (const MeshFormat& format : kMeshFormats) table.push_back(exportCommand(format));
-    table.insert(
-        table.end(),
-        {
-            {"stats",
-             "prints counts, bounds, degenerate and sliver triangles, the largest move and V - E + F after welding "
-             "coincident points (--weld TOL sets how near), distances from the exact surface, and the vertex normals "
-             "and "
-             "facets that point inward",
-             {&kShapeWord, &kSegmentsXWord, &kSegmentsYWord},
-             {&kJsonOption, &kStatsWeldOption},
-             CommandOutput::Text,
-             kFewerSegments,
-             stats},
-            {"render",
-             kRenderSummary,
-             {&kShapeWord, &kPictureSegmentsXWord, &kPictureSegmentsYWord},
-             {&kWireOption, &kSmoothOption, &kNoFillOption, &kNormalLinesOption, &kRotateOption, &kScaleOption,
-              &kSizeOption, &kColourByOption},
-             CommandOutput::Binary,
-             "fewer segments or a smaller picture",
-             renderPicture,
-             renderRequestProblem},
-            {"list",
-             "prints the primitives, one a line: the name the other commands take for it, the number the viewer gives "
-             "it (0 to 4 in the order of its panel's buttons, as its trace line \"set shape to: N\" prints it) and the "
-             "label of its button",
-             {},
-             {},
-             CommandOutput::Text,
-             nullptr,
-             listPrimitives},
-        });
+    table.push_back(statsCommand());
+    table.push_back(renderCommand());
+    table.push_back(listCommand());
     return table;
 }
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "Colourings.h"
-#include "CommandLine.h"
+#include "MeshWords.h"
 #include "OutputRules.h"
 #include "RenderCommand.h"
 #include "SettingRanges.h"
@@ -38,31 +38,25 @@ std::string range(double low, double high) { return number(low) + " to " + numbe
 
 const char* const kAxisNames[] = {"X", "Y", "Z"};
 
-std::string pictureDefault() { return " (default " + std::to_string(kDefaultSegmentCount) + ")"; }
+std::string pictureDefault(int RenderRequest::*count) {
+    return " (default " + std::to_string(RenderRequest{}.*count) + ")";
+}
 
 std::string pictureCountText() {
     return "an integer from " + range(kSegmentsMin, kSegmentsMax) + ", as the viewer's sliders";
 }
 
-template <int MeshRequest::*count>
-std::string parsePictureCount(const std::string& word, MeshRequest& request) {
-    const std::optional<int> value = parseWholeNumber(word, kSegmentsMin, kSegmentsMax);
+std::string readPictureCount(const WordEntry& word, const std::string& text, int& count) {
+    const std::optional<int> value = parseWholeNumber(text, kSegmentsMin, kSegmentsMax);
     if (!value) {
-        const char* name = count == &MeshRequest::segmentsX ? kPictureSegmentsXWord.name : kPictureSegmentsYWord.name;
-        return std::string("bad ") + name + " " + shownWord(word) + " (expected " + pictureCountText() +
-               leadingZeroHint(word) + ")";
+        return std::string("bad ") + word.name + " " + shownWord(text) + " (expected " + pictureCountText() +
+               leadingZeroHint(text) + ")";
     }
-    request.*count = *value;
+    count = *value;
     return "";
 }
 
-template <bool FrameSettings::*setting, bool value>
-std::string setFlag(const std::vector<std::string>& /*values*/, MeshRequest& request) {
-    request.picture.settings.*setting = value;
-    return "";
-}
-
-std::string parseRotation(const std::vector<std::string>& values, MeshRequest& request) {
+std::string readRotation(const OptionEntry& /*option*/, const std::vector<std::string>& values, glm::vec3& rotation) {
     for (int axis = 0; axis < 3; ++axis) {
         const std::optional<int> degrees = parseWholeNumber(values[axis], kRotationMin, kRotationMax);
         if (!degrees) {
@@ -70,102 +64,106 @@ std::string parseRotation(const std::vector<std::string>& values, MeshRequest& r
                    " (expected whole degrees from " + range(kRotationMin, kRotationMax) + ", as the viewer's sliders" +
                    leadingZeroHint(values[axis]) + ")";
         }
-        request.picture.settings.rotation[axis] = static_cast<float>(*degrees);
+        rotation[axis] = static_cast<float>(*degrees);
     }
     return "";
 }
 
-std::string parseScaleOption(const std::vector<std::string>& values, MeshRequest& request) {
-    const std::optional<float> scale = parseScale(values[0]);
-    if (!scale) {
+std::string readScale(const OptionEntry& /*option*/, const std::vector<std::string>& values, float& scale) {
+    const std::optional<float> value = parseScale(values[0]);
+    if (!value) {
         return "bad scale " + shownWord(values[0]) + " (expected a decimal number from " + range(kScaleMin, kScaleMax) +
                leadingZeroHint(values[0]) + ")";
     }
-    request.picture.settings.scale = *scale;
+    scale = *value;
     return "";
 }
 
-std::string parseSizeOption(const std::vector<std::string>& values, MeshRequest& request) {
-    const auto size = parseSize(values[0]);
-    if (!size) {
+std::string readSize(const OptionEntry& /*option*/, const std::vector<std::string>& values, std::pair<int, int>& size) {
+    const auto value = parseSize(values[0]);
+    if (!value) {
         return "bad size " + shownWord(values[0]) + " (expected WxH, each from " + range(1, kMaxPictureSide) +
                leadingZeroHint(values[0]) + ")";
     }
-    request.picture.width = size->first;
-    request.picture.height = size->second;
+    size = *value;
     return "";
 }
 
-std::string parseColouring(const std::vector<std::string>& values, MeshRequest& request) {
-    const Colouring* colouring = colouringNamed(values[0]);
+std::string readColouring(const OptionEntry& /*option*/, const std::vector<std::string>& values,
+                          const Colouring*& colouring) {
+    colouring = colouringNamed(values[0]);
     if (!colouring)
         return "bad colouring " + shownWord(values[0]) + " (expected " + colouringChoices(", ", " or ") + ")";
-    request.picture.colouring = colouring;
     return "";
 }
 
 std::string defaultSize() { return std::to_string(kDefaultPictureWidth) + "x" + std::to_string(kDefaultPictureHeight); }
 
-}  // namespace
+// SEGMENTS_X and SEGMENTS_Y in the viewer's range, optional together.
+const WordReader<int> kPictureSegmentsXWord = {
+    {"SEGMENTS_X", "count", looksLikeNumber, nullptr, ValueForm::Whole, true, pictureCountText(),
+     "first segment count, the viewer's range " + range(kSegmentsMin, kSegmentsMax) +
+         pictureDefault(&RenderRequest::segmentsX) + "; the two counts are given both or neither"},
+    readPictureCount};
 
-const WordSpec kPictureSegmentsXWord = {"SEGMENTS_X",
-                                        "count",
-                                        parsePictureCount<&MeshRequest::segmentsX>,
-                                        looksLikeNumber,
-                                        nullptr,
-                                        ValueForm::Whole,
-                                        true,
-                                        pictureCountText(),
-                                        "first segment count, the viewer's range " + range(kSegmentsMin, kSegmentsMax) +
-                                            pictureDefault() + "; the two counts are given both or neither"};
+const WordReader<int> kPictureSegmentsYWord = {
+    {"SEGMENTS_Y", "count", looksLikeNumber, nullptr, ValueForm::Whole, true, pictureCountText(),
+     "second segment count, likewise" + pictureDefault(&RenderRequest::segmentsY)},
+    readPictureCount};
 
-const WordSpec kPictureSegmentsYWord = {"SEGMENTS_Y",
-                                        "count",
-                                        parsePictureCount<&MeshRequest::segmentsY>,
-                                        looksLikeNumber,
-                                        nullptr,
-                                        ValueForm::Whole,
-                                        true,
-                                        pictureCountText(),
-                                        "second segment count, likewise" + pictureDefault()};
+const OptionEntry kWireOption = {"--wire", nullptr, nullptr, "the Wire check button: the wireframe over the surface"};
+const OptionEntry kSmoothOption = {"--smooth", nullptr, nullptr,
+                                   "the Smooth check button: smooth shading instead of flat"};
+const OptionEntry kNoFillOption = {"--no-fill", nullptr, nullptr, "the Fill check button off: no filled surface"};
+const OptionEntry kNormalLinesOption = {"--normals", nullptr, nullptr,
+                                        "the Show Normal check button: the normal lines"};
 
-const OptionSpec kWireOption = {"--wire", nullptr, nullptr, setFlag<&FrameSettings::wireframe, true>,
-                                "the Wire check button: the wireframe over the surface"};
-const OptionSpec kSmoothOption = {"--smooth", nullptr, nullptr, setFlag<&FrameSettings::smooth, true>,
-                                  "the Smooth check button: smooth shading instead of flat"};
-const OptionSpec kNoFillOption = {"--no-fill", nullptr, nullptr, setFlag<&FrameSettings::fill, false>,
-                                  "the Fill check button off: no filled surface"};
-const OptionSpec kNormalLinesOption = {"--normals", nullptr, nullptr, setFlag<&FrameSettings::normals, true>,
-                                       "the Show Normal check button: the normal lines"};
-
-const OptionSpec kRotateOption = {
-    "--rotate",
-    nullptr,
-    "X Y Z",
-    parseRotation,
-    "RotateX, RotateY and RotateZ: whole degrees from " + range(kRotationMin, kRotationMax) + " (default 0 0 0)",
-    nullptr,
-    ValueForm::Whole};
-const OptionSpec kScaleOption = {"--scale",
-                                 nullptr,
-                                 "S",
-                                 parseScaleOption,
-                                 "Scale, from " + range(kScaleMin, kScaleMax) + " (default 1)",
-                                 nullptr,
-                                 ValueForm::Fraction};
-const OptionSpec kSizeOption = {"--size",
-                                nullptr,
-                                "WxH",
-                                parseSizeOption,
-                                "the picture's size, 1x1 to " + std::to_string(kMaxPictureSide) + "x" +
-                                    std::to_string(kMaxPictureSide) + " (default " + defaultSize() +
-                                    ", the canvas's size)",
-                                nullptr,
-                                ValueForm::Whole};
+const OptionReader<glm::vec3> kRotateOption = {
+    {"--rotate", nullptr, "X Y Z",
+     "RotateX, RotateY and RotateZ: whole degrees from " + range(kRotationMin, kRotationMax) + " (default 0 0 0)",
+     nullptr, ValueForm::Whole},
+    readRotation};
+const OptionReader<float> kScaleOption = {
+    {"--scale", nullptr, "S", "Scale, from " + range(kScaleMin, kScaleMax) + " (default 1)", nullptr,
+     ValueForm::Fraction},
+    readScale};
+const OptionReader<std::pair<int, int>> kSizeOption = {
+    {"--size", nullptr, "WxH",
+     "the picture's size, 1x1 to " + std::to_string(kMaxPictureSide) + "x" + std::to_string(kMaxPictureSide) +
+         " (default " + defaultSize() + ", the canvas's size)",
+     nullptr, ValueForm::Whole},
+    readSize};
 // "order|facing", as the usage line shows the value
 const std::string kColouringWords = colouringChoices("|", "|");
 
-const OptionSpec kColourByOption = {"--color-by", nullptr, kColouringWords.c_str(), parseColouring,
-                                    colouringMeanings() + "; " + colouringRefusals()};
+const OptionReader<const Colouring*> kColourByOption = {
+    {"--color-by", nullptr, kColouringWords.c_str(), colouringMeanings() + "; " + colouringRefusals()}, readColouring};
 
-std::string renderRequestProblem(const MeshRequest& request) { return requestProblem(pictureRequest(request)); }
+}  // namespace
+
+CommandEntry renderCommand() {
+    return commandEntry(CommandOf<RenderRequest>{
+        "render",
+        "draws the picture the viewer's canvas shows for the panel settings given, without a display (Mesa's "
+        "offscreen GL), and writes it as PNG; with --color-by, what the colours mean is printed beside a file and kept "
+        "in it as its description",
+        {{kShapeWord, [](RenderRequest& request, const PrimitiveKind* shape) { request.shape = shape->type; }},
+         {kPictureSegmentsXWord, &RenderRequest::segmentsX},
+         {kPictureSegmentsYWord, &RenderRequest::segmentsY}},
+        {{kWireOption, [](RenderRequest& request) { request.settings.wireframe = true; }},
+         {kSmoothOption, [](RenderRequest& request) { request.settings.smooth = true; }},
+         {kNoFillOption, [](RenderRequest& request) { request.settings.fill = false; }},
+         {kNormalLinesOption, [](RenderRequest& request) { request.settings.normals = true; }},
+         {kRotateOption, [](RenderRequest& request, glm::vec3 degrees) { request.settings.rotation = degrees; }},
+         {kScaleOption, [](RenderRequest& request, float scale) { request.settings.scale = scale; }},
+         {kSizeOption,
+          [](RenderRequest& request, std::pair<int, int> size) {
+              request.width = size.first;
+              request.height = size.second;
+          }},
+         {kColourByOption, &RenderRequest::colouring}},
+        CommandOutput::Binary,
+        "fewer segments or a smaller picture",
+        renderPicture,
+        requestProblem});
+}

@@ -163,8 +163,8 @@ void measureTopology(const std::vector<std::uint32_t>& cornerPositions, const We
         }
     }
     for (std::size_t point = 0; point < points; ++point) {
-        const auto begin = upperPoint.begin() + firstEdge[point];
-        const auto end = upperPoint.begin() + firstEdge[point + 1];
+        std::uint32_t* const begin = upperPoint.data() + firstEdge[point];
+        std::uint32_t* const end = upperPoint.data() + firstEdge[point + 1];
         std::sort(begin, end);
         for (auto edge = begin; edge != end;) {
             const auto next = std::find_if(edge, end, [&](std::uint32_t other) { return other != *edge; });

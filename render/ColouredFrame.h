@@ -15,15 +15,20 @@
 // The triangles as the colourings get them: nine floats each, the three corners' x, y and z.
 constexpr std::size_t kFloatsPerTriangle = 9;
 
-// Every triangle flat and unlit in the colour of its place in the order it was sent; the shape
-// itself is not drawn, its triangles come as corners.
-void drawOrderColours(Shape& shape, const std::vector<float>& corners);
+// The triangles the primitive's draw() sends, in order, each corner placed in model space and
+// narrowed to float, in corners (emptied first). Nothing is allocated while corners has room for
+// them all, as the page gives it.
+void collectCorners(Shape& shape, std::vector<float>& corners);
+
+// Every triangle of the surface's corners flat and unlit in the colour of its place among the
+// surface's triangles; the primitive itself is not drawn.
+void drawOrderColours(const ColouredSurface& surface);
 
 // The primitive's own triangles, lit as in the canvas, those facing the eye in one colour and
-// those facing away in another; GL tells them apart by their winding on the screen.
-void drawFacingColours(Shape& shape, const std::vector<float>& corners);
+// those facing away in another; GL tells them apart by their winding on the screen, culling the
+// others in each of two passes.
+void drawFacingColours(const ColouredSurface& surface);
 
 // Clear, shading, rotation and scale, the axes and the normal lines as the canvas draws them,
 // then the coloured surface, then the wireframe over it.
-void drawColouredFrame(const FrameSettings& settings, Shape& shape, const Colouring& colouring,
-                       const std::vector<float>& corners);
+void drawColouredFrame(const FrameSettings& settings, const ColouredSurface& surface, const Colouring& colouring);

@@ -39,8 +39,9 @@ const Colouring kRows[] = {
      orderMeaning,
      orderCaption,
      {kNeedsTheFilledPass, {&FrameSettings::smooth, true, "--smooth", "--color-by order draws every triangle flat"}},
+     true,
      drawOrderColours},
-    {"facing", facingMeaning, facingCaption, {kNeedsTheFilledPass, {}}, drawFacingColours},
+    {"facing", facingMeaning, facingCaption, {kNeedsTheFilledPass, {}}, false, drawFacingColours},
 };
 
 }  // namespace

@@ -1,13 +1,31 @@
 #pragma once
 // The colourings of the filled pass, one row each: the word that asks for it, what its colours
 // mean, the panel settings it cannot show, and what it draws. A picture without one is lit grey,
-// as the canvas draws it. A new colouring is a new row (and its drawing in ColouredFrame.h).
+// as the canvas draws it. render and the page both draw from these rows, so a new colouring is a
+// new row (and its drawing in ColouredFrame.h), in `gaveron-mesh render --color-by` and on the
+// page alike.
 #include <cstddef>
 #include <string>
 #include <vector>
 
+#include "CanvasFrame.h"
 #include "FrameSettings.h"
 #include "Shape.h"
+
+// The surface a colouring draws, as the program drawing the frame has it sent.
+struct ColouredSurface {
+    Shape& shape;
+    // Has the primitive send its triangles: all of draw(), or on the page's step-through the
+    // first ones alone.
+    frame::SurfaceSender& sender;
+    // How many triangles draw() sends at the primitive's counts, all told (the catalog's closed
+    // form), shown or not.
+    std::size_t triangles;
+    // For a colouring that draws the triangles as sent rather than the primitive: those shown,
+    // in the order draw() sends them, nine floats each (the three corners' x, y and z in model
+    // space); empty for the others.
+    const std::vector<float>& corners;
+};
 
 // A panel setting a colouring cannot show: the setting at this value, and why not.
 struct SettingConflict {
@@ -26,9 +44,11 @@ struct Colouring {
     // What the colours of one picture mean, in one sentence; triangles: how many the pass draws.
     std::string (*caption)(std::size_t triangles);
     SettingConflict conflicts[kMostConflicts];
-    // The filled pass in its colours: the shape, and the triangles its draw() sends, in order,
-    // nine floats each (the three corners' x, y and z in model space).
-    void (*drawSurface)(Shape& shape, const std::vector<float>& corners);
+    // Whether it draws the triangles as sent (ColouredSurface::corners, collected by
+    // collectCorners beforehand) rather than having the primitive send them.
+    bool drawsCorners;
+    // The filled pass in its colours.
+    void (*drawSurface)(const ColouredSurface& surface);
 };
 
 // The rows, in the order the help lists them, as a range over the table in Colourings.cpp,

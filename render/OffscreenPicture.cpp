@@ -8,7 +8,6 @@
 #include <new>
 #include <vector>
 
-#include "CallInterpreter.h"
 #include "CanvasFrame.h"
 #include "ColouredFrame.h"
 #include "OffscreenContext.h"
@@ -17,22 +16,6 @@
 #include "PrimitiveCatalog.h"
 
 namespace {
-
-// The triangles a pass sends, in order, each corner placed in model space and narrowed to float.
-class CornersInOrder final : public glrecorder::GeometrySink {
-public:
-    explicit CornersInOrder(std::vector<float>& corners) : corners(corners) {}
-
-    void triangle(const glrecorder::SentVertex& a, const glrecorder::SentVertex& b,
-                  const glrecorder::SentVertex& c) override {
-        for (const glrecorder::SentVertex* corner : {&a, &b, &c}) {
-            for (int axis = 0; axis < 3; ++axis) corners.push_back(static_cast<float>(corner->position[axis]));
-        }
-    }
-
-private:
-    std::vector<float>& corners;
-};
 
 // The finished frame as the bytes of a PNG file, written through a stream in memory. A stream in
 // memory fails only for want of memory: std::bad_alloc then, as writePng throws for libpng's own.
@@ -63,13 +46,14 @@ std::string drawOffscreenPicture(const RenderRequest& request, std::vector<unsig
     std::string problem = requestProblem(request);
     if (!problem.empty()) return problem;
     PrimitiveSet primitives;
-    Shape& shape = primitiveKindOf(request.shape)->in(primitives);  // a primitive of the catalog: checked above
+    const PrimitiveKind& kind = *primitiveKindOf(request.shape);  // a primitive of the catalog: checked above
+    Shape& shape = kind.in(primitives);
     shape.setSegments(request.segmentsX, request.segmentsY);
+    const std::size_t triangles = sentCounts(kind, request.segmentsX, request.segmentsY).triangles;
     std::vector<float> corners;
     if (request.colouring) {
-        CornersInOrder collector(corners);
-        glrecorder::interpretDrawing([&] { shape.draw(); }, collector);
-        caption = request.colouring->caption(corners.size() / kFloatsPerTriangle);
+        if (request.colouring->drawsCorners) collectCorners(shape, corners);
+        caption = request.colouring->caption(triangles);
     }
 
     OffscreenContext context(request.width, request.height);
@@ -80,7 +64,7 @@ std::string drawOffscreenPicture(const RenderRequest& request, std::vector<unsig
         const glrecorder::RecordingScope drawing(glrecorder::Mode::Discard, &mesa);
         frame::setUpContext(request.width, request.height, frame::kCameraEye);
         if (request.colouring) {
-            drawColouredFrame(request.settings, shape, *request.colouring, corners);
+            drawColouredFrame(request.settings, {shape, frame::wholeSurface(), triangles, corners}, *request.colouring);
         } else {
             frame::draw(request.settings, shape);
         }

@@ -2,18 +2,22 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include <glm/gtc/type_ptr.hpp>
 
 #include "CallText.h"
-#include "PictureColours.h"
 
 namespace {
 
 using glrecorder::Call;
 using glrecorder::GlFunction;
+
+// The least difference in window depth a 24-bit depth buffer tells apart: what one unit of
+// polygon offset moves a polygon by.
+constexpr float kDepthResolution = 1.0f / 16777216.0f;
 
 unsigned enumerant(double value) { return static_cast<unsigned>(value); }
 float single(double value) { return static_cast<float>(value); }
@@ -94,13 +98,14 @@ void FixedFunctionBackend::onCall(const Call& call) {
             return;
         case GlFunction::glViewport:
             drawer.viewport(int(a[0]), int(a[1]), int(a[2]), int(a[3]));
+            viewportWidth = single(a[2]);
+            viewportHeight = single(a[3]);
             return;
         case GlFunction::glClearColor:
             drawer.clearColour(single(a[0]), single(a[1]), single(a[2]), single(a[3]));
             return;
         case GlFunction::glClear:
             drawer.clear(enumerant(a[0]) & GL_COLOR_BUFFER_BIT, enumerant(a[0]) & GL_DEPTH_BUFFER_BIT);
-            surfaceTrianglesSent = 0;
             return;
         case GlFunction::glLightfv:
             light(call);
@@ -121,7 +126,7 @@ void FixedFunctionBackend::onCall(const Call& call) {
             counterClockwise = enumerant(a[0]) != GL_CW;
             return;
         case GlFunction::glCullFace:
-            unsupported(call);  // the page culls no face: neither the frame nor its colourings enable it
+            cullFace(enumerant(a[0]));
             return;
         case GlFunction::glShadeModel:
             smooth = enumerant(a[0]) != GL_FLAT;
@@ -183,37 +188,23 @@ void FixedFunctionBackend::flushBlock() {
 
 void FixedFunctionBackend::drawTriangles() {
     const glm::mat4 toClip = matrices.projection() * matrices.modelview();
-    const bool surface = frontMode == FaceMode::Fill;
     int filledCount = 0;
     int outlineCount = 0;
     int markCount = 0;
     for (int i = 0; i + 2 < pendingCount; i += 3) {
         const ShadedVertex* t = pending + i;
-        const long place = surfaceTrianglesSent;  // among the surface's triangles, when it is one
-        if (surface) {
-            if (triangleLimit >= 0 && place >= triangleLimit) break;  // nor any later one of the block
-            ++surfaceTrianglesSent;
-        }
         const float winding = windingOnScreen(toClip, t[0], t[1], t[2]);
         const bool front = counterClockwise ? winding >= 0.0f : winding <= 0.0f;
+        if (cullFaces && (culledFaces == GL_FRONT_AND_BACK || (culledFaces == GL_FRONT) == front)) continue;
         switch (front ? frontMode : backMode) {
-            case FaceMode::Fill: {
-                const glm::vec3 colour = fillColouring == Colouring::Order
-                                             ? orderColour(static_cast<std::size_t>(place),
-                                                           static_cast<std::size_t>(colouredCount))
-                                         : front ? kFrontFaceColour.rgb
-                                                 : kBackFaceColour.rgb;
-                for (int k = 0; k < 3; ++k) {
-                    ShadedVertex& v = filled[filledCount++];
-                    v = t[k];
-                    if (fillColouring == Colouring::Lit) continue;
-                    v.colour[0] = colour.r;
-                    v.colour[1] = colour.g;
-                    v.colour[2] = colour.b;
-                }
+            case FaceMode::Fill:
+                for (int k = 0; k < 3; ++k) filled[filledCount++] = t[k];
                 break;
-            }
-            case FaceMode::Line:
+            case FaceMode::Line: {
+                if (offsetLine) {
+                    const float offset = lineOffset(toClip, t);
+                    for (int k = 0; k < 6; ++k) outlineOffsets[outlineCount + k] = offset;
+                }
                 for (int k = 0; k < 3; ++k) {
                     const ShadedVertex& from = t[k];
                     const ShadedVertex& to = t[(k + 1) % 3];
@@ -221,19 +212,41 @@ void FixedFunctionBackend::drawTriangles() {
                     outlines[outlineCount++] = smooth ? to : shadedAs(to, t[2]);
                 }
                 break;
+            }
             case FaceMode::Point:
                 for (int k = 0; k < 3; ++k) marks[markCount++] = smooth ? t[k] : shadedAs(t[k], t[2]);
                 break;
         }
     }
     const ShadingState state = shadingState();
-    ShadingState fillState = state;
-    if (fillColouring != Colouring::Lit) fillState.lighting = false;  // the colours as they are
     drawer.polygonOffset(offsetFill, offsetFactor, offsetUnits);
-    drawer.draw(DrawnPrimitive::Triangles, filled, filledCount, fillState);
-    drawer.polygonOffset(false, offsetFactor, offsetUnits);  // GL_POLYGON_OFFSET_LINE and _POINT stay off
-    drawer.draw(DrawnPrimitive::Lines, outlines, outlineCount, state);
+    drawer.draw(DrawnPrimitive::Triangles, filled, filledCount, state);
+    drawer.polygonOffset(false, offsetFactor, offsetUnits);  // the outlines carry their own offset
+    drawer.draw(DrawnPrimitive::Lines, outlines, outlineCount, state, offsetLine ? outlineOffsets : nullptr);
     drawer.draw(DrawnPrimitive::Points, marks, markCount, state);
+}
+
+// What polygon offset adds to the window depth of a polygon's edges, as GL works it out for the
+// polygon: factor times its greatest depth slope in window coordinates, plus units times the
+// depth buffer's resolution. A polygon seen edge-on has no slope to measure and takes the units
+// alone.
+float FixedFunctionBackend::lineOffset(const glm::mat4& toClip, const ShadedVertex* triangle) const {
+    glm::vec3 window[3];
+    for (int k = 0; k < 3; ++k) {
+        const glm::vec4 clip = toClip * glm::make_vec4(triangle[k].position);
+        window[k] = glm::vec3(clip.x / clip.w * 0.5f * viewportWidth, clip.y / clip.w * 0.5f * viewportHeight,
+                              clip.z / clip.w * 0.5f);
+    }
+    const glm::vec3 e1 = window[1] - window[0];
+    const glm::vec3 e2 = window[2] - window[0];
+    const float area = e1.x * e2.y - e2.x * e1.y;
+    float slope = 0.0f;
+    if (area != 0.0f) {
+        const float dzdx = (e1.z * e2.y - e2.z * e1.y) / area;
+        const float dzdy = (e2.z * e1.x - e1.z * e2.x) / area;
+        slope = std::fmax(std::fabs(dzdx), std::fabs(dzdy));
+    }
+    return offsetFactor * slope + offsetUnits * kDepthResolution;
 }
 
 ShadingState FixedFunctionBackend::shadingState() const {
@@ -272,6 +285,12 @@ void FixedFunctionBackend::enableCap(unsigned cap, bool on) {
             return;
         case GL_POLYGON_OFFSET_FILL:
             offsetFill = on;
+            return;
+        case GL_POLYGON_OFFSET_LINE:
+            offsetLine = on;
+            return;
+        case GL_CULL_FACE:
+            cullFaces = on;
             return;
         default: {
             Call call{on ? GlFunction::glEnable : GlFunction::glDisable, 1, {double(cap)}};
@@ -326,6 +345,15 @@ void FixedFunctionBackend::polygonMode(unsigned face, unsigned mode) {
     }
     if (face == GL_FRONT || face == GL_FRONT_AND_BACK) frontMode = faceMode;
     if (face == GL_BACK || face == GL_FRONT_AND_BACK) backMode = faceMode;
+}
+
+void FixedFunctionBackend::cullFace(unsigned face) {
+    if (face != GL_FRONT && face != GL_BACK && face != GL_FRONT_AND_BACK) {
+        Call call{GlFunction::glCullFace, 1, {double(face)}};
+        unsupported(call);  // GL refuses it and keeps the faces it culled
+        return;
+    }
+    culledFaces = face;
 }
 
 void FixedFunctionBackend::unsupported(const Call& call) {

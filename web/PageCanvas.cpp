@@ -1,13 +1,28 @@
 #include "PageCanvas.h"
 
-#include <GL/gl.h>
-
+#include <algorithm>
 #include <cstdio>
 
-#include "CanvasFrame.h"
+#include "ColouredFrame.h"
+#include "SettingRanges.h"
+
+namespace {
+
+std::size_t mostCornerFloats() {
+    std::size_t most = 0;
+    for (const PrimitiveKind& kind : kPrimitiveKinds) {
+        const std::size_t triangles = sentCounts(kind, kSegmentsMax, kSegmentsMax).triangles;
+        if (triangles > most) most = triangles;
+    }
+    return most * kFloatsPerTriangle;
+}
+
+}  // namespace
 
 PageCanvas::PageCanvas()
-    : segmentsX(Shape::m_segmentsX), segmentsY(Shape::m_segmentsY), currentShape(&shapes.of(currentType)) {}
+    : segmentsX(Shape::m_segmentsX), segmentsY(Shape::m_segmentsY), currentShape(&shapes.of(currentType)) {
+    corners.reserve(mostCornerFloats());
+}
 
 void PageCanvas::setShape(OBJ_TYPE type) {
     currentType = type;
@@ -17,7 +32,13 @@ void PageCanvas::setShape(OBJ_TYPE type) {
 
 void PageCanvas::setSegments() { currentShape->setSegments(segmentsX, segmentsY); }
 
-void PageCanvas::draw(int width, int height, FillColouring* colouring) {
+long PageCanvas::surfaceTriangles() const {
+    // the shape drawn: the cube for a type outside the catalog, as the canvas selects it
+    const PrimitiveKind& kind = *primitiveKindOf(currentShape->getType());
+    return static_cast<long>(sentCounts(kind, Shape::m_segmentsX, Shape::m_segmentsY).triangles);
+}
+
+void PageCanvas::draw(int width, int height, const Colouring* colouring, FirstTriangles& surface) {
     // a new context, or one whose size changed, is set up again, as the toolkit has it
     if (width != contextWidth || height != contextHeight) {
         printf("establishing GL context\n");
@@ -26,20 +47,17 @@ void PageCanvas::draw(int width, int height, FillColouring* colouring) {
         contextHeight = height;
     }
     if (!colouring) {
-        frame::draw(settings, *currentShape);
+        frame::draw(settings, *currentShape, surface);
         return;
     }
-    // the surface filled on both faces, whatever the panel's Fill, then the wireframe over it
-    frame::beginFrame(settings);
-    frame::drawAxis();
-    glPushMatrix();
-    if (settings.normals) frame::drawNormalPass(*currentShape);
-    colouring->beforeFill(*currentShape);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    frame::drawFilledPass(*currentShape);
-    colouring->afterFill();
-    if (settings.wireframe) frame::drawWireframePass(*currentShape);
-    glPopMatrix();
+    const long triangles = surfaceTriangles();
+    corners.clear();
+    if (colouring->drawsCorners) {
+        collectCorners(*currentShape, corners);  // within the room made for them
+        const std::size_t shown = static_cast<std::size_t>(surface.shownOf(triangles)) * kFloatsPerTriangle;
+        corners.resize(std::min(shown, corners.size()));
+    }
+    drawColouredFrame(settings, {*currentShape, surface, static_cast<std::size_t>(triangles), corners}, *colouring);
 }
 
 PageCanvas& pageCanvas() {

@@ -1,20 +1,15 @@
 #pragma once
 // The page's drawing area, as the viewer's canvas is on the desktop: owns one primitive of each
 // kind and the settings the panel writes, selects the primitive, passes the counts on, and
-// draws each frame through the frame layer, setting the context up on the first frame.
+// draws each frame through the frame layer, setting the context up on the first frame; with a
+// colouring, through render's coloured frame, from the same row `gaveron-mesh render
+// --color-by` draws.
+#include <vector>
+
+#include "Colourings.h"
+#include "FirstTriangles.h"
 #include "FrameSettings.h"
 #include "PrimitiveCatalog.h"
-
-// What a colouring of the surface does around the filled pass: sets the back end up for the
-// primitive before, and puts it back after.
-class FillColouring {
-public:
-    virtual void beforeFill(Shape& shape) = 0;
-    virtual void afterFill() = 0;
-
-protected:
-    ~FillColouring() = default;
-};
 
 class PageCanvas {
     // First, so that the counts below start from the values it gives the shared ones.
@@ -34,12 +29,17 @@ public:
     void setSegments();
     OBJ_TYPE shapeType() const { return currentType; }
 
+    // How many triangles the selected primitive's draw() sends at the shared counts, by the
+    // catalog's closed form.
+    long surfaceTriangles() const;
+
     // The context was lost and a new one made: the next frame sets it up as a new context.
     void forgetContext() { contextWidth = contextHeight = -1; }
 
-    // One frame into a drawing buffer of this size, in the GL the executable links; with a
-    // colouring, its surface coloured as `gaveron-mesh render --color-by` colours it.
-    void draw(int width, int height, FillColouring* colouring);
+    // One frame into a drawing buffer of this size, in the GL the executable links, with the
+    // step-through's first triangles of the surface; with a colouring, the surface coloured as
+    // `gaveron-mesh render --color-by` colours it.
+    void draw(int width, int height, const Colouring* colouring, FirstTriangles& surface);
 
     // The primitives, for the checks that record a stream of one of them.
     PrimitiveSet& primitives() { return shapes; }
@@ -49,6 +49,10 @@ private:
     Shape* currentShape;
     int contextWidth = -1;  // the size the context was set up for; -1 before the first frame
     int contextHeight = -1;
+    // The corners of the triangles a colouring draws as sent, refilled each frame; room for the
+    // most any primitive sends at the panel's largest counts, made once, so that no frame
+    // allocates.
+    std::vector<float> corners;
 };
 
 // The page's one canvas.

@@ -6,10 +6,9 @@
 // same way, a part at a time, and the script zips them with its zip library (JSZip): the parts are
 // the command's, the archive around them the library's. The picture (PNG) is the script's, read
 // off the canvas.
-#define _GNU_SOURCE 1  // fopencookie
 #include <emscripten/emscripten.h>
 
-#include <cstdio>
+#include <cstdio>  // fopencookie: em++, as g++, defines _GNU_SOURCE for C++
 #include <string>
 
 #include "Formats.h"

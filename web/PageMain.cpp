@@ -1,17 +1,18 @@
 // The page's program: makes the WebGL2 context on the page's canvas, puts the fixed-function
-// back end behind the recorder, and draws the canvas's frame on the animation frame after
-// anything shown changes, re-tessellated each time as the viewer's is. A context the browser
-// loses (a GPU reset) is made again when the browser restores it, and the frame drawn again.
+// back end behind the recorder (the filled pass reaching it through the step-through's stage),
+// and draws the canvas's frame on the animation frame after anything shown changes,
+// re-tessellated each time as the viewer's is, lit or in one of render's colourings. A context
+// the browser loses (a GPU reset) is made again when the browser restores it, and the frame
+// drawn again.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
-
-#include <GL/gl.h>
 
 #include <cinttypes>
 #include <cstdio>
 #include <string>
 
 #include "Colourings.h"
+#include "FirstTriangles.h"
 #include "FixedFunctionBackend.h"
 #include "GlRecorder.h"
 #include "PageCanvas.h"
@@ -29,61 +30,17 @@ constexpr const char* kCanvasSelector = "#canvas";
 
 WebGl2Drawer drawer;
 FixedFunctionBackend backend(drawer);  // large: its buffers hold whole blocks
+FirstTriangles stepThrough(backend);   // the filled pass goes through it to the back end
 
-// Counts the triangles a primitive's draw() sends, as they go by.
-class TriangleCounter final : public glrecorder::CallObserver {
-public:
-    void onCall(const glrecorder::Call& call) override {
-        if (call.function == glrecorder::GlFunction::glBegin) inTriangles = call.arguments[0] == GL_TRIANGLES;
-        if (call.function == glrecorder::GlFunction::glEnd) inTriangles = false;
-        if (inTriangles && (call.function == glrecorder::GlFunction::glVertex3f ||
-                            call.function == glrecorder::GlFunction::glVertex3d ||
-                            call.function == glrecorder::GlFunction::glVertex4fv)) {
-            ++vertices;
-        }
-    }
-    long vertices = 0;
+// The step-through's colouring: one of render's rows, which says which settings it cannot show,
+// or none for the lit surface.
+const Colouring* chosenColouring = nullptr;
 
-private:
-    bool inTriangles = false;
-};
-
-long filledTriangles(Shape& shape) {
-    TriangleCounter counter;
-    {
-        const glrecorder::RecordingScope counting(glrecorder::Mode::Discard, &counter);
-        shape.draw();
-    }
-    return counter.vertices / 3;
+// The colouring a frame draws with these settings: none where render refuses the chosen one
+// with them, and the page draws the surface lit then, as the panel has it.
+const Colouring* shownColouring(const FrameSettings& settings) {
+    return chosenColouring && !firstConflict(*chosenColouring, settings) ? chosenColouring : nullptr;
 }
-
-// The step-through's colourings: the lit surface, and those of `gaveron-mesh render --color-by`,
-// by render's names; render's table says which settings each cannot show.
-struct NamedColouring {
-    FixedFunctionBackend::Colouring colouring;
-    const char* name;
-};
-constexpr NamedColouring kPageColourings[] = {
-    {FixedFunctionBackend::Colouring::Lit, "lit"},
-    {FixedFunctionBackend::Colouring::Order, "order"},
-    {FixedFunctionBackend::Colouring::Facing, "facing"},
-};
-constexpr int kPageColouringCount = static_cast<int>(sizeof kPageColourings / sizeof kPageColourings[0]);
-
-class PageColouring final : public FillColouring {
-public:
-    void beforeFill(Shape& shape) override { backend.colourFilledTriangles(chosen->colouring, filledTriangles(shape)); }
-    void afterFill() override { backend.colourFilledTriangles(FixedFunctionBackend::Colouring::Lit, 0); }
-
-    const NamedColouring* chosen = &kPageColourings[0];
-    const Colouring* rendered = nullptr;  // render's row of it; none for the lit surface
-
-    // Whether the colouring is drawn: render refuses it with a setting it cannot show, and the
-    // page draws the surface lit then, as the panel has it.
-    bool shown(const FrameSettings& settings) const { return rendered && !firstConflict(*rendered, settings); }
-};
-
-PageColouring colouring;
 
 double firstFrameAt = -1.0;  // ms since the page began to load
 bool frameAsked = false;
@@ -97,7 +54,7 @@ void drawFrame() {
     emscripten_get_canvas_element_size(kCanvasSelector, &width, &height);
     const glrecorder::RecordingScope drawing(glrecorder::Mode::Discard, &backend);
     PageCanvas& canvas = pageCanvas();
-    canvas.draw(width, height, colouring.shown(canvas.settings) ? &colouring : nullptr);
+    canvas.draw(width, height, shownColouring(canvas.settings), stepThrough);
 }
 
 EM_BOOL drawAskedFrame(double, void*) {
@@ -137,7 +94,7 @@ extern "C" {
 
 // Shows only the first k triangles of the surface; a negative k shows them all.
 EMSCRIPTEN_KEEPALIVE void gaveron_show_triangles(double k) {
-    backend.limitSurfaceTriangles(static_cast<long>(k));
+    stepThrough.show(static_cast<long>(k));
     drawOnNextFrame();
 }
 
@@ -158,27 +115,20 @@ EMSCRIPTEN_KEEPALIVE double gaveron_time_frames(int count) {
 }
 
 // How many triangles the selected primitive's surface has at the current counts.
-EMSCRIPTEN_KEEPALIVE double gaveron_surface_triangles() {
-    PageCanvas& canvas = pageCanvas();
-    return static_cast<double>(filledTriangles(canvas.primitives().of(canvas.shapeType())));
-}
+EMSCRIPTEN_KEEPALIVE double gaveron_surface_triangles() { return static_cast<double>(pageCanvas().surfaceTriangles()); }
 
-// The colourings' names, one a line, the first the lit surface.
+// The colourings' names, one a line: the lit surface first, then render's, in its table's order.
 EMSCRIPTEN_KEEPALIVE const char* gaveron_colourings() {
-    static char text[64];
-    char* at = text;
-    for (const NamedColouring& named : kPageColourings)
-        at += std::snprintf(at, text + sizeof text - at, "%s\n", named.name);
-    return text;
+    static std::string text;
+    text = "lit\n";
+    for (const Colouring& row : kColourings) text += std::string(row.name) + "\n";
+    return text.c_str();
 }
 
 // Colours the surface as the colouring of that place in gaveron_colourings does; 0 refused.
 EMSCRIPTEN_KEEPALIVE int gaveron_colour_by(int index) {
-    if (index < 0 || index >= kPageColouringCount) return 0;
-    colouring.chosen = &kPageColourings[index];
-    colouring.rendered = colouring.chosen->colouring == FixedFunctionBackend::Colouring::Lit
-                             ? nullptr
-                             : colouringNamed(colouring.chosen->name);
+    if (index < 0 || static_cast<std::size_t>(index) > kColourings.size()) return 0;
+    chosenColouring = index == 0 ? nullptr : &kColourings[static_cast<std::size_t>(index) - 1];
     drawOnNextFrame();
     return 1;
 }
@@ -187,14 +137,14 @@ EMSCRIPTEN_KEEPALIVE int gaveron_colour_by(int index) {
 // render refuses it: "colouring: order needs Smooth off, as in gaveron-mesh render (...)".
 EMSCRIPTEN_KEEPALIVE const char* gaveron_colouring_refusal() {
     static std::string text;
-    const SettingConflict* conflict = colouring.rendered ? firstConflict(*colouring.rendered, pageCanvas().settings)
-                                                         : nullptr;
+    const SettingConflict* conflict = chosenColouring ? firstConflict(*chosenColouring, pageCanvas().settings)
+                                                      : nullptr;
     text.clear();
     if (conflict) {
         const char* button = checkButtonLabel(conflict->setting);
-        text = std::string("colouring: ") + colouring.chosen->name + " needs " +
+        text = std::string("colouring: ") + chosenColouring->name + " needs " +
                (button ? std::string(button) + (conflict->value ? " off" : " on") : "another setting") +
-               ", as in gaveron-mesh render (" + colouringConflict(*colouring.rendered, pageCanvas().settings) +
+               ", as in gaveron-mesh render (" + colouringConflict(*chosenColouring, pageCanvas().settings) +
                "); the surface is drawn as the panel has it until then";
     }
     return text.c_str();
@@ -232,12 +182,6 @@ int main() {
         return 1;
     }
     if (!drawer.start()) return 1;
-    for (const NamedColouring& named : kPageColourings) {
-        if (named.colouring != FixedFunctionBackend::Colouring::Lit && !colouringNamed(named.name)) {
-            std::fprintf(stderr, "the page's colouring '%s' is not one of gaveron-mesh render's\n", named.name);
-            return 1;
-        }
-    }
     emscripten_set_webglcontextlost_callback(kCanvasSelector, nullptr, EM_FALSE, onContextLost);
     emscripten_set_webglcontextrestored_callback(kCanvasSelector, nullptr, EM_FALSE, onContextRestored);
     drawOnNextFrame();

@@ -14,6 +14,7 @@ constexpr const char* kVertexShader = R"(#version 300 es
 in vec4 position;
 in vec3 normal;
 in vec4 colour;
+in float depthOffset;  // in window depth, from 0 to 1; 0 for a draw without offsets
 uniform mat4 modelview;
 uniform mat4 projection;
 uniform mat3 normalMatrix;
@@ -32,6 +33,7 @@ const vec4 kDefaultDiffuse = vec4(0.8, 0.8, 0.8, 1.0);
 void main() {
     vec4 eye = modelview * position;
     gl_Position = projection * eye;
+    gl_Position.z += 2.0 * depthOffset * gl_Position.w;  // window depth is half the normalised depth, plus 0.5
     vec4 lit = colour;
     if (lighting) {
         vec4 ambient = colourMaterial ? colour : kDefaultAmbient;
@@ -105,6 +107,11 @@ GLenum modeOf(DrawnPrimitive primitive) {
     return GL_TRIANGLES;
 }
 
+// GL takes an attribute's offset in the bound buffer in the place of a pointer.
+const void* bufferOffset(std::size_t offset) {
+    return reinterpret_cast<const void*>(offset);  // NOLINT(performance-no-int-to-ptr): GL's own form
+}
+
 }  // namespace
 
 bool WebGl2Drawer::start() {
@@ -117,6 +124,7 @@ bool WebGl2Drawer::start() {
     emscripten_glBindAttribLocation(program, 0, "position");
     emscripten_glBindAttribLocation(program, 1, "normal");
     emscripten_glBindAttribLocation(program, 2, "colour");
+    emscripten_glBindAttribLocation(program, 3, "depthOffset");
     emscripten_glLinkProgram(program);
     GLint linked = 0;
     emscripten_glGetProgramiv(program, GL_LINK_STATUS, &linked);
@@ -135,14 +143,16 @@ bool WebGl2Drawer::start() {
     emscripten_glBindBuffer(GL_ARRAY_BUFFER, buffer);
     const GLsizei stride = sizeof(ShadedVertex);
     emscripten_glEnableVertexAttribArray(0);
-    emscripten_glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride,
-                                     reinterpret_cast<const void*>(offsetof(ShadedVertex, position)));
+    emscripten_glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, bufferOffset(offsetof(ShadedVertex, position)));
     emscripten_glEnableVertexAttribArray(1);
-    emscripten_glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                                     reinterpret_cast<const void*>(offsetof(ShadedVertex, normal)));
+    emscripten_glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, bufferOffset(offsetof(ShadedVertex, normal)));
     emscripten_glEnableVertexAttribArray(2);
-    emscripten_glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                                     reinterpret_cast<const void*>(offsetof(ShadedVertex, colour)));
+    emscripten_glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, bufferOffset(offsetof(ShadedVertex, colour)));
+    emscripten_glGenBuffers(1, &offsetBuffer);
+    emscripten_glBindBuffer(GL_ARRAY_BUFFER, offsetBuffer);
+    emscripten_glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(float), nullptr);
+    emscripten_glVertexAttrib1f(3, 0.0f);  // while its array is off
+    emscripten_glBindBuffer(GL_ARRAY_BUFFER, buffer);
     return true;
 }
 
@@ -176,7 +186,8 @@ void WebGl2Drawer::finish() {
     emscripten_glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);  // returns when the drawing is done
 }
 
-void WebGl2Drawer::draw(DrawnPrimitive primitive, const ShadedVertex* vertices, int count, const ShadingState& state) {
+void WebGl2Drawer::draw(DrawnPrimitive primitive, const ShadedVertex* vertices, int count, const ShadingState& state,
+                        const float* depthOffsets) {
     if (count == 0) return;
     emscripten_glUniformMatrix4fv(uniforms[kModelview], 1, GL_FALSE, state.modelview);
     emscripten_glUniformMatrix4fv(uniforms[kProjection], 1, GL_FALSE, state.projection);
@@ -189,6 +200,15 @@ void WebGl2Drawer::draw(DrawnPrimitive primitive, const ShadedVertex* vertices, 
     emscripten_glUniform4fv(uniforms[kLightDiffuse], 1, state.lightDiffuse);
     emscripten_glUniform4fv(uniforms[kLightPosition], 1, state.lightPosition);
     emscripten_glUniform1i(uniforms[kFlatShading], state.flat);
+    if (depthOffsets) {
+        emscripten_glBindBuffer(GL_ARRAY_BUFFER, offsetBuffer);
+        emscripten_glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(float)), depthOffsets,
+                                GL_STREAM_DRAW);
+        emscripten_glEnableVertexAttribArray(3);
+        emscripten_glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    } else {
+        emscripten_glDisableVertexAttribArray(3);
+    }
     emscripten_glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(ShadedVertex)), vertices,
                             GL_STREAM_DRAW);
     emscripten_glDrawArrays(modeOf(primitive), 0, count);

@@ -44,11 +44,15 @@ public:
     // Waits until everything drawn so far is on the canvas (WebGL's finish may return before).
     void finish();
 
-    void draw(DrawnPrimitive primitive, const ShadedVertex* vertices, int count, const ShadingState& state);
+    // depthOffsets, when given, one a vertex: what polygon offset adds to each vertex's window
+    // depth where WebGL's own offset does not reach (the edges of a polygon drawn as lines).
+    void draw(DrawnPrimitive primitive, const ShadedVertex* vertices, int count, const ShadingState& state,
+              const float* depthOffsets = nullptr);
 
 private:
     unsigned program = 0;
     unsigned buffer = 0;
+    unsigned offsetBuffer = 0;  // the depth offsets, for the draws that have them
     unsigned vertexArray = 0;
     int uniforms[12] = {};
 };

@@ -1,5 +1,5 @@
 // Set before the runtime starts: where the program's trace lines go and what runs once it is
-// ready. The page's own script (page.js) fills in the rest.
+// ready. The page's own script (script/, bundled after the runtime) fills in the rest.
 var Module = typeof Module !== "undefined" ? Module : {};
 Module.canvas = document.getElementById("canvas");
 // Opened as a file, the browser refuses to fetch the wasm beside the page: say so on the page,

@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "CommandHelp.h"
 #include "CommandLine.h"
+#include "MeshCommands.h"
+#include "MeshWords.h"
 #include "OutputRules.h"
 
 namespace {
@@ -29,8 +32,8 @@ std::vector<std::string> words(const std::string& line) {
 
 ParsedCommandLine parse(const std::string& line) { return parseCommandLine(meshCommands(), words(line)); }
 
-const CommandSpec& command(const std::string& name) {
-    for (const CommandSpec& each : meshCommands()) {
+const CommandEntry& command(const std::string& name) {
+    for (const CommandEntry& each : meshCommands()) {
         if (name == each.name) return each;
     }
     throw std::invalid_argument(name);
@@ -51,6 +54,13 @@ struct GoodLine {
 
 constexpr MeshPass kDraw = MeshPass::Draw;
 constexpr MeshPass kNormals = MeshPass::Normals;
+
+// The primitive and its counts, of whichever command's request the line gave.
+const PrimitiveWords* primitiveOf(const ParsedCommandLine& parsed) {
+    if (const auto* trace = parsed.requestOf<TraceRequest>()) return trace;
+    if (const auto* exported = parsed.requestOf<ExportRequest>()) return exported;
+    return parsed.requestOf<StatsRequest>();
+}
 
 }  // namespace
 
@@ -104,16 +114,20 @@ TEST(MeshArguments, WordsAndOptionsComeInAnyOrder) {
         ASSERT_EQ(parsed.action, ParsedCommandLine::Action::Run);
         ASSERT_NE(parsed.command, nullptr);
         EXPECT_STREQ(parsed.command->name, good.command);
-        const MeshRequest& request = parsed.request;
-        ASSERT_NE(request.shape, nullptr);
-        EXPECT_STREQ(request.shape->name, good.shape);
-        EXPECT_EQ(request.segmentsX, good.segmentsX);
-        EXPECT_EQ(request.segmentsY, good.segmentsY);
-        EXPECT_EQ(request.pass, good.pass);
-        EXPECT_EQ(request.outputPath, good.outputPath);
-        EXPECT_EQ(request.force, good.force);
-        EXPECT_EQ(request.normalLines, good.normalLines);
-        EXPECT_EQ(request.json, good.json);
+        const PrimitiveWords* request = primitiveOf(parsed);
+        ASSERT_NE(request, nullptr);
+        ASSERT_NE(request->shape, nullptr);
+        EXPECT_STREQ(request->shape->name, good.shape);
+        EXPECT_EQ(request->segmentsX, good.segmentsX);
+        EXPECT_EQ(request->segmentsY, good.segmentsY);
+        const auto* trace = parsed.requestOf<TraceRequest>();
+        const auto* exported = parsed.requestOf<ExportRequest>();
+        const auto* stats = parsed.requestOf<StatsRequest>();
+        EXPECT_EQ(trace ? trace->pass : kDraw, good.pass);
+        EXPECT_EQ(parsed.output.path, good.outputPath);
+        EXPECT_EQ(parsed.output.replace, good.force);
+        EXPECT_EQ(exported && exported->normalLines, good.normalLines);
+        EXPECT_EQ(stats && stats->json, good.json);
     }
 }
 
@@ -143,6 +157,9 @@ TEST(MeshArguments, BadLinesNameWhatIsWrongAndTheUsageOfTheirCommand) {
         {"obj cube --output", "missing FILE after --output", "obj"},
         {"obj cube --output=", "missing FILE after --output=", "obj"},
         {"trace cube draw --output=", "missing FILE after --output=", "trace"},
+        // note: the value after '=' is the value, even empty: the next word is not taken for it
+        {"obj --output= cube", "missing FILE after --output=", "obj"},
+        {"obj cube --output= x", "unknown word 'x' (" + shapeAndCount + ")", "obj"},
         // a word that looks like an option is not taken for a file name: FILE is missing, and
         // an option the command does not take is named
         {"obj cube -o --force", "missing FILE after -o", "obj"},
@@ -155,6 +172,7 @@ TEST(MeshArguments, BadLinesNameWhatIsWrongAndTheUsageOfTheirCommand) {
         {"obj cube --normals --normals", "option --normals given twice", "obj"},
         {"obj cube --force=yes -o a", "option --force takes no value", "obj"},
         {"obj cube --normals=no", "option --normals takes no value", "obj"},
+        {"obj cube --normals=", "option --normals takes no value", "obj"},
         {"obj cube --force", "--force needs -o FILE", "obj"},
         // each option belongs to its commands only
         {"stl cube --normals", "unknown option '--normals' for stl", "stl"},
@@ -165,6 +183,7 @@ TEST(MeshArguments, BadLinesNameWhatIsWrongAndTheUsageOfTheirCommand) {
         {"stats cube --output", "missing FILE after --output", "stats"},
         // after -- every word is a word
         {"obj cube -- --normals", "unknown word '--normals' (" + shapeAndCount + ")", "obj"},
+        {"-- --help", "unknown command '--help'", nullptr},
         {"trace", "missing SHAPE", "trace"},
         {"trace draw", "missing SHAPE", "trace"},
         {"trace cube", "missing PASS", "trace"},
@@ -204,7 +223,7 @@ TEST(MeshArguments, BadLinesNameWhatIsWrongAndTheUsageOfTheirCommand) {
         {"stats cube tours", "unknown shape 'tours' (did you mean 'torus'?)", "stats"},
         // a pass is no name stats takes, so none is offered
         {"stats cube drw", "unknown word 'drw' (" + shapeAndCount + ")", "stats"},
-        // CLI11 ends a command's words at "++": what follows is no command's
+        // "++" ends a command's words: what follows is no command's
         {"trace cube ++ draw", "unexpected argument 'draw'", "trace"},
         // the one way of writing a number: no leading zero
         {"obj cube 010 3",
@@ -263,6 +282,8 @@ TEST(MeshArguments, HelpAndVersionAreAskedForAnywhereBeforeTheEndOfOptions) {
         {"stats teapot --bogus --version", ParsedCommandLine::Action::Version, nullptr},
         {"render cube --scale 9 --version -o", ParsedCommandLine::Action::Version, nullptr},
         {"--version obj cube", ParsedCommandLine::Action::Version, nullptr},
+        // with a value, as --help=x is the help
+        {"obj cube --version=x", ParsedCommandLine::Action::Version, nullptr},
     };
     for (const Case& asked : cases) {
         SCOPED_TRACE(asked.line);
@@ -307,16 +328,16 @@ TEST(MeshArguments, UsageAndHelpAreMadeFromTheTable) {
     const std::string full = fullHelp(meshCommands());
     for (const Synopsis& expected : cases) {
         SCOPED_TRACE(expected.command);
-        const CommandSpec& entry = command(expected.command);
+        const CommandEntry& entry = command(expected.command);
         EXPECT_EQ(synopsisOf(entry), expected.synopsis);
         const std::string usage = std::string("usage: gaveron-mesh ") + expected.synopsis;
         EXPECT_EQ(usageLine(meshCommands(), &entry), usage);
         const std::string help = commandHelp(entry);
         EXPECT_EQ(help.rfind(usage + "\n", 0), 0u) << help;
         // every word and option of the command is described in its help, and so is the command
-        for (const WordSpec* word : entry.words)
+        for (const WordEntry* word : entry.words)
             EXPECT_NE(help.find(std::string("\n  ") + word->name), std::string::npos);
-        for (const OptionSpec* option : optionsOf(entry)) {
+        for (const OptionEntry* option : optionsOf(entry)) {
             EXPECT_NE(help.find(option->name), std::string::npos) << option->name;
         }
         EXPECT_NE(full.find(std::string("gaveron-mesh ") + expected.synopsis + "\n"), std::string::npos);
@@ -371,7 +392,7 @@ bool mentions(const std::vector<std::string>& words, const std::string& name, bo
     return false;
 }
 
-std::vector<std::string> valueNamesOf(const OptionSpec& option) {
+std::vector<std::string> valueNamesOf(const OptionEntry& option) {
     return option.values ? tokens(option.values) : std::vector<std::string>{};
 }
 
@@ -385,25 +406,25 @@ TEST(MeshArguments, EachCommandsHelpNamesOnlyWhatItTakes) {
         {"obj", {"obj", "wavefront"}}, {"stl", {"stl"}},    {"gltf", {"gltf", "glb"}}, {"ply", {"ply"}},
         {"3mf", {"3mf", "zip"}},       {"render", {"png"}},
     };
-    for (const CommandSpec& entry : meshCommands()) {
+    for (const CommandEntry& entry : meshCommands()) {
         SCOPED_TRACE(entry.name);
         const std::vector<std::string> help = tokens(commandHelp(entry));
         std::vector<std::string> own;  // its options' names and values, its words and the names of their kinds
-        for (const OptionSpec* option : optionsOf(entry)) {
+        for (const OptionEntry* option : optionsOf(entry)) {
             own.emplace_back(option->name);
             own.emplace_back(option->name + 2);
             if (option->shortName) own.emplace_back(option->shortName);
             for (const std::string& value : valueNamesOf(*option)) own.push_back(value);
         }
-        for (const WordSpec* word : entry.words) {
+        for (const WordEntry* word : entry.words) {
             own.emplace_back(word->name);
             if (word->names) {
                 for (const std::string& name : word->names()) own.push_back(name);
             }
         }
-        for (const CommandSpec& other : meshCommands()) {
+        for (const CommandEntry& other : meshCommands()) {
             std::vector<std::string> theirs;
-            for (const OptionSpec* option : optionsOf(other)) {
+            for (const OptionEntry* option : optionsOf(other)) {
                 theirs.emplace_back(option->name);
                 // a value's quantity by its name ("the scale"); a flag's name is often a plain word, and
                 // so is a choice's ("--up y|z": "up to --")
@@ -414,7 +435,7 @@ TEST(MeshArguments, EachCommandsHelpNamesOnlyWhatItTakes) {
                     if (value.size() > 1 && std::isupper(static_cast<unsigned char>(value[0]))) theirs.push_back(value);
                 }
             }
-            for (const WordSpec* word : other.words) theirs.emplace_back(word->name);
+            for (const WordEntry* word : other.words) theirs.emplace_back(word->name);
             for (const std::string& name : theirs) {
                 if (!mentions(own, name)) {
                     EXPECT_FALSE(mentions(help, name)) << name << " (" << other.name << "'s)";
@@ -431,7 +452,7 @@ TEST(MeshArguments, EachCommandsHelpNamesOnlyWhatItTakes) {
             if (std::string(command) == entry.name) continue;
             for (const std::string& name : names) EXPECT_FALSE(mentions(help, name, true)) << name;
         }
-        for (const WordSpec* word : entry.words) {
+        for (const WordEntry* word : entry.words) {
             if (word->optional) {
                 EXPECT_NE(word->help.find("(default 10)"), std::string::npos) << word->name;
             }
@@ -508,8 +529,10 @@ TEST(MeshArguments, ToleranceIsADecimalWithAnExponentFromZeroToItsBound) {
         SCOPED_TRACE(each.line);
         const ParsedCommandLine parsed = parse(each.line);
         ASSERT_EQ(parsed.error, "");
-        EXPECT_EQ(parsed.request.indexed, each.indexed);
-        EXPECT_EQ(parsed.request.weldTolerance, each.tolerance);
+        const auto* exported = parsed.requestOf<ExportRequest>();
+        const auto* stats = parsed.requestOf<StatsRequest>();
+        EXPECT_EQ(exported && exported->indexed, each.indexed);
+        EXPECT_EQ(exported ? exported->weldTolerance : stats->weldTolerance, each.tolerance);
     }
 }
 

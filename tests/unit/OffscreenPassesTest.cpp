@@ -149,7 +149,8 @@ protected:
               const FrameSettings& settings = FrameSettings()) {
         const glrecorder::RecordingScope drawing(glrecorder::Mode::Discard, mesa.get());
         frame::setUpContext(kSide, kSide, frame::kCameraEye);
-        drawColouredFrame(settings, shape, colouring, corners);
+        drawColouredFrame(settings, {shape, frame::wholeSurface(), corners.size() / kFloatsPerTriangle, corners},
+                          colouring);
         glFinish();
     }
     std::unique_ptr<OsmesaBackEnd> mesa;

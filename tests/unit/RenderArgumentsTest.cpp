@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "MeshCommands.h"
+#include "RenderRequest.h"
 
 namespace {
 
@@ -31,10 +33,11 @@ std::uint32_t bits(float value) {
 TEST(RenderArguments, LeftOutSettingsAreTheViewersAtStart) {
     const ParsedCommandLine parsed = parse("cube -o cube.png");
     ASSERT_EQ(parsed.error, "");
-    const RenderRequest& request = parsed.request.picture;
-    EXPECT_EQ(parsed.request.shape->type, SHAPE_CUBE);
-    EXPECT_EQ(parsed.request.segmentsX, 10);
-    EXPECT_EQ(parsed.request.segmentsY, 10);
+    ASSERT_NE(parsed.requestOf<RenderRequest>(), nullptr);
+    const RenderRequest& request = *parsed.requestOf<RenderRequest>();
+    EXPECT_EQ(request.shape, SHAPE_CUBE);
+    EXPECT_EQ(request.segmentsX, 10);
+    EXPECT_EQ(request.segmentsY, 10);
     EXPECT_EQ(request.width, 640);  // the canvas in the 800 x 600 window
     EXPECT_EQ(request.height, 580);
     EXPECT_EQ(request.settings.rotation, glm::vec3(0.0f));
@@ -42,8 +45,8 @@ TEST(RenderArguments, LeftOutSettingsAreTheViewersAtStart) {
     EXPECT_TRUE(request.settings.fill);
     EXPECT_FALSE(request.settings.wireframe || request.settings.normals || request.settings.smooth);
     EXPECT_EQ(request.colouring, nullptr);
-    EXPECT_EQ(parsed.request.outputPath, "cube.png");
-    EXPECT_FALSE(parsed.request.force);
+    EXPECT_EQ(parsed.output.path, "cube.png");
+    EXPECT_FALSE(parsed.output.replace);
 }
 
 TEST(RenderArguments, OptionsSetThePanelsControlsInAnyOrder) {
@@ -86,10 +89,11 @@ TEST(RenderArguments, OptionsSetThePanelsControlsInAnyOrder) {
         SCOPED_TRACE(c.line);
         const ParsedCommandLine parsed = parse(c.line);
         ASSERT_EQ(parsed.error, "");
-        const RenderRequest& request = parsed.request.picture;
-        EXPECT_EQ(parsed.request.shape->type, c.shape);
-        EXPECT_EQ(parsed.request.segmentsX, c.segmentsX);
-        EXPECT_EQ(parsed.request.segmentsY, c.segmentsY);
+        ASSERT_NE(parsed.requestOf<RenderRequest>(), nullptr);
+        const RenderRequest& request = *parsed.requestOf<RenderRequest>();
+        EXPECT_EQ(request.shape, c.shape);
+        EXPECT_EQ(request.segmentsX, c.segmentsX);
+        EXPECT_EQ(request.segmentsY, c.segmentsY);
         EXPECT_EQ(request.width, c.width);
         EXPECT_EQ(request.height, c.height);
         EXPECT_EQ(request.settings.wireframe, c.wire);
@@ -100,8 +104,8 @@ TEST(RenderArguments, OptionsSetThePanelsControlsInAnyOrder) {
         for (int axis = 0; axis < 3; ++axis) EXPECT_EQ(bits(request.settings.rotation[axis]), bits(rotation[axis]));
         EXPECT_EQ(bits(request.settings.scale), bits(c.scale));
         EXPECT_STREQ(request.colouring ? request.colouring->name : nullptr, c.colouring);
-        EXPECT_EQ(parsed.request.outputPath, c.output);
-        EXPECT_EQ(parsed.request.force, c.force);
+        EXPECT_EQ(parsed.output.path, c.output);
+        EXPECT_EQ(parsed.output.replace, c.force);
     }
 }
 

@@ -20,11 +20,10 @@
 
 using testsupport::bitsOf;
 using testsupport::recordCalls;
-using testsupport::recordLines;
 
 namespace {
 
-// A primitive that keeps the base's draw and drawNormal and exposes the unit normal.
+// A primitive that exposes the base's unit normal.
 struct BareShape : Shape {
     OBJ_TYPE getType() override { return SHAPE_CUBE; }
     using Shape::normalizeNormal;
@@ -67,14 +66,6 @@ TEST(Shape, TypesAreNumberedInPanelOrder) {
     EXPECT_EQ(cone.getType(), 2);
     EXPECT_EQ(sphere.getType(), 3);
     EXPECT_EQ(torus.getType(), 4);
-}
-
-TEST(Shape, BaseDrawingRoutinesEmitNothing) {
-    BareShape shape;
-    EXPECT_TRUE(recordLines([&] {
-                    shape.draw();
-                    shape.drawNormal();
-                }).empty());
 }
 
 TEST(Shape, UnitNormalIsRoundedComponentByComponent) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -203,48 +204,52 @@ TEST(SharedExport, IndexedFilesExpandToThePerCornerFilesTrianglesEachVertexOnceI
             EXPECT_EQ(distinctCount(sharedPly.vertices, vertexBits), sharedPly.vertices.size());
             EXPECT_TRUE(numberedAsFirstUsed(sharedPly.cornerVertex, sharedPly.vertices.size()));
 
-            // glTF: the same, with the normal glTF is given, 32-bit indices, and the bounds kept
-            const testsupport::GlbFile plainGlb = testsupport::readGlb(glb(source, perCorner(), true).bytes);
-            const testsupport::GlbFile sharedGlb = testsupport::readGlb(glb(source, indexed(), true).bytes);
-            ASSERT_TRUE(sharedGlb.wellFormed);
-            const testsupport::GlbSurface plainSurface = testsupport::surfaceOf(plainGlb);
-            const testsupport::GlbSurface sharedSurface = testsupport::surfaceOf(sharedGlb);
-            EXPECT_EQ(sharedSurface.found, corners > 0);
-            EXPECT_EQ(sharedGlb.hasBinChunk, plainGlb.hasBinChunk);
-            const std::vector<glm::vec3> plainEnds = lineEndsOf(plainGlb);
-            const std::vector<glm::vec3> sharedEnds = lineEndsOf(sharedGlb);
-            ASSERT_EQ(sharedEnds.size(), plainEnds.size());
-            for (std::size_t k = 0; k < plainEnds.size(); ++k) EXPECT_TRUE(sameBits(sharedEnds[k], plainEnds[k]));
-            if (!sharedSurface.found) {
-                EXPECT_FALSE(sharedGlb.json.has("meshes"));
-                continue;
-            }
-            EXPECT_TRUE(sharedSurface.indexed);
-            EXPECT_TRUE(sharedSurface.withNormals);
-            ASSERT_EQ(sharedSurface.cornerVertex.size(), corners);
-            for (std::size_t k = 0; k < corners; ++k) {
-                const std::uint64_t p = plainSurface.cornerVertex[k];
-                const std::uint64_t s = sharedSurface.cornerVertex[k];
-                ASSERT_TRUE(sameBits(plainSurface.positions[p], sharedSurface.positions[s])) << "corner " << k;
-                ASSERT_TRUE(sameBits(plainSurface.normals[p], sharedSurface.normals[s])) << "corner " << k;
-            }
-            std::set<std::pair<Bits, Bits>> distinct;
-            for (std::size_t v = 0; v < sharedSurface.positions.size(); ++v)
-                distinct.insert(
-                    {bitsOf(glm::dvec3(sharedSurface.positions[v])), bitsOf(glm::dvec3(sharedSurface.normals[v]))});
-            EXPECT_EQ(distinct.size(), sharedSurface.positions.size());
-            EXPECT_TRUE(numberedAsFirstUsed(sharedSurface.cornerVertex, sharedSurface.positions.size()));
-            const testsupport::Json& indices =
-                sharedGlb.json["accessors"][sharedGlb.json["meshes"][0]["primitives"][0]["indices"].whole()];
-            EXPECT_EQ(indices["componentType"].whole(), 5125u);  // UNSIGNED_INT
-            EXPECT_EQ(indices["type"].text, "SCALAR");
-            const testsupport::Json& indexView = sharedGlb.json["bufferViews"][indices["bufferView"].whole()];
-            EXPECT_EQ(indexView["target"].whole(), 34963u);  // ELEMENT_ARRAY_BUFFER
-            EXPECT_FALSE(indexView.has("byteStride"));
-            for (const char* bound : {"min", "max"}) {
-                for (std::size_t axis = 0; axis < 3; ++axis) {
-                    EXPECT_EQ((*sharedSurface.positionAccessor)[bound][axis].number,
-                              (*plainSurface.positionAccessor)[bound][axis].number);
+            // glTF: the same, with the normal glTF is given, 32-bit indices, and the bounds kept;
+            // with the normal lines and without, whose buffer views come after the surface's
+            for (bool normalLines : {false, true}) {
+                SCOPED_TRACE(normalLines ? "glTF with the normal lines" : "glTF");
+                const testsupport::GlbFile plainGlb = testsupport::readGlb(glb(source, perCorner(), normalLines).bytes);
+                const testsupport::GlbFile sharedGlb = testsupport::readGlb(glb(source, indexed(), normalLines).bytes);
+                ASSERT_TRUE(sharedGlb.wellFormed);
+                const testsupport::GlbSurface plainSurface = testsupport::surfaceOf(plainGlb);
+                const testsupport::GlbSurface sharedSurface = testsupport::surfaceOf(sharedGlb);
+                EXPECT_EQ(sharedSurface.found, corners > 0);
+                EXPECT_EQ(sharedGlb.hasBinChunk, plainGlb.hasBinChunk);
+                const std::vector<glm::vec3> plainEnds = lineEndsOf(plainGlb);
+                const std::vector<glm::vec3> sharedEnds = lineEndsOf(sharedGlb);
+                ASSERT_EQ(sharedEnds.size(), plainEnds.size());
+                for (std::size_t k = 0; k < plainEnds.size(); ++k) EXPECT_TRUE(sameBits(sharedEnds[k], plainEnds[k]));
+                if (!sharedSurface.found) {
+                    EXPECT_FALSE(sharedGlb.json.has("meshes"));
+                    continue;
+                }
+                EXPECT_TRUE(sharedSurface.indexed);
+                EXPECT_TRUE(sharedSurface.withNormals);
+                ASSERT_EQ(sharedSurface.cornerVertex.size(), corners);
+                for (std::size_t k = 0; k < corners; ++k) {
+                    const std::uint64_t p = plainSurface.cornerVertex[k];
+                    const std::uint64_t s = sharedSurface.cornerVertex[k];
+                    ASSERT_TRUE(sameBits(plainSurface.positions[p], sharedSurface.positions[s])) << "corner " << k;
+                    ASSERT_TRUE(sameBits(plainSurface.normals[p], sharedSurface.normals[s])) << "corner " << k;
+                }
+                std::set<std::pair<Bits, Bits>> distinct;
+                for (std::size_t v = 0; v < sharedSurface.positions.size(); ++v)
+                    distinct.insert(
+                        {bitsOf(glm::dvec3(sharedSurface.positions[v])), bitsOf(glm::dvec3(sharedSurface.normals[v]))});
+                EXPECT_EQ(distinct.size(), sharedSurface.positions.size());
+                EXPECT_TRUE(numberedAsFirstUsed(sharedSurface.cornerVertex, sharedSurface.positions.size()));
+                const testsupport::Json& indices =
+                    sharedGlb.json["accessors"][sharedGlb.json["meshes"][0]["primitives"][0]["indices"].whole()];
+                EXPECT_EQ(indices["componentType"].whole(), 5125u);  // UNSIGNED_INT
+                EXPECT_EQ(indices["type"].text, "SCALAR");
+                const testsupport::Json& indexView = sharedGlb.json["bufferViews"][indices["bufferView"].whole()];
+                EXPECT_EQ(indexView["target"].whole(), 34963u);  // ELEMENT_ARRAY_BUFFER
+                EXPECT_FALSE(indexView.has("byteStride"));
+                for (const char* bound : {"min", "max"}) {
+                    for (std::size_t axis = 0; axis < 3; ++axis) {
+                        EXPECT_EQ((*sharedSurface.positionAccessor)[bound][axis].number,
+                                  (*plainSurface.positionAccessor)[bound][axis].number);
+                    }
                 }
             }
         }
@@ -331,6 +336,7 @@ Sent sentBy(const MeshSource& source) {
 // distance from a position to its point.
 struct Points {
     std::map<Bits, Bits> of;
+    std::size_t positions = 0;  // distinct, -0 and +0 one
     double largestMove = 0.0;
 };
 
@@ -365,6 +371,7 @@ Points pointsOf(const Sent& sent, double tolerance) {
         }
     }
     for (const auto& [key, index] : indexOf) points.of[key] = sent.firstBits.at(positions[kept[index]].first);
+    points.positions = positions.size();
     return points;
 }
 
@@ -420,7 +427,9 @@ TEST(SharedExport, WeldedFilesHaveTheFiguresStatsGivesAtTheSameToleranceAndOnlyP
                 EXPECT_EQ(objFile.weld.points, stats.weldedVertices);
                 EXPECT_EQ(objFile.weld.droppedTriangles, stats.collapsedTriangles);
                 EXPECT_EQ(objFile.weld.largestMove, stats.largestMove);
-                EXPECT_EQ(stats.largestMove, pointsOf(sent, tolerance).largestMove);
+                const Points points = pointsOf(sent, tolerance);
+                EXPECT_EQ(stats.largestMove, points.largestMove);
+                EXPECT_EQ(stats.distinctPositions, points.positions);
                 EXPECT_LE(stats.largestMove, tolerance);
                 const Topology topology = topologyOf(mesh.cornerVertex);
                 EXPECT_TRUE(topology.threeCornersEach);
@@ -483,14 +492,23 @@ TEST(SharedExport, WeldedFilesHaveTheFiguresStatsGivesAtTheSameToleranceAndOnlyP
                 const std::string stlBytes = stl(source, welded(tolerance)).bytes;
                 ASSERT_EQ(stlBytes.size(), 84 + 50 * stats.weldedFaces);
                 EXPECT_EQ(testsupport::wordAt(stlBytes, 80), stats.weldedFaces);
+                const auto stlVec3At = [&](std::size_t at) {
+                    return glm::vec3(testsupport::floatAt(stlBytes, at), testsupport::floatAt(stlBytes, at + 4),
+                                     testsupport::floatAt(stlBytes, at + 8));
+                };
                 for (std::size_t facet = 0; facet < stats.weldedFaces; ++facet) {
+                    glm::dvec3 point[3];
                     for (int k = 0; k < 3; ++k) {
-                        const std::size_t at = 84 + 50 * facet + 12 * (k + 1);
-                        const glm::vec3 corner(testsupport::floatAt(stlBytes, at),
-                                               testsupport::floatAt(stlBytes, at + 4),
-                                               testsupport::floatAt(stlBytes, at + 8));
-                        ASSERT_TRUE(sameBits(corner, glm::vec3(mesh.positions[mesh.cornerVertex[3 * facet + k]])))
+                        point[k] = mesh.positions[mesh.cornerVertex[3 * facet + k]];
+                        ASSERT_TRUE(sameBits(stlVec3At(84 + 50 * facet + 12 * (k + 1)), glm::vec3(point[k])))
                             << "facet " << facet;
+                    }
+                    // the facet normal a reader trusts: of unit length, on the side the welded corners wind
+                    const glm::vec3 normal = stlVec3At(84 + 50 * facet);
+                    const glm::dvec3 cross = glm::cross(point[1] - point[0], point[2] - point[0]);
+                    if (glm::length(cross) > 1e-12) {
+                        EXPECT_NEAR(glm::length(normal), 1.0f, 1e-6f) << "facet " << facet;
+                        EXPECT_GT(glm::dot(glm::dvec3(normal), cross), 0.0) << "facet " << facet;
                     }
                 }
             }
@@ -498,56 +516,211 @@ TEST(SharedExport, WeldedFilesHaveTheFiguresStatsGivesAtTheSameToleranceAndOnlyP
     }
 }
 
-// After welding the seams (within 1e-5), the cube at equal counts, the sphere, the cone and the
-// torus are closed surfaces wound one way, as a printer or a modeller needs them: every edge
-// borders two faces, crossed once each way, and V - E + F is 2 (0 for the torus, a surface of
-// genus one). The cylinder's rims meet within 1e-5 only at small counts (below).
-TEST(SharedExport, WeldedClosedPrimitivesAreClosedSurfacesWoundOneWay) {
+// The normal lines with a weld (OBJ, glTF): the welded surface as without them, then the lines
+// as the per-corner file has them, not welded, numbered after the surface's points.
+TEST(SharedExport, WeldedFilesAddTheNormalLinesAsSent) {
     struct Case {
         OBJ_TYPE type;
         Counts counts;
-        long long euler;
+        double tolerance;
+    };
+    const Case cases[] = {{SHAPE_CONE, {10, 8}, 1e-5}, {SHAPE_CYLINDER, {60, 60}, 1e-4}, {SHAPE_CUBE, {7, 3}, 1e-5}};
+    PrimitiveSet all;
+    for (const Case& c : cases) {
+        const PrimitiveKind& kind = *primitiveKindOf(c.type);
+        SCOPED_TRACE(caseName(kind, c.counts) + " --weld " + std::to_string(c.tolerance));
+        const ShapeSource source(kind.in(all), kind, c.counts.x, c.counts.y);
+        const testsupport::ObjMesh plain = testsupport::readObj(obj(source, perCorner(), true).bytes);
+        const testsupport::ObjMesh alone = testsupport::readObj(obj(source, welded(c.tolerance)).bytes);
+        const testsupport::ObjMesh both = testsupport::readObj(obj(source, welded(c.tolerance), true).bytes);
+        ASSERT_TRUE(both.wellFormed);
+        const std::size_t surface = alone.positions.size();
+        ASSERT_FALSE(plain.lineEnds.empty());
+        ASSERT_EQ(both.lineEnds.size(), plain.lineEnds.size());
+        ASSERT_EQ(both.positions.size(), surface + both.lineEnds.size());
+        for (std::size_t v = 0; v < surface; ++v) ASSERT_EQ(bitsOf(both.positions[v]), bitsOf(alone.positions[v]));
+        EXPECT_EQ(both.cornerVertex, alone.cornerVertex);
+        EXPECT_TRUE(both.normals.empty());
+        for (std::size_t k = 0; k < both.lineEnds.size(); ++k) {
+            EXPECT_EQ(both.lineEnds[k], surface + k);
+            ASSERT_EQ(bitsOf(both.positions[both.lineEnds[k]]), bitsOf(plain.positions[plain.lineEnds[k]]));
+        }
+
+        const testsupport::GlbFile plainGlb = testsupport::readGlb(glb(source, perCorner(), true).bytes);
+        const testsupport::GlbFile aloneGlb = testsupport::readGlb(glb(source, welded(c.tolerance)).bytes);
+        const testsupport::GlbFile bothGlb = testsupport::readGlb(glb(source, welded(c.tolerance), true).bytes);
+        ASSERT_TRUE(bothGlb.wellFormed);
+        const testsupport::GlbSurface aloneSurface = testsupport::surfaceOf(aloneGlb);
+        const testsupport::GlbSurface bothSurface = testsupport::surfaceOf(bothGlb);
+        EXPECT_EQ(bothSurface.cornerVertex, aloneSurface.cornerVertex);
+        ASSERT_EQ(bothSurface.positions.size(), aloneSurface.positions.size());
+        for (std::size_t v = 0; v < bothSurface.positions.size(); ++v)
+            EXPECT_TRUE(sameBits(bothSurface.positions[v], aloneSurface.positions[v])) << "vertex " << v;
+        const std::vector<glm::vec3> plainEnds = lineEndsOf(plainGlb);
+        const std::vector<glm::vec3> bothEnds = lineEndsOf(bothGlb);
+        ASSERT_FALSE(plainEnds.empty());
+        ASSERT_EQ(bothEnds.size(), plainEnds.size());
+        for (std::size_t k = 0; k < plainEnds.size(); ++k) EXPECT_TRUE(sameBits(bothEnds[k], plainEnds[k])) << k;
+    }
+}
+
+// The figures of a primitive welded closed, from how it is tessellated at counts x and y: the
+// points, the triangles, V - E + F, and the triangles the weld drops (the slivers where a rim
+// shrinks to a point).
+struct ClosedFigures {
+    std::size_t points;
+    std::size_t faces;
+    long long euler;
+    std::size_t dropped;
+};
+
+ClosedFigures closedFigures(OBJ_TYPE type, Counts c) {
+    const std::size_t x = static_cast<std::size_t>(c.x);
+    const std::size_t y = static_cast<std::size_t>(c.y);
+    switch (type) {
+        case SHAPE_CUBE:  // six x-by-x grids sharing their borders, a convex solid
+            return {6 * x * x + 2, 12 * x * x, 2, 0};
+        case SHAPE_CYLINDER:  // y + 1 rims of x points and the caps' centres; two fans and y rows of quads
+            return {x * (y + 1) + 2, 2 * x + 2 * x * y, 2, 0};
+        case SHAPE_CONE:  // y rims of x points, the apex and the base's centre; the top row's slivers go
+            return {x * y + 2, 2 * x * y, 2, x};
+        case SHAPE_SPHERE:  // x longitudes, y - 1 rings between the poles; each pole cell loses a sliver
+            return {x * (y - 1) + 2, 2 * x * (y - 1), 2, 2 * x};
+        case SHAPE_TORUS:  // an x-by-y grid closed both ways, a surface of genus one
+            return {x * y, 2 * x * y, 0, 0};
+    }
+    return {0, 0, 0, 0};
+}
+
+// After welding the seams, the cube at equal counts, the sphere, the cone, the torus and the
+// cylinder (at a tolerance above its rim gap, below) are closed surfaces wound one way, as a
+// printer or a modeller needs them: every edge borders two faces, crossed once each way, with
+// the figures of their tessellation. Above the spacing of the rings next to a pole or an apex (at
+// 40 x 40 the sphere's first ring's points lie 6.2e-3 apart, the cone's top five rings' 2e-3 to
+// 9.8e-3) a ring joins in arcs: still closed, with fewer faces. A weld of 0 joins only equal
+// positions, and the cube's faces place their shared borders a unit in the last place apart.
+TEST(SharedExport, WeldedClosedPrimitivesAreClosedSurfacesWoundOneWay) {
+    enum class Outcome { Tessellation, CoarserNearThePoles, Cracked };
+    struct Case {
+        OBJ_TYPE type;
+        Counts counts;
+        double tolerance;
+        Outcome outcome;
     };
     const Case cases[] = {
-        {SHAPE_CUBE, {10, 10}, 2},   {SHAPE_CUBE, {3, 3}, 2},   {SHAPE_SPHERE, {10, 10}, 2},
-        {SHAPE_SPHERE, {60, 60}, 2}, {SHAPE_SPHERE, {7, 3}, 2}, {SHAPE_CONE, {10, 10}, 2},
-        {SHAPE_CONE, {60, 60}, 2},   {SHAPE_CONE, {7, 3}, 2},   {SHAPE_TORUS, {10, 10}, 0},
-        {SHAPE_TORUS, {60, 60}, 0},  {SHAPE_TORUS, {7, 3}, 0},  {SHAPE_CYLINDER, {10, 10}, 2},
+        {SHAPE_CUBE, {10, 10}, 1e-5, Outcome::Tessellation},
+        {SHAPE_CUBE, {1, 1}, 1e-5, Outcome::Tessellation},
+        {SHAPE_CUBE, {3, 3}, 1e-5, Outcome::Tessellation},
+        {SHAPE_SPHERE, {10, 10}, 1e-5, Outcome::Tessellation},
+        {SHAPE_SPHERE, {60, 60}, 1e-5, Outcome::Tessellation},
+        {SHAPE_SPHERE, {7, 3}, 1e-5, Outcome::Tessellation},
+        {SHAPE_SPHERE, {3, 3}, 1e-5, Outcome::Tessellation},
+        {SHAPE_SPHERE, {7, 5}, 1e-5, Outcome::Tessellation},
+        {SHAPE_CONE, {10, 10}, 1e-5, Outcome::Tessellation},
+        {SHAPE_CONE, {60, 60}, 1e-5, Outcome::Tessellation},
+        {SHAPE_CONE, {7, 3}, 1e-5, Outcome::Tessellation},
+        {SHAPE_CONE, {10, 8}, 1e-5, Outcome::Tessellation},
+        {SHAPE_CONE, {3, 3}, 1e-5, Outcome::Tessellation},
+        {SHAPE_TORUS, {10, 10}, 1e-5, Outcome::Tessellation},
+        {SHAPE_TORUS, {60, 60}, 1e-5, Outcome::Tessellation},
+        {SHAPE_TORUS, {7, 3}, 1e-5, Outcome::Tessellation},
+        {SHAPE_TORUS, {24, 12}, 1e-5, Outcome::Tessellation},
+        {SHAPE_CYLINDER, {10, 10}, 1e-5, Outcome::Tessellation},
+        {SHAPE_CYLINDER, {60, 60}, 1e-4, Outcome::Tessellation},
+        {SHAPE_CYLINDER, {300, 300}, 2e-3, Outcome::Tessellation},
+        {SHAPE_SPHERE, {40, 40}, 0.01, Outcome::CoarserNearThePoles},
+        {SHAPE_CONE, {40, 40}, 0.01, Outcome::CoarserNearThePoles},
+        {SHAPE_CUBE, {10, 10}, 0.0, Outcome::Cracked},
     };
     PrimitiveSet all;
     for (const Case& c : cases) {
         const PrimitiveKind& kind = *primitiveKindOf(c.type);
-        SCOPED_TRACE(caseName(kind, c.counts));
+        SCOPED_TRACE(caseName(kind, c.counts) + " --weld " + std::to_string(c.tolerance));
         const ShapeSource source(kind.in(all), kind, c.counts.x, c.counts.y);
-        const testsupport::ObjMesh mesh = testsupport::readObj(obj(source, welded(1e-5)).bytes);
-        const Topology topology = topologyOf(mesh.cornerVertex);
-        EXPECT_GT(topology.faces, 0u);
+        const Exported file = obj(source, welded(c.tolerance));
+        const Topology topology = topologyOf(testsupport::readObj(file.bytes).cornerVertex);
+        const ClosedFigures closed = closedFigures(c.type, c.counts);
+        if (c.outcome == Outcome::Cracked) {
+            EXPECT_GT(topology.openEdges, 0u);
+            continue;
+        }
         EXPECT_EQ(topology.openEdges, 0u);
         EXPECT_EQ(topology.overusedEdges, 0u);
         EXPECT_TRUE(topology.orientedClosed);
-        EXPECT_EQ(topology.euler, c.euler);
+        EXPECT_EQ(topology.euler, closed.euler);
         EXPECT_EQ(2 * topology.edges, 3 * topology.faces);
+        if (c.outcome == Outcome::Tessellation) {
+            EXPECT_EQ(topology.vertices, closed.points);
+            EXPECT_EQ(topology.faces, closed.faces);
+            EXPECT_EQ(file.weld.droppedTriangles, closed.dropped);
+        } else {
+            EXPECT_GT(topology.faces, 0u);
+            EXPECT_LT(topology.faces, closed.faces);
+        }
     }
 }
 
-// The cylinder's top row drifts off its cap's rim by accumulated rounding: at 60 x 60 by more than
-// 1e-5, so that the default weld leaves both rims open. stats, welding at a tolerance above the
-// gap and below the rows' spacing (1/60), gives the gap as its largest move (a rim point joined to
-// its neighbour across the gap); a weld just above it closes the cylinder, one just below leaves
-// it open.
+// The cylinder's top row drifts off its cap's rim by accumulated rounding, the more the more
+// steps the rim takes: at 60 x 60 by more than 1e-5, so that the default weld leaves both rims
+// open, while at 3 sectors 1e-5 closes it. The gap, measured here as the farthest a point of the
+// top cap's rim lies from the body's top row: a weld above it closes the cylinder, with stats'
+// largest move at least as wide (each cap rim point, sent first, takes in the top row's point
+// across the gap; a rim's last step, which lands off its first point, may move farther), and one
+// under it leaves the rim open. Where the gap is the largest move (60 x 60), a weld just under
+// it leaves the rim open and one just over it closes it.
 TEST(SharedExport, CylinderClosesOnceTheToleranceExceedsItsRimGap) {
+    struct Case {
+        Counts counts;
+        double under;
+        double above;
+        bool largestMoveIsTheGap;  // no rim's last step moves farther
+    };
+    const Case cases[] = {{{60, 60}, 1e-5, 1e-4, true}, {{300, 300}, 1e-3, 2e-3, false}, {{3, 60}, 1e-6, 1e-5, false}};
     PrimitiveSet all;
     const PrimitiveKind& kind = *primitiveKindOf(SHAPE_CYLINDER);
-    const ShapeSource source(kind.in(all), kind, 60, 60);
-    const double gap = computeStats(source, 1e-4).largestMove;
-    EXPECT_GT(gap, 1e-5);
-    EXPECT_LT(gap, 1e-4);
-    const Topology below = topologyOf(testsupport::readObj(obj(source, welded(gap * 0.99)).bytes).cornerVertex);
-    const Topology above = topologyOf(testsupport::readObj(obj(source, welded(gap * 1.01)).bytes).cornerVertex);
-    EXPECT_GT(below.openEdges, 0u);
-    EXPECT_EQ(above.openEdges, 0u);
-    EXPECT_TRUE(above.orientedClosed);
-    EXPECT_EQ(above.euler, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(caseName(kind, c.counts));
+        const ShapeSource source(kind.in(all), kind, c.counts.x, c.counts.y);
+        const Sent sent = sentBy(source);
+        // the top cap is sent first, its rim at exactly y = 0.5; the body's x * y cells follow
+        const std::size_t capCorners = 3 * static_cast<std::size_t>(c.counts.x);
+        const std::size_t bodyCorners = 6 * static_cast<std::size_t>(c.counts.x) * static_cast<std::size_t>(c.counts.y);
+        std::vector<glm::dvec3> capRim;
+        for (std::size_t k = 0; k < capCorners; ++k) {
+            const glm::dvec3& p = sent.positions[k];
+            if (p.y == 0.5 && (p.x != 0.0 || p.z != 0.0)) capRim.push_back(p);
+        }
+        double top = -std::numeric_limits<double>::infinity();
+        for (std::size_t k = capCorners; k < capCorners + bodyCorners; ++k) top = std::max(top, sent.positions[k].y);
+        std::vector<glm::dvec3> topRow;
+        for (std::size_t k = capCorners; k < capCorners + bodyCorners; ++k)
+            if (sent.positions[k].y == top) topRow.push_back(sent.positions[k]);
+        ASSERT_FALSE(capRim.empty());
+        ASSERT_FALSE(topRow.empty());
+        double gap = 0.0;
+        for (const glm::dvec3& rim : capRim) {
+            double nearest = std::numeric_limits<double>::infinity();
+            for (const glm::dvec3& p : topRow) nearest = std::min(nearest, glm::distance(rim, p));
+            gap = std::max(gap, nearest);
+        }
+        EXPECT_LT(c.under, gap);
+        EXPECT_LT(gap, c.above);
+
+        const MeshStats closed = computeStats(source, c.above);
+        EXPECT_LE(gap, closed.largestMove);
+        EXPECT_LE(closed.largestMove, c.above);
+        EXPECT_EQ(closed.boundaryEdges, 0u);
+        EXPECT_EQ(closed.weldedVertices, closedFigures(SHAPE_CYLINDER, c.counts).points);
+        EXPECT_GT(computeStats(source, c.under).boundaryEdges, 0u);
+        if (!c.largestMoveIsTheGap) continue;
+        EXPECT_EQ(closed.largestMove, gap);
+        const Topology below = topologyOf(testsupport::readObj(obj(source, welded(gap * 0.99)).bytes).cornerVertex);
+        const Topology above = topologyOf(testsupport::readObj(obj(source, welded(gap * 1.01)).bytes).cornerVertex);
+        EXPECT_GT(below.openEdges, 0u);
+        EXPECT_EQ(above.openEdges, 0u);
+        EXPECT_TRUE(above.orientedClosed);
+        EXPECT_EQ(above.euler, 2);
+    }
 }
 
 // The cube's faces are grids of their own: at unequal counts n x m, four of its twelve edges join
@@ -788,30 +961,41 @@ TEST(SharedExport, AWeldThatLeavesNoTriangleIsRefusedAndSaysWhatKeepsSome) {
     }
 }
 
-// What an export of nothing holds, with each option: still a file of its format.
+// What an export of nothing holds, with each option: still a file of its format, and a weld
+// that joined nothing. Counts of 0 and below draw nothing.
 TEST(SharedExport, ExportsOfNothingAreEmptyFilesOfTheirFormat) {
     PrimitiveSet all;
-    const PrimitiveKind& kind = *primitiveKindOf(SHAPE_CUBE);
-    const ShapeSource source(kind.in(all), kind, 0, 5);
-    for (const VertexSharing& sharing : {perCorner(), indexed(), welded(1e-5)}) {
-        SCOPED_TRACE(static_cast<int>(sharing.kind));
-        const std::string objText = obj(source, sharing, true).bytes;
-        EXPECT_EQ(objText.find("\nv "), std::string::npos);
-        EXPECT_EQ(objText.find("\nf "), std::string::npos);
-        EXPECT_NE(objText.find("\no cube\n"), std::string::npos);
-        const testsupport::PlyMesh plyMesh = testsupport::readPly(ply(source, sharing).bytes);
-        EXPECT_TRUE(plyMesh.wellFormed);
-        EXPECT_TRUE(plyMesh.vertices.empty() && plyMesh.cornerVertex.empty());
-        const testsupport::GlbFile glbFile = testsupport::readGlb(glb(source, sharing, true).bytes);
-        EXPECT_TRUE(glbFile.wellFormed);
-        EXPECT_FALSE(glbFile.hasBinChunk);
-        EXPECT_FALSE(glbFile.json.has("buffers"));
-        EXPECT_FALSE(glbFile.json.has("meshes"));
-        ASSERT_EQ(glbFile.json["scenes"].items.size(), 1u);
-        EXPECT_FALSE(glbFile.json["scenes"][0].has("nodes"));
-        const std::string stlBytes = stl(source, sharing).bytes;
-        ASSERT_EQ(stlBytes.size(), 84u);
-        EXPECT_EQ(testsupport::wordAt(stlBytes, 80), 0u);
+    const std::pair<OBJ_TYPE, Counts> nothing[] = {
+        {SHAPE_CUBE, {0, 5}}, {SHAPE_TORUS, {-3, 7}}, {SHAPE_SPHERE, {0, 0}}};
+    for (const auto& [type, counts] : nothing) {
+        const PrimitiveKind& kind = *primitiveKindOf(type);
+        const ShapeSource source(kind.in(all), kind, counts.x, counts.y);
+        for (const VertexSharing& sharing : {perCorner(), indexed(), welded(1e-5), welded(kWeldToleranceMax)}) {
+            SCOPED_TRACE(caseName(kind, counts) + " sharing " + std::to_string(static_cast<int>(sharing.kind)));
+            const Exported objFile = obj(source, sharing, true);
+            EXPECT_EQ(objFile.bytes.find("\nv "), std::string::npos);
+            EXPECT_EQ(objFile.bytes.find("\nf "), std::string::npos);
+            EXPECT_NE(objFile.bytes.find("\no " + std::string(kind.name) + "\n"), std::string::npos);
+            EXPECT_EQ(objFile.weld.positions + objFile.weld.points + objFile.weld.droppedTriangles, 0u);
+            EXPECT_EQ(objFile.weld.largestMove, 0.0);
+            EXPECT_EQ(objFile.weld.leftNothing, "");  // nothing drawn: nothing for a weld to leave
+            const testsupport::PlyMesh plyMesh = testsupport::readPly(ply(source, sharing).bytes);
+            EXPECT_TRUE(plyMesh.wellFormed);
+            EXPECT_TRUE(plyMesh.vertices.empty() && plyMesh.cornerVertex.empty());
+            const testsupport::GlbFile glbFile = testsupport::readGlb(glb(source, sharing, true).bytes);
+            EXPECT_TRUE(glbFile.wellFormed);
+            EXPECT_FALSE(glbFile.hasBinChunk);
+            for (const char* absent : {"buffers", "bufferViews", "accessors", "meshes", "nodes"})
+                EXPECT_FALSE(glbFile.json.has(absent)) << absent;
+            EXPECT_EQ(glbFile.json["asset"]["version"].text, "2.0");
+            EXPECT_EQ(glbFile.json["scene"].kind, testsupport::Json::Kind::Number);
+            EXPECT_EQ(glbFile.json["scene"].whole(), 0u);
+            ASSERT_EQ(glbFile.json["scenes"].items.size(), 1u);
+            EXPECT_TRUE(glbFile.json["scenes"][0].members.empty());
+            const std::string stlBytes = stl(source, sharing).bytes;
+            ASSERT_EQ(stlBytes.size(), 84u);
+            EXPECT_EQ(testsupport::wordAt(stlBytes, 80), 0u);
+        }
     }
 }
 

@@ -37,10 +37,12 @@ const Function kFunctions[] = {
 
 }  // namespace
 
-TEST(TrigTables, TheAnglesAreFound) {
-    // note: every primitive turns by 2 pi / n for each count n, so there are far more than 58
-    ASSERT_GT(usedAngles().size(), 58u);
-}
+// For each count n of 3 to 60 the walks sum their steps in float: the sphere's longitudes from 0
+// by 2 pi / n, n steps, among which lie the torus's two angles and the rims' one step 2 pi / n,
+// and its latitudes from -pi / 2 by pi / n: 3,042 distinct floats. The first latitude, -pi / 2, is
+// a constant whose cosine and sine the compiler works out itself, so the C library is called at
+// 3,041 of them.
+TEST(TrigTables, ThePrimitivesEvaluate3041Angles) { EXPECT_EQ(usedAngles().size(), 3041u); }
 
 TEST(TrigTables, PageTrigonometryIsGlibcsAtEveryAngleUsed) {
     for (const Function& function : kFunctions) {

@@ -1,12 +1,13 @@
 """In headless Chromium: no frame of the page asks the heap for memory. The page is built a
 second time with malloc and its relatives counted (PageAllocationCount.cpp, in page-counted/),
-and every primitive is drawn at 60 x 60 with every pass on, smooth and flat, the count read
-around each frame after a warm-up frame at that setting, as the desktop's FrameAllocationTest
-reads it around the canvas's draw()."""
+and every primitive is drawn at 60 x 60 with every pass on, smooth and flat, lit and in each
+colouring, whole and stepped through to half its triangles, the count read around each frame
+after a warm-up frame, as the desktop's FrameAllocationTest reads it around the canvas's draw()."""
 
 import os
 
 import pytest
+from selenium.webdriver.common.by import By
 
 import page_session
 
@@ -42,6 +43,18 @@ def test_no_frame_allocates_with_every_pass_on(counted_page, primitive, smooth):
     for label in PASSES:
         assert page.control(label).is_selected(), label
     assert page.control("Smooth").is_selected() == bool(smooth)
-    allocations_during_frame(page)  # warm-up at this setting
-    counts = [allocations_during_frame(page) for _ in range(FRAMES)]
-    assert counts == [0] * FRAMES, "heap calls in each of %d frames of %s at 60 x 60" % (FRAMES, primitive.name)
+    allocations_during_frame(page)  # warm-up, lit and whole
+    # the first frame in each colouring counts too: what a colouring draws from has its room already
+    colourings = [option.text for option in page.driver.find_elements(By.CSS_SELECTOR, "#colouring option")]
+    for index, colouring in enumerate(colourings):
+        page.driver.execute_script(
+            "const s = document.getElementById('colouring'); s.value = arguments[0];"
+            "s.dispatchEvent(new Event('change'));", str(index))
+        for step in ("all", "half"):
+            page.driver.execute_script(
+                "const t = document.getElementById('triangles');"
+                "t.value = arguments[0] ? Math.floor(t.max / 2) : t.max; t.dispatchEvent(new Event('input'));",
+                step == "half")
+            counts = [allocations_during_frame(page) for _ in range(FRAMES)]
+            assert counts == [0] * FRAMES, "heap calls in each of %d frames of %s at 60 x 60, %s, %s triangles" % (
+                FRAMES, primitive.name, colouring, step)

@@ -47,8 +47,9 @@ def _colour_by(index):
             % index)
 
 
-# Okabe and Ito's blue, which the facing colouring gives the faces towards the eye.
-FRONT_BLUE = (0, round(0.447 * 255), round(0.698 * 255))
+# Okabe and Ito's blue, which the facing colouring gives the faces towards the eye, lit head-on:
+# 1.3 times the colour (the scene's ambient 0.2, the light's 0.2 and its diffuse 0.9).
+FRONT_BLUE = tuple(round(min(1.0, 1.3 * c) * 255) for c in (0.0, 0.447, 0.698))
 
 
 def _blue(rgb):

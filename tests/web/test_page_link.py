@@ -120,8 +120,10 @@ def _show_triangles(page, k):
     return page.driver.find_element(By.ID, "triangles-shown").text
 
 
-# Okabe and Ito's blue, which render --color-by facing gives the faces towards the eye.
-FRONT_BLUE = (0, round(0.447 * 255), round(0.698 * 255))
+# Okabe and Ito's blue, which render --color-by facing gives the faces towards the eye, lit as
+# the canvas lights a face head-on: the scene's ambient 0.2, the light's 0.2 and its diffuse 0.9,
+# 1.3 times the colour.
+FRONT_BLUE = tuple(round(min(1.0, 1.3 * c) * 255) for c in (0.0, 0.447, 0.698))
 
 
 def test_step_through_shows_the_first_triangles_of_the_cube(linked):
@@ -232,10 +234,14 @@ LONG_LINKS = [
 
 @pytest.mark.parametrize("fragment, last", [row[1:] for row in LONG_LINKS], ids=[row[0] for row in LONG_LINKS])
 def test_a_long_link_opens_at_once(linked, fragment, last):
+    # what the link itself costs: the same page opened with a short link first, so that a loaded
+    # machine's slower start of Chromium and the wasm is not counted against the link
+    linked.open("shape=sphere")
+    short_ms = linked.driver.execute_script("return performance.now()")  # since the page began to load
     linked.open(fragment)
-    opened_ms = linked.driver.execute_script("return performance.now()")  # since the page began to load
-    print("opened in %.0f ms" % opened_ms)
-    assert opened_ms < 1000
+    opened_ms = linked.driver.execute_script("return performance.now()")
+    print("opened in %.0f ms, a short link in %.0f ms" % (opened_ms, short_ms))
+    assert opened_ms - short_ms < 1000
     lines = [line for line in linked.log_lines() if line.startswith("link:")]
     assert lines[-len(last):] == last
     assert len(lines) <= 21
@@ -282,12 +288,14 @@ def _sent_triangles(gaveron_mesh, shape, x, y):
 
 def _surface_drawn(page, sent):
     """The places in the stream of the surface's triangles a frame draws, filled (in the order
-    drawn) and outlined."""
+    drawn, each with its last corner's colour to three places) and outlined."""
     filled, outlined = [], []
     for mode, vertices in page.driver.execute_script(_CAPTURE_FRAME):
         if mode == GL_TRIANGLES:
             corners = [tuple(v[:3]) for v in vertices]
-            filled += [sent[corners[i] + corners[i + 1] + corners[i + 2]] for i in range(0, len(corners), 3)]
+            for i in range(0, len(corners), 3):
+                colour = tuple(round(c, 3) for c in vertices[i + 2][3:])
+                filled.append((sent[corners[i] + corners[i + 1] + corners[i + 2]], colour))
         elif mode == GL_LINES and vertices and vertices[0][3:] == SURFACE_GREY:
             assert all(v[3:] == SURFACE_GREY for v in vertices)
             # a triangle's outline: its three edges, from each corner to the next
@@ -297,6 +305,10 @@ def _surface_drawn(page, sent):
 
 
 STEP_VIEW = "shape=sphere&segmentsx=12&segmentsy=12&rotatex=90"
+# A colouring that sends the surface more than once, each time in a colour of its own and culling
+# what the others draw: the colours, in the order sent. facing sends the front faces blue, then
+# the back faces orange, so that each shows in its pass among the first k.
+PASSES = {"facing": [(0.0, 0.447, 0.698), (0.835, 0.369, 0.0)]}
 # Every state of GL the desktop's panel reaches the surface in: (name, link, Wire clicked off
 # after opening, colouring, whether back faces are outlined). Once Wire has been on, back faces
 # stay in line mode through the filled pass; a colouring fills both faces.
@@ -326,8 +338,13 @@ def test_step_through_shows_the_first_triangles_sent_in_every_state(linked, gave
     for k in (0, 1, 10, total - 1, total):
         assert _show_triangles(linked, k) == "%d of %d" % (k, total)
         filled, outlined = _surface_drawn(linked, sent)
-        assert filled == sorted(filled), "filled out of the order sent"
-        assert sorted(filled + outlined) == list(range(k)), "k = %d: filled %s, outlined %s" % (k, filled, outlined)
+        places = [place for place, _ in filled]
+        passes = [[place for place, rgb in filled if rgb == colour] for colour in PASSES.get(colouring, [])]
+        if passes:
+            assert places == sum(passes, []), "the passes' triangles interleaved or in another colour"
+        for drawn in passes or [places]:
+            assert drawn == sorted(drawn), "filled out of the order sent"
+        assert sorted(places + outlined) == list(range(k)), "k = %d: filled %s, outlined %s" % (k, places, outlined)
 
 
 def test_no_triangle_shows_at_none_once_wire_has_been_on(linked):
