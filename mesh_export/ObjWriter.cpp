@@ -81,6 +81,11 @@ public:
         m_normals.triangle(a, b, c);
     }
 
+    void finish() {
+        m_positions.finish();
+        m_normals.finish();
+    }
+
 private:
     CornerNumbering<glm::dvec3, decltype(&positionOf)> m_positions;
     CornerNumbering<glm::dvec3, decltype(&normalOf)> m_normals;
@@ -209,6 +214,7 @@ std::string writeShared(const PlacedSource& source, bool withNormalLines, const 
     {
         PositionsAndNormals numbering(positions, normals);
         source.sendTriangles(numbering);
+        numbering.finish();
     }
     positions.values.releaseLookUp();
     normals.values.releaseLookUp();

@@ -1,0 +1,59 @@
+#pragma once
+// An array of many numbers looked up at random, in large pages where the system offers them: a
+// distinct-values table spans hundreds of megabytes, and in 4 KiB pages nearly every look-up
+// would miss the address cache as well as the data cache.
+#include <sys/mman.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+template <typename T>
+class LargeArray {
+public:
+    static_assert(std::is_trivially_copyable<T>::value, "held as bytes, written before read");
+
+    LargeArray() = default;
+    // Its items written as they are used: a page is only taken once something is written on it.
+    explicit LargeArray(std::size_t size) : m_data(allocate(size)), m_size(size) {}
+    LargeArray(std::size_t size, T fill) : m_data(allocate(size)), m_size(size) {
+        for (std::size_t i = 0; i < size; ++i) m_data[i] = fill;
+    }
+    ~LargeArray() { std::free(m_data); }
+    LargeArray(LargeArray&& other) noexcept : m_data(other.m_data), m_size(other.m_size) {
+        other.m_data = nullptr;
+        other.m_size = 0;
+    }
+    LargeArray& operator=(LargeArray&& other) noexcept {
+        std::swap(m_data, other.m_data);
+        std::swap(m_size, other.m_size);
+        return *this;
+    }
+    LargeArray(const LargeArray&) = delete;
+    LargeArray& operator=(const LargeArray&) = delete;
+
+    std::size_t size() const { return m_size; }
+    T& operator[](std::size_t i) { return m_data[i]; }
+    const T& operator[](std::size_t i) const { return m_data[i]; }
+    const T* begin() const { return m_data; }
+    const T* end() const { return m_data + m_size; }
+
+private:
+    static constexpr std::size_t kLargePage = std::size_t{2} << 20;
+
+    static T* allocate(std::size_t size) {
+        const std::size_t bytes = size * sizeof(T);
+        const std::size_t alignment = bytes >= kLargePage ? kLargePage : alignof(std::max_align_t);
+        void* data = nullptr;
+        if (posix_memalign(&data, alignment, bytes == 0 ? sizeof(T) : bytes) != 0) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        if (bytes >= kLargePage) madvise(data, bytes / kLargePage * kLargePage, MADV_HUGEPAGE);  // a hint only
+#endif
+        return static_cast<T*>(data);
+    }
+
+    T* m_data = nullptr;
+    std::size_t m_size = 0;
+};
