@@ -12,7 +12,11 @@ Environment: BENCH_MESH_COUNTS (default "60 300 1000", each used for both counts
 BENCH_MESH_REPETITIONS (default 3), BENCH_MESH_OUTPUT_DIR (where the files are written; default
 BUILD_DIR/bench/output, on the build's file system), BENCH_MESH_SET ("all", the default: every
 command on every shape and the indexed and welded exports; "solids": only the indexed and welded
-exports and the plain exports of the same shapes and counts).
+exports and the plain exports of the same shapes and counts; "linear": every plain export of the
+sphere and the cube, and the indexed and welded PLY, the indexed OBJ and stats of every shape),
+BENCH_MESH_BEFORE (another build directory: its gaveron-mesh runs every case too, to /dev/null,
+in the same repetitions and shuffled among the rest, so that a change is measured against what
+it changed in one run; its figures are the rows' before_null_seconds).
 
 Each repetition runs every case once, in a shuffled order: the command writing a file, the
 command writing to /dev/null (its own work, without what the kernel does with the bytes), then
@@ -37,6 +41,10 @@ STANDARD_OUTPUT = {"trace", "stats"}  # the commands without -o
 WELD_TOLERANCE = "1e-5"
 VARIANTS = {"indexed": ["--indexed"], "weld": ["--weld", WELD_TOLERANCE]}
 VARIANT_SHAPES = ["sphere", "cube"]
+# The "linear" set: whether the cost per triangle holds from count to count, on every shape, for
+# what numbers each distinct value (the indexed and welded PLY, the indexed OBJ with its two
+# tables, stats), beside every plain export of the sphere and the cube.
+LINEAR_VARIANTS = [("ply", "indexed"), ("ply", "weld"), ("obj", "indexed")]
 WELD_REPORT = re.compile(r"welded (\d+) positions into (\d+) points within [^;]+; dropped (\d+) triangles")
 
 
@@ -67,8 +75,14 @@ def measured_cases(mesh, commands, counts, chosen):
         plain = sorted({c for c, _ in variants}, key=commands.index)
         return [(c, "", s, n) for c in plain for s in VARIANT_SHAPES for n in counts] + \
             [(c, v, s, n) for c, v in variants for s in VARIANT_SHAPES for n in counts]
+    if chosen == "linear":
+        plain = [c for c in commands if c not in STANDARD_OUTPUT]
+        every = shapes(mesh)
+        return [(c, "", s, n) for c in plain for s in VARIANT_SHAPES for n in counts] + \
+            [(c, v, s, n) for c, v in LINEAR_VARIANTS for s in every for n in counts] + \
+            [("stats", "", s, n) for s in every for n in counts]
     if chosen != "all":
-        sys.exit(f"BENCH_MESH_SET: {chosen}: not all or solids")
+        sys.exit(f"BENCH_MESH_SET: {chosen}: not all, solids or linear")
     return [(c, "", s, n) for c in commands for s in shapes(mesh) for n in counts] + \
         [(c, v, s, n) for c, v in variants for s in VARIANT_SHAPES for n in counts]
 
@@ -154,6 +168,8 @@ def main():
     repetitions = int(os.environ.get("BENCH_MESH_REPETITIONS", "3"))
     directory = os.environ.get("BENCH_MESH_OUTPUT_DIR", os.path.join(build, "bench", "output"))
     chosen = os.environ.get("BENCH_MESH_SET", "all")
+    before = os.environ.get("BENCH_MESH_BEFORE")
+    before_mesh = os.path.join(before, "gaveron-mesh", "gaveron-mesh") if before else None
     os.makedirs(directory, exist_ok=True)
 
     exports = formats(limits)
@@ -179,23 +195,30 @@ def main():
             null_seconds, _, _ = run_command(mesh, command, variant, shape, n, os.devnull)
             figures = run_limits(limits, command, variant, shape, n, size, directory)
             figures.update({"seconds": seconds, "null_seconds": null_seconds, "bytes": size})
+            if before_mesh:
+                figures["before_null_seconds"], _, _ = run_command(before_mesh, command, variant, shape, n, os.devnull)
             runs[case_key(command, variant, shape, n)].append(figures)
             reports[case_key(command, variant, shape, n)] = welded(error)
     load_after = os.getloadavg()
     peaks = {}
+    before_peaks = {}
     for done, case in enumerate(cases):
         print(f"peak memory, case {done + 1}/{len(cases)}: {' '.join(str(part) for part in case)}", flush=True)
         path = output_path(directory, extensions, *case)
         peaks[case_key(*case)] = peak_resident_kib(mesh, *case, path)
         if os.path.exists(path):
             os.remove(path)
+        if before_mesh:
+            before_peaks[case_key(*case)] = peak_resident_kib(before_mesh, *case, path)
+            if os.path.exists(path):
+                os.remove(path)
 
     rows = []
     for key, figures in runs.items():
         command, variant, shape, n = key.split("/")
 
         def median(name):
-            values = [f[name] for f in figures if f[name] is not None]
+            values = [f[name] for f in figures if f.get(name) is not None]
             return statistics.median(values) if values else None
 
         rows.append({"command": command, "variant": variant, "options": " ".join(VARIANTS.get(variant, [])),
@@ -204,10 +227,11 @@ def main():
                      "null_seconds": median("null_seconds"), "null_seconds_all": [f["null_seconds"] for f in figures],
                      "peak_kib": peaks[key], "bytes": figures[0]["bytes"], "welded": reports[key],
                      "generation_s": median("generation_s"), "formatting_s": median("formatting_s"),
-                     "write_s": median("write_s")})
+                     "write_s": median("write_s"), "before_null_seconds": median("before_null_seconds"),
+                     "before_peak_kib": before_peaks.get(key)})
     context = {"date": time.strftime("%Y-%m-%d %H:%M"), "shapes": shapes(mesh), "load_avg": load_before,
                "load_avg_after": load_after, "machine": platform.machine(), "repetitions": repetitions,
-               "counts": counts, "output_dir": directory, "set": chosen, "weld_tolerance": WELD_TOLERANCE,
+               "counts": counts, "output_dir": directory, "set": chosen, "weld_tolerance": WELD_TOLERANCE, "before": before,
                "commands": commands, "binary": [c for c, (_, data) in exports.items() if data == "binary"]}
     with open(results, "w") as f:
         json.dump({"context": context, "rows": rows}, f, indent=1)

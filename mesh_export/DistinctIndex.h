@@ -104,6 +104,8 @@ public:
 private:
     static constexpr int kBlockBits = 18;  // 6 MiB of values of 24 bytes: three large pages
     static constexpr std::size_t kBlockSize = std::size_t{1} << kBlockBits;
+    // The first blocks in small pages, so that a small mesh takes no more memory than its values.
+    static constexpr std::size_t kSmallPageBlocks = 2;
     static constexpr std::uint32_t kEmpty = 0xffffffffu;
     static constexpr std::uint64_t kEmptySlot = ~std::uint64_t{0};
     static constexpr int kRecentBits = 13;
@@ -188,7 +190,10 @@ private:
 
     std::uint32_t added(const Value& value) {
         if (m_size >= kEmpty) throw std::length_error("more distinct values than 32-bit numbers");
-        if (m_size % kBlockSize == 0) m_blocks.emplace_back(kBlockSize);
+        if (m_size % kBlockSize == 0) {
+            m_blocks.emplace_back(kBlockSize, m_blocks.size() < kSmallPageBlocks ? LargeArray<Value>::Pages::Small
+                                                                                  : LargeArray<Value>::Pages::Large);
+        }
         m_blocks.back()[m_size % kBlockSize] = value;
         ++m_size;
         if (tooFull(m_size, m_slots.size())) grow();

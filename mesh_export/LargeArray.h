@@ -17,8 +17,11 @@ public:
 
     LargeArray() = default;
     // Its items written as they are used: a page is only taken once something is written on it.
-    explicit LargeArray(std::size_t size) : m_data(allocate(size)), m_size(size) {}
-    LargeArray(std::size_t size, T fill) : m_data(allocate(size)), m_size(size) {
+    // In small pages when asked: a large page is taken whole at its first write, which a small mesh
+    // would not fill.
+    enum class Pages { Large, Small };
+    explicit LargeArray(std::size_t size, Pages pages = Pages::Large) : m_data(allocate(size, pages)), m_size(size) {}
+    LargeArray(std::size_t size, T fill) : m_data(allocate(size, Pages::Large)), m_size(size) {
         for (std::size_t i = 0; i < size; ++i) m_data[i] = fill;
     }
     ~LargeArray() { std::free(m_data); }
@@ -43,13 +46,13 @@ public:
 private:
     static constexpr std::size_t kLargePage = std::size_t{2} << 20;
 
-    static T* allocate(std::size_t size) {
+    static T* allocate(std::size_t size, Pages pages) {
         const std::size_t bytes = size * sizeof(T);
         const std::size_t alignment = bytes >= kLargePage ? kLargePage : alignof(std::max_align_t);
         void* data = nullptr;
         if (posix_memalign(&data, alignment, bytes == 0 ? sizeof(T) : bytes) != 0) throw std::bad_alloc();
 #ifdef MADV_HUGEPAGE
-        if (bytes >= kLargePage) madvise(data, bytes / kLargePage * kLargePage, MADV_HUGEPAGE);  // a hint only
+        if (pages == Pages::Large && bytes >= kLargePage) madvise(data, bytes / kLargePage * kLargePage, MADV_HUGEPAGE);  // a hint only
 #endif
         return static_cast<T*>(data);
     }
