@@ -42,8 +42,9 @@ def derive(row):
         limit = row["generation_s"] + row["formatting_s"]
     row["limit_s"] = limit
     row["limit_ratio"] = row["null_seconds"] / limit if limit else None
-    row["write_ratio"] = row["seconds"] / row["write_s"] if row["command"] in BINARY and row["write_s"] else None
-    row["mb_per_s"] = row["bytes"] / 1e6 / row["seconds"]
+    row["write_ratio"] = row["seconds"] / row["write_s"] \
+        if row["command"] in BINARY and row["write_s"] and row["seconds"] else None
+    row["mb_per_s"] = row["bytes"] / 1e6 / row["seconds"] if row["bytes"] and row["seconds"] else None
     row["peak_mib"] = row["peak_kib"] / 1024.0
     row["bytes_per_triangle"] = row["peak_kib"] * 1024.0 / row["triangles"] if row["triangles"] else None
     return row
@@ -186,14 +187,15 @@ def linear_markdown(rows, context):
     before = context.get("before")
     out = [f"Run on {context['date']}, {context['repetitions']} repetitions (medians; peak memory the largest), "
            f"{load_line(context)}" + (f"; *before*: `{before}`, run beside in the same repetitions" if before else "")
-           + ". Every time is the command writing to /dev/null.", ""]
+           + ". Every time is the command writing to /dev/null: its wall time, and its processor time (user and "
+           "system, from the kernel's accounting), which the machine's load moves less.", ""]
     out.append(f"Plain exports at {large} × {large}: *a* generation, *b* formatting (`gaveron_mesh_limits`); goal "
                f"null s ≤ {LINEAR_LIMIT_GOAL} (*a* + *b*), 1.5 at the least; peak memory flat, under "
                f"{PLAIN_FLAT_MIB:g} MiB at every count.")
     out.append("")
     out.append("| Command | Shape | a s | b s | null s | null / (a + b) | before s | before / (a + b) | "
-               "Peak MiB, every count | before | Met |")
-    out.append("|---|---|---|---|---|---|---|---|---|---|---|")
+               "processor s | / (a + b) | before | / (a + b) | Peak MiB, every count | before | Met |")
+    out.append("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|")
     plain = [r for r in rows if not r["variant"] and r["command"] != "stats"]
     for r in plain:
         if r["n"] != large:
@@ -209,7 +211,11 @@ def linear_markdown(rows, context):
             missed.append("memory")
         out.append(f"| {r['command']} | {r['shape']} | {fmt(r['generation_s'], 3)} | {fmt(r['formatting_s'], 3)} | "
                    f"{fmt(r['null_seconds'], 3)} | {fmt(r['limit_ratio'])} | {fmt(r.get('before_null_seconds'), 3)} | "
-                   f"{fmt(before_ratio)} | {fmt(min(peaks), 1)}–{fmt(max(peaks), 1)} | "
+                   f"{fmt(before_ratio)} | {fmt(r.get('null_cpu_seconds'), 3)} | "
+                   f"{fmt(r['null_cpu_seconds'] / r['limit_s'] if r.get('null_cpu_seconds') and r['limit_s'] else None)} | "
+                   f"{fmt(r.get('before_null_cpu_seconds'), 3)} | "
+                   f"{fmt(r['before_null_cpu_seconds'] / r['limit_s'] if r.get('before_null_cpu_seconds') and r['limit_s'] else None)} | "
+                   f"{fmt(min(peaks), 1)}–{fmt(max(peaks), 1)} | "
                    f"{(fmt(min(before_peaks), 1) + '–' + fmt(max(before_peaks), 1)) if before_peaks else ''} | "
                    f"{verdict(missed)} |")
     out.append("")
@@ -219,9 +225,9 @@ def linear_markdown(rows, context):
                f"memory at {large} × {large}.")
     out.append("")
     out.append(f"| Command | Shape | ns/triangle {small} | ns/triangle {large} | {large} / {small} | before {small} | "
-               f"before {large} | before {large} / {small} | × plain PLY | before × plain PLY | Bytes/triangle | "
-               f"before | Met |")
-    out.append("|---|---|---|---|---|---|---|---|---|---|---|---|---|")
+               f"before {large} | before {large} / {small} | processor {large} / {small} | before | × plain PLY | "
+               f"before × plain PLY | processor × plain PLY | before | Bytes/triangle | before | Met |")
+    out.append("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|")
     by_key = {(r["command"], r["variant"], r["shape"], r["n"]): r for r in rows}
     for r in rows:
         if r["n"] != large or not keeps_positions(r):
@@ -235,11 +241,21 @@ def linear_markdown(rows, context):
         now = (per_triangle(low, "null_seconds"), per_triangle(r, "null_seconds"))
         was = (per_triangle(low, "before_null_seconds"), per_triangle(r, "before_null_seconds"))
         growth = now[1] / now[0] if now[0] and now[1] else None
+
+        def ratio(a, b):
+            return a / b if a and b else None
+
+        cpu_growth = ratio(per_triangle(r, "null_cpu_seconds"), per_triangle(low, "null_cpu_seconds"))
+        cpu_growth_before = ratio(per_triangle(r, "before_null_cpu_seconds"),
+                                  per_triangle(low, "before_null_cpu_seconds"))
         growth_before = was[1] / was[0] if was[0] and was[1] else None
         is_stats = r["command"] == "stats"
         against = r["null_seconds"] / ply["null_seconds"] if is_stats and ply else None
         against_before = r["before_null_seconds"] / ply["before_null_seconds"] \
             if is_stats and ply and r.get("before_null_seconds") and ply.get("before_null_seconds") else None
+        cpu_against = ratio(r.get("null_cpu_seconds"), ply.get("null_cpu_seconds")) if is_stats and ply else None
+        cpu_against_before = ratio(r.get("before_null_cpu_seconds"), ply.get("before_null_cpu_seconds")) \
+            if is_stats and ply else None
         before_bytes = r["before_peak_kib"] * 1024.0 / r["triangles"] if r.get("before_peak_kib") else None
         missed = []
         if growth is None or growth > LINEAR_GROWTH_GOAL:
@@ -249,8 +265,10 @@ def linear_markdown(rows, context):
         if r["bytes_per_triangle"] > STATS_BYTES_PER_TRIANGLE:
             missed.append("memory")
         out.append(f"| {command_words(r)} | {r['shape']} | {fmt(now[0], 0)} | {fmt(now[1], 0)} | {fmt(growth)} | "
-                   f"{fmt(was[0], 0)} | {fmt(was[1], 0)} | {fmt(growth_before)} | "
+                   f"{fmt(was[0], 0)} | {fmt(was[1], 0)} | {fmt(growth_before)} | {fmt(cpu_growth)} | "
+                   f"{fmt(cpu_growth_before)} | "
                    f"{fmt(against) if is_stats else ''} | {fmt(against_before) if is_stats else ''} | "
+                   f"{fmt(cpu_against) if is_stats else ''} | {fmt(cpu_against_before) if is_stats else ''} | "
                    f"{fmt(r['bytes_per_triangle'], 0)} | {fmt(before_bytes, 0)} | {verdict(missed)} |")
     return "\n".join(out) + "\n"
 
