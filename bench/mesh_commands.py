@@ -158,10 +158,13 @@ def run_limits(limits, command, variant, shape, n, size, directory):
     return json.loads(subprocess.run(words, check=True, capture_output=True, text=True).stdout)
 
 
-def triangle_count(mesh, shape, n):
-    stats = subprocess.run([mesh, "stats", shape, str(n), str(n), "--json"], check=True, capture_output=True,
-                           text=True).stdout
-    return json.loads(stats)["triangles"]
+def shape_counts(mesh, shape, n):
+    """The triangles the shape sends and the distinct positions among their corners, as stats gives them:
+    what an index numbers grows with the latter (the cube's shared points, sent by running sums, are
+    1.38 positions a triangle at 1000 x 1000 and 0.71 at 300 x 300)."""
+    stats = json.loads(subprocess.run([mesh, "stats", shape, str(n), str(n), "--json"], check=True,
+                                      capture_output=True, text=True).stdout)
+    return stats["triangles"], stats["distinct_positions"]
 
 
 def main():
@@ -183,9 +186,10 @@ def main():
     runs = {case_key(*case): [] for case in cases}
     reports = {}
     triangles = {}
+    distinct = {}
     for s in sorted({s for _, _, s, _ in cases}):
         for n in counts:
-            triangles[f"{s}/{n}"] = triangle_count(mesh, s, n)
+            triangles[f"{s}/{n}"], distinct[f"{s}/{n}"] = shape_counts(mesh, s, n)
     order = random.Random(1)
     load_before = os.getloadavg()
     for repetition in range(repetitions):
@@ -236,6 +240,7 @@ def main():
 
         rows.append({"command": command, "variant": variant, "options": " ".join(VARIANTS.get(variant, [])),
                      "shape": shape, "n": int(n), "triangles": triangles[f"{shape}/{n}"],
+                     "distinct_positions": distinct[f"{shape}/{n}"],
                      "seconds": median("seconds"), "seconds_all": [f["seconds"] for f in figures],
                      "null_cpu_seconds": median("null_cpu_seconds"),
                      "before_null_cpu_seconds": median("before_null_cpu_seconds"),

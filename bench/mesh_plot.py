@@ -222,12 +222,14 @@ def linear_markdown(rows, context):
     out.append(f"What numbers each distinct value: nanoseconds a triangle at {small} × {small} and {large} × {large}; "
                f"goal {large} within {LINEAR_GROWTH_GOAL} × {small}, stats at most {STATS_AGAINST_PLY_GOAL:g} × the "
                f"plain PLY of the same shape and counts, at most {STATS_BYTES_PER_TRIANGLE} bytes a triangle of peak "
-               f"memory at {large} × {large}.")
+               f"memory at {large} × {large}. *ns/position*: processor time over the distinct positions among the "
+               f"corners (stats' figure), what an index numbers and a weld files.")
     out.append("")
     out.append(f"| Command | Shape | ns/triangle {small} | ns/triangle {large} | {large} / {small} | before {small} | "
                f"before {large} | before {large} / {small} | processor {large} / {small} | before | × plain PLY | "
-               f"before × plain PLY | processor × plain PLY | before | Bytes/triangle | before | Met |")
-    out.append("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|")
+               f"before × plain PLY | processor × plain PLY | before | processor ns/position {small} | {large} | "
+               f"{large} / {small} | Bytes/triangle | before | Met |")
+    out.append("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|")
     by_key = {(r["command"], r["variant"], r["shape"], r["n"]): r for r in rows}
     for r in rows:
         if r["n"] != large or not keeps_positions(r):
@@ -256,6 +258,11 @@ def linear_markdown(rows, context):
         cpu_against = ratio(r.get("null_cpu_seconds"), ply.get("null_cpu_seconds")) if is_stats and ply else None
         cpu_against_before = ratio(r.get("before_null_cpu_seconds"), ply.get("before_null_cpu_seconds")) \
             if is_stats and ply else None
+        def per_position(row):
+            return row["null_cpu_seconds"] / row["distinct_positions"] * 1e9 \
+                if row and row.get("null_cpu_seconds") and row.get("distinct_positions") else None
+
+        positions = (per_position(low), per_position(r))
         before_bytes = r["before_peak_kib"] * 1024.0 / r["triangles"] if r.get("before_peak_kib") else None
         missed = []
         if growth is None or growth > LINEAR_GROWTH_GOAL:
@@ -269,6 +276,7 @@ def linear_markdown(rows, context):
                    f"{fmt(cpu_growth_before)} | "
                    f"{fmt(against) if is_stats else ''} | {fmt(against_before) if is_stats else ''} | "
                    f"{fmt(cpu_against) if is_stats else ''} | {fmt(cpu_against_before) if is_stats else ''} | "
+                   f"{fmt(positions[0], 0)} | {fmt(positions[1], 0)} | {fmt(ratio(positions[1], positions[0]))} | "
                    f"{fmt(r['bytes_per_triangle'], 0)} | {fmt(before_bytes, 0)} | {verdict(missed)} |")
     return "\n".join(out) + "\n"
 

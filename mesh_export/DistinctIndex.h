@@ -102,7 +102,9 @@ public:
     }
 
 private:
-    static constexpr int kBlockBits = 18;  // 6 MiB of values of 24 bytes: three large pages
+    // 6 MiB of values of 24 bytes, three large pages; 1.5 MiB where there are none (the page's
+    // memory, which a block takes whole)
+    static constexpr int kBlockBits = kLargePagesOffered ? 18 : 16;
     static constexpr std::size_t kBlockSize = std::size_t{1} << kBlockBits;
     // The first blocks in small pages, so that a small mesh takes no more memory than its values.
     static constexpr std::size_t kSmallPageBlocks = 2;
@@ -183,16 +185,14 @@ private:
     }
 
     // Word by word, without a call: the comparison made at every corner.
-    static bool equal(const Words& a, const Words& b) {
-        return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2])) == 0;
-    }
+    static bool equal(const Words& a, const Words& b) { return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2])) == 0; }
     bool same(std::uint32_t number, const Words& key) const { return equal(keyOf((*this)[number]), key); }
 
     std::uint32_t added(const Value& value) {
         if (m_size >= kEmpty) throw std::length_error("more distinct values than 32-bit numbers");
         if (m_size % kBlockSize == 0) {
             m_blocks.emplace_back(kBlockSize, m_blocks.size() < kSmallPageBlocks ? LargeArray<Value>::Pages::Small
-                                                                                  : LargeArray<Value>::Pages::Large);
+                                                                                 : LargeArray<Value>::Pages::Large);
         }
         m_blocks.back()[m_size % kBlockSize] = value;
         ++m_size;
@@ -220,9 +220,9 @@ private:
     Sameness m_sameness;
     std::vector<LargeArray<Value>> m_blocks;
     std::size_t m_size = 0;
-    int m_slotBits;                      // the table has 2^m_slotBits slots
-    LargeArray<std::uint64_t> m_slots;   // a value's tag and number, or kEmptySlot
-    std::vector<Recent> m_recent;        // by the hash's bottom bits, as the slots go by its top ones
+    int m_slotBits;                     // the table has 2^m_slotBits slots
+    LargeArray<std::uint64_t> m_slots;  // a value's tag and number, or kEmptySlot
+    std::vector<Recent> m_recent;       // by the hash's bottom bits, as the slots go by its top ones
     Pending m_pending[kBatch];
     std::size_t m_pendingCount = 0;
 };

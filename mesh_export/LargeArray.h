@@ -10,6 +10,14 @@
 #include <type_traits>
 #include <utility>
 
+// Whether the system offers large pages for the asking: Linux's transparent ones. Not in the page's
+// wasm memory, which has pages of its own size.
+#if defined(MADV_HUGEPAGE) && !defined(__EMSCRIPTEN__)
+constexpr bool kLargePagesOffered = true;
+#else
+constexpr bool kLargePagesOffered = false;
+#endif
+
 template <typename T>
 class LargeArray {
 public:
@@ -48,11 +56,12 @@ private:
 
     static T* allocate(std::size_t size, Pages pages) {
         const std::size_t bytes = size * sizeof(T);
-        const std::size_t alignment = bytes >= kLargePage ? kLargePage : alignof(std::max_align_t);
+        const bool large = kLargePagesOffered && pages == Pages::Large && bytes >= kLargePage;
         void* data = nullptr;
-        if (posix_memalign(&data, alignment, bytes == 0 ? sizeof(T) : bytes) != 0) throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-        if (pages == Pages::Large && bytes >= kLargePage) madvise(data, bytes / kLargePage * kLargePage, MADV_HUGEPAGE);  // a hint only
+        if (posix_memalign(&data, large ? kLargePage : alignof(std::max_align_t), bytes == 0 ? sizeof(T) : bytes) != 0)
+            throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE) && !defined(__EMSCRIPTEN__)
+        if (large) madvise(data, bytes / kLargePage * kLargePage, MADV_HUGEPAGE);  // a hint only
 #endif
         return static_cast<T*>(data);
     }

@@ -34,9 +34,9 @@ std::vector<glm::dvec3> meshLikeValues(std::size_t count) {
         } else if (!values.empty() && r % 4 == 1) {
             values.push_back(values[values.size() - 1 - next() % std::min<std::size_t>(values.size(), 300)]);
         } else if (r % 97 == 2) {
-            values.push_back({-0.0, static_cast<double>(r % 5), 0.0});
+            values.emplace_back(-0.0, static_cast<double>(r % 5), 0.0);
         } else {
-            values.push_back({static_cast<double>(r % 1000) / 7.0, static_cast<double>(n % 611), 0.5});
+            values.emplace_back(static_cast<double>(r % 1000) / 7.0, static_cast<double>(n % 611), 0.5);
         }
     }
     return values;
