@@ -1,10 +1,14 @@
 #include "DrawnLines.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
 constexpr float kOne = 1.0f;
+// Half the last of the 16 significant bits a one-colour line's ends are compared by (the eight
+// lowest of a float's 24 are dropped): a few thousandths of a pixel on the canvas at scale 2.
+constexpr std::uint32_t kRoundingHalf = 1u << 7;
 
 std::uint32_t bitsOf(float value) {
     std::uint32_t bits = 0;
@@ -20,7 +24,8 @@ bool sameBits(const glm::mat4& a, const glm::mat4& b) { return std::memcmp(&a, &
 
 void DrawnLines::forget() {
     transformCount = 0;
-    noted = 0;
+    blockCount = 0;
+    outlinedCount = 0;
     if (++generation == 0) {  // after 2^32 clears: the old generations' slots must not match
         std::memset(slots, 0, sizeof slots);
         generation = 1;
@@ -37,26 +42,51 @@ int DrawnLines::transformOf(const glm::mat4& modelview, const glm::mat4& project
     return transformCount++;
 }
 
-bool DrawnLines::drawnBefore(int transform, const float* a, const float* b) {
-    if (transform == kNoTransform || bitsOf(a[3]) != bitsOf(kOne) || bitsOf(b[3]) != bitsOf(kOne)) return false;
-    const std::uint32_t ends[6] = {bitsOf(a[0]), bitsOf(a[1]), bitsOf(a[2]), bitsOf(b[0]), bitsOf(b[1]), bitsOf(b[2])};
-    std::uint64_t hash = static_cast<std::uint32_t>(transform);
-    for (const std::uint32_t bits : ends) {
-        hash = (hash ^ bits) * 0x9e3779b97f4a7c15u;
+bool DrawnLines::drawnBefore(int transform, const ShadedVertex& a, const ShadedVertex& b, bool lit) {
+    const float* p = a.position;
+    const float* q = b.position;
+    if (transform == kNoTransform || bitsOf(p[3]) != bitsOf(kOne) || bitsOf(q[3]) != bitsOf(kOne)) return false;
+    const bool oneColour = !lit && std::memcmp(a.colour, b.colour, sizeof a.colour) == 0;
+    std::uint32_t key[10] = {bitsOf(p[0]), bitsOf(p[1]), bitsOf(p[2]), bitsOf(q[0]), bitsOf(q[1]), bitsOf(q[2])};
+    if (oneColour) {
+        // ends rounded to 16 significant bits; then the lesser end first, either way round
+        for (int i = 0; i < 6; ++i) key[i] = (key[i] + kRoundingHalf) & ~(2 * kRoundingHalf - 1);
+        if (std::memcmp(key, key + 3, 3 * sizeof key[0]) > 0) {
+            for (int i = 0; i < 3; ++i) std::swap(key[i], key[i + 3]);
+        }
+        for (int i = 0; i < 4; ++i) key[6 + i] = bitsOf(a.colour[i]);
+    }
+    const std::uint32_t kind = 2 * static_cast<std::uint32_t>(transform) + (oneColour ? 1 : 0);
+    std::uint64_t hash = kind;
+    for (const std::uint32_t word : key) {
+        hash = (hash ^ word) * 0x9e3779b97f4a7c15u;
         hash ^= hash >> 29;
     }
-    for (std::uint32_t i = static_cast<std::uint32_t>(hash >> (64 - kSlotBits));; i = (i + 1) & (kSlots - 1)) {
-        Slot& slot = slots[i];
-        if (slot.generation != generation) {
-            if (noted == kMostNoted) return false;
-            slot.generation = generation;
-            slot.transform = static_cast<std::uint32_t>(transform);
-            std::memcpy(slot.ends, ends, sizeof ends);
-            ++noted;
-            return false;
+    Slot& slot = slots[hash >> (64 - kSlotBits)];
+    if (slot.generation == generation && slot.kind == kind && std::memcmp(slot.key, key, sizeof key) == 0) return true;
+    slot.generation = generation;
+    slot.kind = kind;
+    std::memcpy(slot.key, key, sizeof key);
+    return false;
+}
+
+bool DrawnLines::outlinedBefore(int transform, const ShadedVertex* vertices, int count) const {
+    if (transform == kNoTransform) return false;
+    for (int b = 0; b < blockCount; ++b) {
+        const Block& block = blocks[b];
+        if (block.transform != transform || block.count != count) continue;
+        int i = 0;
+        while (i < count && std::memcmp(outlinedPositions[block.first + i], vertices[i].position,
+                                        sizeof outlinedPositions[0]) == 0) {
+            ++i;
         }
-        if (slot.transform == static_cast<std::uint32_t>(transform) && std::memcmp(slot.ends, ends, sizeof ends) == 0) {
-            return true;
-        }
+        if (i == count) return true;
     }
+    return false;
+}
+
+void DrawnLines::noteOutlined(int transform, const ShadedVertex* vertices, int count) {
+    if (transform == kNoTransform || blockCount == kBlocks || count > kOutlinedVertices - outlinedCount) return;
+    blocks[blockCount++] = Block{transform, count, outlinedCount};
+    for (int i = 0; i < count; ++i) std::memcpy(outlinedPositions[outlinedCount++], vertices[i].position, sizeof outlinedPositions[0]);
 }

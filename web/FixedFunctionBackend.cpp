@@ -179,7 +179,7 @@ void FixedFunctionBackend::flushBlock() {
             const int transform = lineTransform();
             int kept = 0;
             for (int i = 0; i + 1 < pendingCount; i += 2) {
-                if (drawnLines.drawnBefore(transform, pending[i].position, pending[i + 1].position)) continue;
+                if (drawnLines.drawnBefore(transform, pending[i], pending[i + 1], lighting)) continue;
                 pending[kept++] = pending[i];
                 pending[kept++] = pending[i + 1];
             }
@@ -200,6 +200,8 @@ void FixedFunctionBackend::drawTriangles() {
     const glm::mat4 toClip = matrices.projection() * matrices.modelview();
     // an outline's edges carry its polygon's own offset, which tells them from any other line
     const int transform = offsetLine ? DrawnLines::kNoTransform : lineTransform();
+    const bool outlining = frontMode == FaceMode::Line || backMode == FaceMode::Line;
+    const bool outlinedAlready = outlining && drawnLines.outlinedBefore(transform, pending, pendingCount);
     int filledCount = 0;
     int outlineCount = 0;
     int markCount = 0;
@@ -213,15 +215,18 @@ void FixedFunctionBackend::drawTriangles() {
                 for (int k = 0; k < 3; ++k) filled[filledCount++] = t[k];
                 break;
             case FaceMode::Line: {
+                if (outlinedAlready) break;
                 const float offset = offsetLine ? lineOffset(toClip, t) : 0.0f;
                 for (int k = 0; k < 3; ++k) {
                     const ShadedVertex& from = t[k];
                     const ShadedVertex& to = t[(k + 1) % 3];
-                    if (drawnLines.drawnBefore(transform, from.position, to.position)) continue;
+                    const ShadedVertex start = smooth ? from : shadedAs(from, t[2]);
+                    const ShadedVertex end = smooth ? to : shadedAs(to, t[2]);
+                    if (drawnLines.drawnBefore(transform, start, end, lighting)) continue;
                     outlineOffsets[outlineCount] = offset;
-                    outlines[outlineCount++] = smooth ? from : shadedAs(from, t[2]);
+                    outlines[outlineCount++] = start;
                     outlineOffsets[outlineCount] = offset;
-                    outlines[outlineCount++] = smooth ? to : shadedAs(to, t[2]);
+                    outlines[outlineCount++] = end;
                 }
                 break;
             }
@@ -229,6 +234,9 @@ void FixedFunctionBackend::drawTriangles() {
                 for (int k = 0; k < 3; ++k) marks[markCount++] = smooth ? t[k] : shadedAs(t[k], t[2]);
                 break;
         }
+    }
+    if (frontMode == FaceMode::Line && backMode == FaceMode::Line && !cullFaces && !outlinedAlready) {
+        drawnLines.noteOutlined(transform, pending, pendingCount);
     }
     const ShadingState state = shadingState();
     drawer.polygonOffset(offsetFill, offsetFactor, offsetUnits);
