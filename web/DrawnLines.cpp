@@ -58,9 +58,9 @@ bool DrawnLines::drawnBefore(int transform, const ShadedVertex& a, const ShadedV
     }
     const std::uint32_t kind = 2 * static_cast<std::uint32_t>(transform) + (oneColour ? 1 : 0);
     std::uint64_t hash = kind;
-    for (const std::uint32_t word : key) {
-        hash = (hash ^ word) * 0x9e3779b97f4a7c15u;
-        hash ^= hash >> 29;
+    for (int i = 0; i < 10; i += 2) {
+        hash = (hash ^ (std::uint64_t{key[i]} << 32 | key[i + 1])) * 0x9e3779b97f4a7c15u;
+        hash ^= hash >> 32;
     }
     Slot& slot = slots[hash >> (64 - kSlotBits)];
     if (slot.generation == generation && slot.kind == kind && std::memcmp(slot.key, key, sizeof key) == 0) return true;
