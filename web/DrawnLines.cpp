@@ -16,9 +16,16 @@ std::uint32_t bitsOf(float value) {
     return bits;
 }
 
-// Equal as bits: -0 and 0 are two transforms, and so is a NaN and itself, which only costs a
-// repeat drawn.
-bool sameBits(const glm::mat4& a, const glm::mat4& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+// Equal as bits, not as numbers: the same bits go through the same arithmetic to the same pixels
+// (-0 and 0, told apart, only cost a repeat drawn).
+bool sameBits(const float* a, const float* b, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (bitsOf(a[i]) != bitsOf(b[i])) return false;
+    }
+    return true;
+}
+
+bool sameBits(const glm::mat4& a, const glm::mat4& b) { return sameBits(&a[0][0], &b[0][0], 16); }
 
 }  // namespace
 
@@ -46,7 +53,7 @@ bool DrawnLines::drawnBefore(int transform, const ShadedVertex& a, const ShadedV
     const float* p = a.position;
     const float* q = b.position;
     if (transform == kNoTransform || bitsOf(p[3]) != bitsOf(kOne) || bitsOf(q[3]) != bitsOf(kOne)) return false;
-    const bool oneColour = !lit && std::memcmp(a.colour, b.colour, sizeof a.colour) == 0;
+    const bool oneColour = !lit && sameBits(a.colour, b.colour, 4);
     std::uint32_t key[10] = {bitsOf(p[0]), bitsOf(p[1]), bitsOf(p[2]), bitsOf(q[0]), bitsOf(q[1]), bitsOf(q[2])};
     if (oneColour) {
         // ends rounded to 16 significant bits; then the lesser end first, either way round
@@ -76,10 +83,7 @@ bool DrawnLines::outlinedBefore(int transform, const ShadedVertex* vertices, int
         const Block& block = blocks[b];
         if (block.transform != transform || block.count != count) continue;
         int i = 0;
-        while (i < count && std::memcmp(outlinedPositions[block.first + i], vertices[i].position,
-                                        sizeof outlinedPositions[0]) == 0) {
-            ++i;
-        }
+        while (i < count && sameBits(outlinedPositions[block.first + i], vertices[i].position, 4)) ++i;
         if (i == count) return true;
     }
     return false;
@@ -88,5 +92,6 @@ bool DrawnLines::outlinedBefore(int transform, const ShadedVertex* vertices, int
 void DrawnLines::noteOutlined(int transform, const ShadedVertex* vertices, int count) {
     if (transform == kNoTransform || blockCount == kBlocks || count > kOutlinedVertices - outlinedCount) return;
     blocks[blockCount++] = Block{transform, count, outlinedCount};
-    for (int i = 0; i < count; ++i) std::memcpy(outlinedPositions[outlinedCount++], vertices[i].position, sizeof outlinedPositions[0]);
+    for (int i = 0; i < count; ++i)
+        std::memcpy(outlinedPositions[outlinedCount++], vertices[i].position, sizeof outlinedPositions[0]);
 }

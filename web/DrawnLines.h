@@ -55,8 +55,8 @@ private:
 
     struct Slot {
         std::uint32_t generation;  // the slot holds a line of this generation; 0 never
-        std::uint32_t kind;  // the transform's number, twice, and 1 for an unlit line of one colour
-        std::uint32_t key[10];  // x, y and z of both ends as bits, and the colour of a line of one colour
+        std::uint32_t kind;        // the transform's number, twice, and 1 for an unlit line of one colour
+        std::uint32_t key[10];     // x, y and z of both ends as bits, and the colour of a line of one colour
     };
 
     struct Block {

@@ -16,8 +16,8 @@
 // depth test would hide behind its own earlier copy is left out (DrawnLines.h).
 #include <GL/gl.h>
 
-#include "GlMatrices.h"
 #include "DrawnLines.h"
+#include "GlMatrices.h"
 #include "GlRecorder.h"
 #include "WebGl2Drawer.h"
 
