@@ -41,7 +41,8 @@ public:
     bool drawnBefore(int transform, const ShadedVertex& a, const ShadedVertex& b, bool lit);
 
     // true when a block of triangles with these vertices' positions was outlined whole under that
-    // transform: every edge of this one is drawn already.
+    // transform: every edge of this one is drawn already (or, where the outlines were unlit and of
+    // one colour, a line as good in that colour, see above).
     bool outlinedBefore(int transform, const ShadedVertex* vertices, int count) const;
     // Every triangle of this block has just been outlined, all three edges.
     void noteOutlined(int transform, const ShadedVertex* vertices, int count);
