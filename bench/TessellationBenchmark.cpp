@@ -8,19 +8,11 @@
 
 #include "AllocationCounter.h"
 #include "BenchmarkShapes.h"
-#include "CallInterpreter.h"
+#include "RecordedPass.h"
 
 namespace {
 
-enum class Pass { Surface, NormalLines };
-
-void runPass(Shape& shape, Pass pass) {
-    if (pass == Pass::Surface) {
-        shape.draw();
-    } else {
-        shape.drawNormal();
-    }
-}
+using glrecorder::Pass;
 
 // Counts the vertices a pass sends.
 struct VertexCounter final : glrecorder::GeometrySink {
@@ -29,18 +21,17 @@ struct VertexCounter final : glrecorder::GeometrySink {
 };
 
 // Vertices one pass emits, counted once as the calls go by.
-std::size_t vertexCount(Shape& shape, Pass pass) {
+std::size_t vertexCount(Shape& shape, Pass pass, int segments) {
     VertexCounter counter;
-    glrecorder::interpretDrawing([&] { runPass(shape, pass); }, counter);
+    glrecorder::interpretPass(shape, pass, segments, segments, counter);
     return counter.vertices;
 }
 
 void tessellate(benchmark::State& state, Shape* shape, Pass pass, int segments) {
-    shape->setSegments(segments, segments);
-    const std::size_t vertices = vertexCount(*shape, pass);
+    const std::size_t vertices = vertexCount(*shape, pass, segments);
     const glrecorder::RecordingScope recording(glrecorder::Mode::Discard);
     const std::size_t allocationsBefore = heapAllocationCount();
-    for (auto _ : state) runPass(*shape, pass);
+    for (auto _ : state) glrecorder::drawPass(*shape, pass);
     const std::size_t allocations = heapAllocationCount() - allocationsBefore;
     const double iterations = static_cast<double>(state.iterations());
     state.counters["vertices"] = static_cast<double>(vertices);

@@ -37,7 +37,7 @@ std::string exportTo(
 class RequestedShape {
 public:
     explicit RequestedShape(const PrimitiveWords& request)
-        : m_source(request.shape->in(m_primitives), *request.shape, request.segmentsX, request.segmentsY) {}
+        : m_source(m_primitives, *request.shape, request.segmentsX, request.segmentsY) {}
     const ShapeSource& source() const { return m_source; }
 
 private:
@@ -47,9 +47,8 @@ private:
 
 std::string trace(const TraceRequest& request, const OpenOutput& out) {
     PrimitiveSet primitives;
-    const DrawingPass pass = request.pass == MeshPass::Draw ? DrawingPass::Surface : DrawingPass::NormalLines;
     return exportTo(out.stream, [&](OutputBuffer& buffer) {
-        writeTrace(request.shape->in(primitives), pass, request.segmentsX, request.segmentsY, buffer);
+        writeTrace(request.shape->in(primitives), request.pass, request.segmentsX, request.segmentsY, buffer);
         return std::string();
     });
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "PrimitiveCatalog.h"
+#include "RecordedPass.h"
 
 constexpr int kDefaultSegmentCount = 10;
 
@@ -15,11 +16,9 @@ struct PrimitiveWords {
     int segmentsY = kDefaultSegmentCount;
 };
 
-enum class MeshPass { Draw, Normals };
-
 // trace SHAPE PASS [SEGMENTS_X SEGMENTS_Y]
 struct TraceRequest : PrimitiveWords {
-    MeshPass pass = MeshPass::Draw;
+    glrecorder::Pass pass = glrecorder::Pass::Surface;
 };
 
 // An export in one format of the table (Formats.h): the options its row gives it.

@@ -12,14 +12,14 @@
 namespace {
 
 struct PassName {
-    MeshPass pass;
+    glrecorder::Pass pass;
     const char* name;
     const char* meaning;
 };
 
 const PassName kPassNames[] = {
-    {MeshPass::Draw, "draw", "the surface triangles"},
-    {MeshPass::Normals, "normals", "the normal lines"},
+    {glrecorder::Pass::Surface, "draw", "the surface triangles"},
+    {glrecorder::Pass::NormalLines, "normals", "the normal lines"},
 };
 
 std::string countRangeText() {
@@ -63,7 +63,7 @@ bool isPassName(const std::string& word) {
     return false;
 }
 
-std::string readPass(const WordEntry& /*word*/, const std::string& text, MeshPass& pass) {
+std::string readPass(const WordEntry& /*word*/, const std::string& text, glrecorder::Pass& pass) {
     for (const PassName& each : kPassNames) {
         if (text == each.name) {
             pass = each.pass;
@@ -124,7 +124,7 @@ const WordReader<const PrimitiveKind*> kShapeWord = {
     {"SHAPE", "shape", isShapeName, shapeNames, ValueForm::Text, false, primitiveNamesText(), primitiveNamesText()},
     readShape};
 
-const WordReader<MeshPass> kPassWord = {
+const WordReader<glrecorder::Pass> kPassWord = {
     {"PASS", "pass", isPassName, passNames, ValueForm::Text, false, passesText(false), passesText(true)}, readPass};
 
 const WordReader<int> kSegmentsXWord = {

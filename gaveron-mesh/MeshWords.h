@@ -15,7 +15,7 @@ constexpr int kMinSegmentCount = -1000;
 constexpr int kMaxSegmentCount = 1000;
 
 extern const WordReader<const PrimitiveKind*> kShapeWord;  // SHAPE: a name from the primitive catalog
-extern const WordReader<MeshPass> kPassWord;               // PASS: draw or normals
+extern const WordReader<glrecorder::Pass> kPassWord;       // PASS: draw or normals
 extern const WordReader<int> kSegmentsXWord;               // SEGMENTS_X and SEGMENTS_Y, optional together
 extern const WordReader<int> kSegmentsYWord;
 

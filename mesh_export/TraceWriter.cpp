@@ -1,7 +1,6 @@
 #include "TraceWriter.h"
 
 #include "CallText.h"
-#include "GlRecorder.h"
 
 namespace {
 
@@ -22,14 +21,8 @@ void writeCallLine(const glrecorder::Call& call, OutputBuffer& out) {
     out.commit(at);
 }
 
-bool writeTrace(Shape& shape, DrawingPass pass, int segmentsX, int segmentsY, OutputBuffer& out) {
-    shape.setSegments(segmentsX, segmentsY);
+bool writeTrace(Shape& shape, glrecorder::Pass pass, int segmentsX, int segmentsY, OutputBuffer& out) {
     LineWriter lines(out);
-    const glrecorder::RecordingScope recording(glrecorder::Mode::Discard, &lines);
-    if (pass == DrawingPass::Surface) {
-        shape.draw();
-    } else {
-        shape.drawNormal();
-    }
+    glrecorder::recordPass(shape, pass, segmentsX, segmentsY, lines);
     return !out.failed();
 }

@@ -3,12 +3,11 @@
 // written as the primitive makes it; nothing of the stream is kept (TraceWriter.cpp).
 #include "GlCall.h"
 #include "OutputBuffer.h"
+#include "RecordedPass.h"
 #include "Shape.h"
-
-enum class DrawingPass { Surface, NormalLines };  // draw(), drawNormal()
 
 // One call's line.
 void writeCallLine(const glrecorder::Call& call, OutputBuffer& out);
 
 // False when a write fails.
-bool writeTrace(Shape& shape, DrawingPass pass, int segmentsX, int segmentsY, OutputBuffer& out);
+bool writeTrace(Shape& shape, glrecorder::Pass pass, int segmentsX, int segmentsY, OutputBuffer& out);

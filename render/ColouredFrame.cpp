@@ -5,11 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CallInterpreter.h"
 #include "CanvasFrame.h"
 #include "GeometrySink.h"
-#include "GlRecorder.h"
 #include "PictureColours.h"
+#include "RecordedPass.h"
 
 namespace {
 
@@ -64,12 +63,10 @@ void drawCornersFlat(const ColouredSurface& surface, ColourOf colourOf) {
 
 }  // namespace
 
-void collectCorners(Shape& shape, std::vector<float>& corners) {
+void collectCorners(Shape& shape, int segmentsX, int segmentsY, std::vector<float>& corners) {
     corners.clear();
     CornersInOrder collector(corners);
-    glrecorder::CallInterpreter interpreter(collector);
-    const glrecorder::RecordingScope collecting(glrecorder::Mode::Discard, &interpreter);
-    shape.draw();
+    glrecorder::interpretPass(shape, glrecorder::Pass::Surface, segmentsX, segmentsY, collector);
 }
 
 void drawOrderColours(const ColouredSurface& surface) {

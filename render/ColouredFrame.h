@@ -17,10 +17,10 @@
 // The triangles as the colourings get them: nine floats each, the three corners' x, y and z.
 constexpr std::size_t kFloatsPerTriangle = 9;
 
-// The triangles the primitive's draw() sends, in order, each corner placed in model space and
-// narrowed to float, in corners (emptied first). Nothing is allocated while corners has room for
-// them all, as the page gives it.
-void collectCorners(Shape& shape, std::vector<float>& corners);
+// The triangles the primitive's draw() sends at these counts, in order, each corner placed in model
+// space and narrowed to float, in corners (emptied first). Nothing is allocated while corners has
+// room for them all, as the page gives it.
+void collectCorners(Shape& shape, int segmentsX, int segmentsY, std::vector<float>& corners);
 
 // Every triangle of the surface's corners flat and unlit in the colour of its place among the
 // surface's triangles; the primitive itself is not drawn.

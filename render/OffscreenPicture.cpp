@@ -52,7 +52,7 @@ std::string drawOffscreenPicture(const RenderRequest& request, std::vector<unsig
     const std::size_t triangles = sentCounts(kind, request.segmentsX, request.segmentsY).triangles;
     std::vector<float> corners;
     if (request.colouring) {
-        if (request.colouring->drawsCorners) collectCorners(shape, corners);
+        if (request.colouring->drawsCorners) collectCorners(shape, request.segmentsX, request.segmentsY, corners);
         caption = request.colouring->caption(triangles);
     }
 

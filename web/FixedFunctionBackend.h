@@ -12,9 +12,11 @@
 // depth by its own slope, as GL offsets them. The back end draws what it is told and knows
 // nothing of the page: a colouring or the step-through comes to it as the calls that show it.
 // Nothing is allocated once the back end is built: a block longer than its buffers is drawn in
-// parts, which draws the same, since nothing in GL may change inside a block.
+// parts, which draws the same, since nothing in GL may change inside a block. A line that the
+// depth test would hide behind its own earlier copy is left out (DrawnLines.h).
 #include <GL/gl.h>
 
+#include "DrawnLines.h"
 #include "GlMatrices.h"
 #include "GlRecorder.h"
 #include "WebGl2Drawer.h"
@@ -40,10 +42,12 @@ private:
     void polygonMode(unsigned face, unsigned mode);
     void cullFace(unsigned face);
     float lineOffset(const glm::mat4& toClip, const ShadedVertex* triangle) const;
+    int lineTransform();
     void unsupported(const glrecorder::Call& call);
 
     WebGl2Drawer& drawer;
     GlMatrices matrices;
+    DrawnLines drawnLines;
 
     float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     float normal[3] = {0.0f, 0.0f, 1.0f};

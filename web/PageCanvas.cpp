@@ -53,7 +53,7 @@ void PageCanvas::draw(int width, int height, const Colouring* colouring, FirstTr
     const long triangles = surfaceTriangles();
     corners.clear();
     if (colouring->drawsCorners) {
-        collectCorners(*currentShape, corners);  // within the room made for them
+        collectCorners(*currentShape, segmentsX, segmentsY, corners);  // within the room made for them
         const std::size_t shown = static_cast<std::size_t>(surface.shownOf(triangles)) * kFloatsPerTriangle;
         corners.resize(std::min(shown, corners.size()));
     }

@@ -188,8 +188,8 @@ EMSCRIPTEN_KEEPALIVE const char* gaveron_stream_digest(int type, int normals, in
     static char text[64];
     PageCanvas& canvas = pageCanvas();
     Shape& shape = canvas.primitives().of(static_cast<OBJ_TYPE>(type));
-    const StreamDigest digest = digestStream(shape, normals ? StreamPass::Normals : StreamPass::Surface, segmentsX,
-                                             segmentsY, true);
+    const StreamDigest digest = digestStream(shape, normals ? glrecorder::Pass::NormalLines : glrecorder::Pass::Surface,
+                                             segmentsX, segmentsY, true);
     shape.setSegments(canvas.segmentsX, canvas.segmentsY);
     std::snprintf(text, sizeof text, "%016" PRIx64 " %ld %016" PRIx64, digest.callHash, digest.calls, digest.textHash);
     return text;

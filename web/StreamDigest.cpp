@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "CallText.h"
-#include "GlRecorder.h"
 
 namespace {
 
@@ -38,19 +37,8 @@ public:
 
 }  // namespace
 
-StreamDigest digestStream(Shape& shape, StreamPass pass, int segmentsX, int segmentsY, bool withText) {
-    shape.setSegments(segmentsX, segmentsY);
+StreamDigest digestStream(Shape& shape, glrecorder::Pass pass, int segmentsX, int segmentsY, bool withText) {
     StreamHasher hasher(withText);
-    {
-        const glrecorder::RecordingScope scope(glrecorder::Mode::Discard, &hasher);
-        switch (pass) {
-            case StreamPass::Surface:
-                shape.draw();
-                break;
-            case StreamPass::Normals:
-                shape.drawNormal();
-                break;
-        }
-    }
+    glrecorder::recordPass(shape, pass, segmentsX, segmentsY, hasher);
     return {hasher.callHash, withText ? hasher.textHash : 0, hasher.calls};
 }

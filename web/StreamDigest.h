@@ -6,9 +6,8 @@
 // with, so equal digests mean equal calls, bit for bit.
 #include <cstdint>
 
+#include "RecordedPass.h"
 #include "Shape.h"
-
-enum class StreamPass { Surface, Normals };
 
 struct StreamDigest {
     std::uint64_t callHash;
@@ -16,5 +15,5 @@ struct StreamDigest {
     long calls;
 };
 
-// Sets the shared counts, then records shape's draw() or drawNormal().
-StreamDigest digestStream(Shape& shape, StreamPass pass, int segmentsX, int segmentsY, bool withText);
+// Sets the shared counts, then records the pass.
+StreamDigest digestStream(Shape& shape, glrecorder::Pass pass, int segmentsX, int segmentsY, bool withText);

@@ -45,15 +45,15 @@ struct GoodLine {
     const char* shape;
     int segmentsX;
     int segmentsY;
-    MeshPass pass;
+    glrecorder::Pass pass;
     const char* outputPath;
     bool force;
     bool normalLines;
     bool json;
 };
 
-constexpr MeshPass kDraw = MeshPass::Draw;
-constexpr MeshPass kNormals = MeshPass::Normals;
+constexpr glrecorder::Pass kDraw = glrecorder::Pass::Surface;
+constexpr glrecorder::Pass kNormals = glrecorder::Pass::NormalLines;
 
 // The primitive and its counts, of whichever command's request the line gave.
 const PrimitiveWords* primitiveOf(const ParsedCommandLine& parsed) {

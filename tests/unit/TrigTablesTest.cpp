@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/gtc/constants.hpp>
+
 #include "FloatBits.h"
 #include "GlibcTrig.h"
 #include "UsedAngles.h"
@@ -40,9 +42,14 @@ const Function kFunctions[] = {
 // For each count n of 3 to 60 the walks sum their steps in float: the sphere's longitudes from 0
 // by 2 pi / n, n steps, among which lie the torus's two angles and the rims' one step 2 pi / n,
 // and its latitudes from -pi / 2 by pi / n: 3,042 distinct floats. The first latitude, -pi / 2, is
-// a constant whose cosine and sine the compiler works out itself, so the C library is called at
-// 3,041 of them.
-TEST(TrigTables, ThePrimitivesEvaluate3041Angles) { EXPECT_EQ(usedAngles().size(), 3041u); }
+// a constant whose cosine and sine an optimising compiler works out itself, so the C library is
+// called at 3,041 of them, and at that one too where the compiler leaves it (the sanitizer build).
+TEST(TrigTables, ThePrimitivesEvaluate3041Angles) {
+    std::vector<std::uint32_t> called = usedAngles();
+    const std::uint32_t firstLatitude = bitsOf(-glm::pi<float>() / 2.0f);
+    called.erase(std::remove(called.begin(), called.end(), firstLatitude), called.end());
+    EXPECT_EQ(called.size(), 3041u);
+}
 
 TEST(TrigTables, PageTrigonometryIsGlibcsAtEveryAngleUsed) {
     for (const Function& function : kFunctions) {

@@ -12,9 +12,9 @@
 int main() {
     PrimitiveSet shapes;
     const struct {
-        StreamPass pass;
+        glrecorder::Pass pass;
         const char* word;  // as gaveron-mesh trace names the pass
-    } passes[] = {{StreamPass::Surface, "draw"}, {StreamPass::Normals, "normals"}};
+    } passes[] = {{glrecorder::Pass::Surface, "draw"}, {glrecorder::Pass::NormalLines, "normals"}};
     for (const PrimitiveKind& kind : kPrimitiveKinds) {
         for (const auto& pass : passes) {
             for (int x = kSegmentsMin; x <= kSegmentsMax; ++x) {
