@@ -12,7 +12,12 @@ Environment: BENCH_MESH_COUNTS (default "60 300 1000", each used for both counts
 BENCH_MESH_REPETITIONS (default 3), BENCH_MESH_OUTPUT_DIR (where the files are written; default
 BUILD_DIR/bench/output, on the build's file system), BENCH_MESH_SET ("all", the default: every
 command on every shape and the indexed and welded exports; "solids": only the indexed and welded
-exports and the plain exports of the same shapes and counts).
+exports and the plain exports of the same shapes and counts; "linear": every plain export of the
+sphere and the cube, to /dev/null, against generation and formatting, and the indexed and welded
+PLY and stats of every shape),
+BENCH_MESH_BEFORE (another build directory: its gaveron-mesh runs every case too, to /dev/null,
+in the same repetitions and shuffled among the rest, so that a change is measured against what
+it changed in one run; its figures are the rows' before_null_seconds).
 
 Each repetition runs every case once, in a shuffled order: the command writing a file, the
 command writing to /dev/null (its own work, without what the kernel does with the bytes), then
@@ -37,6 +42,11 @@ STANDARD_OUTPUT = {"trace", "stats"}  # the commands without -o
 WELD_TOLERANCE = "1e-5"
 VARIANTS = {"indexed": ["--indexed"], "weld": ["--weld", WELD_TOLERANCE]}
 VARIANT_SHAPES = ["sphere", "cube"]
+# The "linear" set: whether the cost per triangle holds from count to count, on every shape, for
+# what numbers each distinct value (the indexed and welded PLY, the indexed OBJ with its two
+# tables, stats), beside every plain export of the sphere and the cube.
+LINEAR_VARIANTS = [("ply", "indexed"), ("ply", "weld")]
+ALWAYS_INDEXED = {"3mf"}  # no plain form
 WELD_REPORT = re.compile(r"welded (\d+) positions into (\d+) points within [^;]+; dropped (\d+) triangles")
 
 
@@ -67,8 +77,14 @@ def measured_cases(mesh, commands, counts, chosen):
         plain = sorted({c for c, _ in variants}, key=commands.index)
         return [(c, "", s, n) for c in plain for s in VARIANT_SHAPES for n in counts] + \
             [(c, v, s, n) for c, v in variants for s in VARIANT_SHAPES for n in counts]
+    if chosen == "linear":
+        plain = [c for c in commands if c not in STANDARD_OUTPUT and c not in ALWAYS_INDEXED]
+        every = shapes(mesh)
+        return [(c, "", s, n) for c in plain for s in VARIANT_SHAPES for n in counts] + \
+            [(c, v, s, n) for c, v in LINEAR_VARIANTS for s in every for n in counts] + \
+            [("stats", "", s, n) for s in every for n in counts]
     if chosen != "all":
-        sys.exit(f"BENCH_MESH_SET: {chosen}: not all or solids")
+        sys.exit(f"BENCH_MESH_SET: {chosen}: not all, solids or linear")
     return [(c, "", s, n) for c in commands for s in shapes(mesh) for n in counts] + \
         [(c, v, s, n) for c, v in variants for s in VARIANT_SHAPES for n in counts]
 
@@ -92,14 +108,16 @@ def output_path(directory, extensions, command, variant, shape, n):
 
 
 def run_command(mesh, command, variant, shape, n, path):
-    """Runs the command once, writing path; returns seconds, bytes written and what it said on
-    standard error."""
+    """Runs the command once, writing path; returns seconds, bytes written, what it said on
+    standard error and the processor seconds it took (user and system), which a loaded machine
+    moves less than the wall time."""
     words, stdout_path = command_line(mesh, command, variant, shape, n, path)
     out = open(stdout_path, "wb") if stdout_path else subprocess.DEVNULL
     start = time.perf_counter()
     process = subprocess.Popen(words, stdout=out, stderr=subprocess.PIPE)
-    _, status = os.waitpid(process.pid, 0)
+    _, status, usage = os.wait4(process.pid, 0)
     seconds = time.perf_counter() - start
+    cpu_seconds = usage.ru_utime + usage.ru_stime
     process.returncode = os.waitstatus_to_exitcode(status)
     if stdout_path:
         out.close()
@@ -108,7 +126,7 @@ def run_command(mesh, command, variant, shape, n, path):
     if process.returncode != 0:
         sys.exit(f"{' '.join(words)}: status {process.returncode}: {error}")
     size = os.path.getsize(path) if path != os.devnull else None
-    return seconds, size, error
+    return seconds, size, error, cpu_seconds
 
 
 def welded(error):
@@ -133,17 +151,20 @@ def peak_resident_kib(mesh, command, variant, shape, n, path):
 
 def run_limits(limits, command, variant, shape, n, size, directory):
     words = [limits, command, shape, str(n), str(n)]
-    if command != "stats":
+    if command != "stats" and size is not None:
         words += ["--write", str(size), directory]
     if variant:
         words.append("--no-formatting")
     return json.loads(subprocess.run(words, check=True, capture_output=True, text=True).stdout)
 
 
-def triangle_count(mesh, shape, n):
-    stats = subprocess.run([mesh, "stats", shape, str(n), str(n), "--json"], check=True, capture_output=True,
-                           text=True).stdout
-    return json.loads(stats)["triangles"]
+def shape_counts(mesh, shape, n):
+    """The triangles the shape sends and the distinct positions among their corners, as stats gives them:
+    what an index numbers grows with the latter (the cube's shared points, sent by running sums, are
+    1.38 positions a triangle at 1000 x 1000 and 0.71 at 300 x 300)."""
+    stats = json.loads(subprocess.run([mesh, "stats", shape, str(n), str(n), "--json"], check=True,
+                                      capture_output=True, text=True).stdout)
+    return stats["triangles"], stats["distinct_positions"]
 
 
 def main():
@@ -154,6 +175,8 @@ def main():
     repetitions = int(os.environ.get("BENCH_MESH_REPETITIONS", "3"))
     directory = os.environ.get("BENCH_MESH_OUTPUT_DIR", os.path.join(build, "bench", "output"))
     chosen = os.environ.get("BENCH_MESH_SET", "all")
+    before = os.environ.get("BENCH_MESH_BEFORE")
+    before_mesh = os.path.join(before, "gaveron-mesh", "gaveron-mesh") if before else None
     os.makedirs(directory, exist_ok=True)
 
     exports = formats(limits)
@@ -163,9 +186,10 @@ def main():
     runs = {case_key(*case): [] for case in cases}
     reports = {}
     triangles = {}
+    distinct = {}
     for s in sorted({s for _, _, s, _ in cases}):
         for n in counts:
-            triangles[f"{s}/{n}"] = triangle_count(mesh, s, n)
+            triangles[f"{s}/{n}"], distinct[f"{s}/{n}"] = shape_counts(mesh, s, n)
     order = random.Random(1)
     load_before = os.getloadavg()
     for repetition in range(repetitions):
@@ -174,40 +198,61 @@ def main():
             print(f"repetition {repetition + 1}/{repetitions}, case {done + 1}/{len(cases)}: "
                   f"{command} {' '.join(VARIANTS.get(variant, []))} {shape} {n}", flush=True)
             path = output_path(directory, extensions, command, variant, shape, n)
-            seconds, size, error = run_command(mesh, command, variant, shape, n, path)
-            os.remove(path)
-            null_seconds, _, _ = run_command(mesh, command, variant, shape, n, os.devnull)
-            figures = run_limits(limits, command, variant, shape, n, size, directory)
-            figures.update({"seconds": seconds, "null_seconds": null_seconds, "bytes": size})
+            if chosen == "linear":
+                # to /dev/null only, the limits without writing and only where they are the goal's
+                seconds, size, error = None, None, None
+                null_seconds, _, error, null_cpu = run_command(mesh, command, variant, shape, n, os.devnull)
+                figures = run_limits(limits, command, variant, shape, n, None, None) \
+                    if not variant and command not in STANDARD_OUTPUT else {}
+            else:
+                seconds, size, error, _ = run_command(mesh, command, variant, shape, n, path)
+                os.remove(path)
+                null_seconds, _, _, null_cpu = run_command(mesh, command, variant, shape, n, os.devnull)
+                figures = run_limits(limits, command, variant, shape, n, size, directory)
+            figures.update({"seconds": seconds, "null_seconds": null_seconds, "bytes": size,
+                            "null_cpu_seconds": null_cpu})
+            if before_mesh:
+                figures["before_null_seconds"], _, _, figures["before_null_cpu_seconds"] = \
+                    run_command(before_mesh, command, variant, shape, n, os.devnull)
             runs[case_key(command, variant, shape, n)].append(figures)
             reports[case_key(command, variant, shape, n)] = welded(error)
     load_after = os.getloadavg()
     peaks = {}
+    before_peaks = {}
     for done, case in enumerate(cases):
         print(f"peak memory, case {done + 1}/{len(cases)}: {' '.join(str(part) for part in case)}", flush=True)
-        path = output_path(directory, extensions, *case)
+        path = os.devnull if chosen == "linear" else output_path(directory, extensions, *case)
         peaks[case_key(*case)] = peak_resident_kib(mesh, *case, path)
-        if os.path.exists(path):
+        if path != os.devnull and os.path.exists(path):
             os.remove(path)
+        if before_mesh:
+            before_peaks[case_key(*case)] = peak_resident_kib(before_mesh, *case, path)
+            if path != os.devnull and os.path.exists(path):
+                os.remove(path)
 
     rows = []
     for key, figures in runs.items():
         command, variant, shape, n = key.split("/")
 
         def median(name):
-            values = [f[name] for f in figures if f[name] is not None]
+            values = [f[name] for f in figures if f.get(name) is not None]
             return statistics.median(values) if values else None
 
         rows.append({"command": command, "variant": variant, "options": " ".join(VARIANTS.get(variant, [])),
                      "shape": shape, "n": int(n), "triangles": triangles[f"{shape}/{n}"],
+                     "distinct_positions": distinct[f"{shape}/{n}"],
                      "seconds": median("seconds"), "seconds_all": [f["seconds"] for f in figures],
+                     "null_cpu_seconds": median("null_cpu_seconds"),
+                     "before_null_cpu_seconds": median("before_null_cpu_seconds"),
                      "null_seconds": median("null_seconds"), "null_seconds_all": [f["null_seconds"] for f in figures],
-                     "peak_kib": peaks[key], "bytes": figures[0]["bytes"], "welded": reports[key],
+                     "peak_kib": peaks[key], "bytes": figures[0]["bytes"],
+                     "before_null_seconds_all": [f.get("before_null_seconds") for f in figures], "welded": reports[key],
                      "generation_s": median("generation_s"), "formatting_s": median("formatting_s"),
-                     "write_s": median("write_s")})
+                     "write_s": median("write_s"), "before_null_seconds": median("before_null_seconds"),
+                     "before_peak_kib": before_peaks.get(key)})
     context = {"date": time.strftime("%Y-%m-%d %H:%M"), "shapes": shapes(mesh), "load_avg": load_before,
                "load_avg_after": load_after, "machine": platform.machine(), "repetitions": repetitions,
-               "counts": counts, "output_dir": directory, "set": chosen, "weld_tolerance": WELD_TOLERANCE,
+               "counts": counts, "output_dir": directory, "set": chosen, "weld_tolerance": WELD_TOLERANCE, "before": before,
                "commands": commands, "binary": [c for c, (_, data) in exports.items() if data == "binary"]}
     with open(results, "w") as f:
         json.dump({"context": context, "rows": rows}, f, indent=1)

@@ -2,7 +2,8 @@
 """Turns bench/mesh_commands.py's JSON into bench/mesh-results.md (the table), bench/mesh-results.png
 (the plot) and the gaveron-mesh section of bench/README.md, and the indexed and welded exports
 beside the plain ones into bench/solid-results.md and its section of bench/README.md. A run of
-BENCH_MESH_SET=solids writes only the latter, leaving the whole table of the last full run alone.
+BENCH_MESH_SET=solids writes only the latter, leaving the whole table of the last full run alone;
+BENCH_MESH_SET=linear writes bench/linear-results.md and its section alone.
 
 Usage: python3 bench/mesh_plot.py RESULTS_JSON BENCH_DIR"""
 import json
@@ -41,8 +42,9 @@ def derive(row):
         limit = row["generation_s"] + row["formatting_s"]
     row["limit_s"] = limit
     row["limit_ratio"] = row["null_seconds"] / limit if limit else None
-    row["write_ratio"] = row["seconds"] / row["write_s"] if row["command"] in BINARY and row["write_s"] else None
-    row["mb_per_s"] = row["bytes"] / 1e6 / row["seconds"]
+    row["write_ratio"] = row["seconds"] / row["write_s"] \
+        if row["command"] in BINARY and row["write_s"] and row["seconds"] else None
+    row["mb_per_s"] = row["bytes"] / 1e6 / row["seconds"] if row["bytes"] and row["seconds"] else None
     row["peak_mib"] = row["peak_kib"] / 1024.0
     row["bytes_per_triangle"] = row["peak_kib"] * 1024.0 / row["triangles"] if row["triangles"] else None
     return row
@@ -171,6 +173,114 @@ def solids_markdown(rows, context):
     return "\n".join(out) + "\n"
 
 
+LINEAR_LIMIT_GOAL = 1.3   # a plain export at 1000 x 1000 against generation + formatting (1.5 at the least)
+LINEAR_GROWTH_GOAL = 1.3  # the cost a triangle at the largest count against the smaller
+STATS_AGAINST_PLY_GOAL = 3.0
+PLAIN_FLAT_MIB = 6.0
+
+
+def linear_markdown(rows, context):
+    """The "linear" set: every plain export of the sphere and the cube against its limits, and the cost
+    a triangle of what numbers each distinct value, count against count; beside each figure the same
+    command of the build before (BENCH_MESH_BEFORE), run in the same repetitions."""
+    small, large = min(context["counts"]), max(context["counts"])
+    before = context.get("before")
+    out = [f"Run on {context['date']}, {context['repetitions']} repetitions (medians; peak memory the largest), "
+           f"{load_line(context)}" + (f"; *before*: `{before}`, run beside in the same repetitions" if before else "")
+           + ". Every time is the command writing to /dev/null: its wall time, and its processor time (user and "
+           "system, from the kernel's accounting), which the machine's load moves less.", ""]
+    out.append(f"Plain exports at {large} × {large}: *a* generation, *b* formatting (`gaveron_mesh_limits`); goal "
+               f"null s ≤ {LINEAR_LIMIT_GOAL} (*a* + *b*), 1.5 at the least; peak memory flat, under "
+               f"{PLAIN_FLAT_MIB:g} MiB at every count.")
+    out.append("")
+    out.append("| Command | Shape | a s | b s | null s | null / (a + b) | before s | before / (a + b) | "
+               "processor s | / (a + b) | before | / (a + b) | Peak MiB, every count | before | Met |")
+    out.append("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|")
+    plain = [r for r in rows if not r["variant"] and r["command"] != "stats"]
+    for r in plain:
+        if r["n"] != large:
+            continue
+        peaks = [q["peak_mib"] for q in plain if (q["command"], q["shape"]) == (r["command"], r["shape"])]
+        before_peaks = [q["before_peak_kib"] / 1024 for q in plain
+                        if (q["command"], q["shape"]) == (r["command"], r["shape"]) and q.get("before_peak_kib")]
+        before_ratio = r["before_null_seconds"] / r["limit_s"] if r.get("before_null_seconds") and r["limit_s"] else None
+        missed = []
+        if r["limit_ratio"] is None or r["limit_ratio"] > LINEAR_LIMIT_GOAL:
+            missed.append("time")
+        if max(peaks) >= PLAIN_FLAT_MIB:
+            missed.append("memory")
+        out.append(f"| {r['command']} | {r['shape']} | {fmt(r['generation_s'], 3)} | {fmt(r['formatting_s'], 3)} | "
+                   f"{fmt(r['null_seconds'], 3)} | {fmt(r['limit_ratio'])} | {fmt(r.get('before_null_seconds'), 3)} | "
+                   f"{fmt(before_ratio)} | {fmt(r.get('null_cpu_seconds'), 3)} | "
+                   f"{fmt(r['null_cpu_seconds'] / r['limit_s'] if r.get('null_cpu_seconds') and r['limit_s'] else None)} | "
+                   f"{fmt(r.get('before_null_cpu_seconds'), 3)} | "
+                   f"{fmt(r['before_null_cpu_seconds'] / r['limit_s'] if r.get('before_null_cpu_seconds') and r['limit_s'] else None)} | "
+                   f"{fmt(min(peaks), 1)}–{fmt(max(peaks), 1)} | "
+                   f"{(fmt(min(before_peaks), 1) + '–' + fmt(max(before_peaks), 1)) if before_peaks else ''} | "
+                   f"{verdict(missed)} |")
+    out.append("")
+    out.append(f"What numbers each distinct value: nanoseconds a triangle at {small} × {small} and {large} × {large}; "
+               f"goal {large} within {LINEAR_GROWTH_GOAL} × {small}, stats at most {STATS_AGAINST_PLY_GOAL:g} × the "
+               f"plain PLY of the same shape and counts, at most {STATS_BYTES_PER_TRIANGLE} bytes a triangle of peak "
+               f"memory at {large} × {large}. *ns/position*: processor time over the distinct positions among the "
+               f"corners (stats' figure), what an index numbers and a weld files.")
+    out.append("")
+    out.append(f"| Command | Shape | ns/triangle {small} | ns/triangle {large} | {large} / {small} | before {small} | "
+               f"before {large} | before {large} / {small} | processor {large} / {small} | before | × plain PLY | "
+               f"before × plain PLY | processor × plain PLY | before | processor ns/position {small} | {large} | "
+               f"{large} / {small} | Bytes/triangle | before | Met |")
+    out.append("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|")
+    by_key = {(r["command"], r["variant"], r["shape"], r["n"]): r for r in rows}
+    for r in rows:
+        if r["n"] != large or not keeps_positions(r):
+            continue
+        low = by_key.get((r["command"], r["variant"], r["shape"], small))
+        ply = by_key.get(("ply", "", r["shape"], large))
+
+        def per_triangle(row, key):
+            return row[key] / row["triangles"] * 1e9 if row and row.get(key) and row["triangles"] else None
+
+        now = (per_triangle(low, "null_seconds"), per_triangle(r, "null_seconds"))
+        was = (per_triangle(low, "before_null_seconds"), per_triangle(r, "before_null_seconds"))
+        growth = now[1] / now[0] if now[0] and now[1] else None
+
+        def ratio(a, b):
+            return a / b if a and b else None
+
+        cpu_growth = ratio(per_triangle(r, "null_cpu_seconds"), per_triangle(low, "null_cpu_seconds"))
+        cpu_growth_before = ratio(per_triangle(r, "before_null_cpu_seconds"),
+                                  per_triangle(low, "before_null_cpu_seconds"))
+        growth_before = was[1] / was[0] if was[0] and was[1] else None
+        is_stats = r["command"] == "stats"
+        against = r["null_seconds"] / ply["null_seconds"] if is_stats and ply else None
+        against_before = r["before_null_seconds"] / ply["before_null_seconds"] \
+            if is_stats and ply and r.get("before_null_seconds") and ply.get("before_null_seconds") else None
+        cpu_against = ratio(r.get("null_cpu_seconds"), ply.get("null_cpu_seconds")) if is_stats and ply else None
+        cpu_against_before = ratio(r.get("before_null_cpu_seconds"), ply.get("before_null_cpu_seconds")) \
+            if is_stats and ply else None
+        def per_position(row):
+            return row["null_cpu_seconds"] / row["distinct_positions"] * 1e9 \
+                if row and row.get("null_cpu_seconds") and row.get("distinct_positions") else None
+
+        positions = (per_position(low), per_position(r))
+        before_bytes = r["before_peak_kib"] * 1024.0 / r["triangles"] if r.get("before_peak_kib") else None
+        missed = []
+        if growth is None or growth > LINEAR_GROWTH_GOAL:
+            missed.append("growth")
+        if is_stats and (against is None or against > STATS_AGAINST_PLY_GOAL):
+            missed.append("× PLY")
+        if r["bytes_per_triangle"] > STATS_BYTES_PER_TRIANGLE:
+            missed.append("memory")
+        out.append(f"| {command_words(r)} | {r['shape']} | {fmt(now[0], 0)} | {fmt(now[1], 0)} | {fmt(growth)} | "
+                   f"{fmt(was[0], 0)} | {fmt(was[1], 0)} | {fmt(growth_before)} | {fmt(cpu_growth)} | "
+                   f"{fmt(cpu_growth_before)} | "
+                   f"{fmt(against) if is_stats else ''} | {fmt(against_before) if is_stats else ''} | "
+                   f"{fmt(cpu_against) if is_stats else ''} | {fmt(cpu_against_before) if is_stats else ''} | "
+                   f"{fmt(positions[0], 0)} | {fmt(positions[1], 0)} | {fmt(ratio(positions[1], positions[0]))} | "
+                   f"{fmt(r['bytes_per_triangle'], 0)} | {fmt(before_bytes, 0)} | {verdict(missed)} |")
+    return "\n".join(out) + "\n"
+
+
 def plot(rows, shapes, counts, path):
     largest = max(counts)
     fig, axes = plt.subplots(1, 3, figsize=(18, 5))
@@ -234,6 +344,13 @@ def main():
     rows = sorted((derive(r) for r in data["rows"]),
                   key=lambda r: (order[r["command"]], VARIANTS.index(r["variant"]), shapes.index(r["shape"]), r["n"]))
     pair_with_plain(rows)
+    if data["context"].get("set") == "linear":
+        linear = linear_markdown(rows, data["context"])
+        with open(os.path.join(bench_dir, "linear-results.md"), "w") as f:
+            f.write(linear)
+        replace_section(os.path.join(bench_dir, "README.md"), "linear-results", linear)
+        print(linear)
+        return
     if any(r["variant"] for r in rows):
         solids = solids_markdown(rows, data["context"])
         with open(os.path.join(bench_dir, "solid-results.md"), "w") as f:

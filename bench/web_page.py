@@ -2,7 +2,7 @@
 """The page's weight and speed beside the desktop's, in one run on one machine.
 
     python3 bench/web_page.py build/web/build/page build/bench/gaveron_frame_bench [--write bench/web-results.md]
-        [--gaveron-mesh build/gaveron-mesh/gaveron-mesh]
+        [--gaveron-mesh build/gaveron-mesh/gaveron-mesh] [--beside OTHER_PAGE_DIR]
 
 - weight: each file of the page's folder and all of them, as served and gzipped (-9);
 - load to first frame: from the start of navigation to the start of the first frame, in
@@ -16,12 +16,15 @@
   interleaved: ROUNDS rounds, in each every primitive on the page and then in a new desktop
   process (or the other way round, turning every round), so both see the same load; a ratio is
   the median over the rounds of each round's page / desktop, given with its lowest and highest;
+  with --beside, another build of the page (the one before a change) is timed in the same rounds,
+  in its own browser, its turn rotating with the other two;
 - where the page's frame time goes: the cube at 60 x 60 with one pass at a time, each timed as
   drawn and again with WebGL's drawArrays made to do nothing, which leaves the tessellation, the
   back end's work and the uploads, and takes away SwiftShader's drawing.
 """
 
 import argparse
+import contextlib
 import gzip
 import json
 import os
@@ -81,10 +84,13 @@ def time_desktop_frames(frame_bench, shape):
     return runs[0]["real_time"]
 
 
-def page_figures(page_dir, frame_bench):
+def page_figures(page_dir, frame_bench, beside_dir=None):
     loads = []
-    rounds = []  # {shape: (page ms, desktop ms)} for each round
-    with tempfile.TemporaryDirectory() as artifacts, page_session.PageSession(page_dir, artifacts) as page:
+    rounds = []  # {shape: (page ms, desktop ms, the other page's ms or None)} for each round
+    with contextlib.ExitStack() as stack:
+        artifacts = stack.enter_context(tempfile.TemporaryDirectory())
+        page = stack.enter_context(page_session.PageSession(page_dir, artifacts))
+        beside = stack.enter_context(page_session.PageSession(beside_dir, artifacts)) if beside_dir else None
         for _ in range(LOADS):
             page.open()
             loads.append(page.driver.execute_script("return Module._gaveron_first_frame_ms()"))
@@ -93,13 +99,14 @@ def page_figures(page_dir, frame_bench):
             shapes = SHAPES[number % len(SHAPES):] + SHAPES[:number % len(SHAPES)]
             for shape in shapes:
                 fragment = "shape=%s&segmentsx=60&segmentsy=60&wire=1&show-normal=1" % shape
-                if number % 2 == 0:
-                    shown = time_page_frames(page, fragment)
-                    drawn = time_desktop_frames(frame_bench, shape)
-                else:
-                    drawn = time_desktop_frames(frame_bench, shape)
-                    shown = time_page_frames(page, fragment)
-                times[shape] = (shown, drawn)
+                sides = [lambda: time_page_frames(page, fragment), lambda: time_desktop_frames(frame_bench, shape)]
+                if beside:
+                    sides.append(lambda: time_page_frames(beside, fragment))
+                turn = number % len(sides) if beside else number % 2
+                measured = {}
+                for side in list(range(len(sides)))[turn:] + list(range(len(sides)))[:turn]:
+                    measured[side] = sides[side]()
+                times[shape] = (measured[0], measured[1], measured.get(2))
             rounds.append(times)
             print("round %d of %d, load %.1f" % (number + 1, ROUNDS, os.getloadavg()[0]), file=sys.stderr)
         passes = {}
@@ -119,6 +126,8 @@ def main():
     parser.add_argument("page_dir")
     parser.add_argument("frame_bench")
     parser.add_argument("--write", metavar="FILE", help="also write the tables as Markdown to FILE")
+    parser.add_argument("--beside", metavar="PAGE_DIR",
+                        help="another build of the page, timed in the same rounds (the one before a change)")
     parser.add_argument("--gaveron-mesh", metavar="PATH",
                         help="the gaveron-mesh that lists the shapes (default: the one of FRAME_BENCH's build)")
     args = parser.parse_args()
@@ -126,7 +135,7 @@ def main():
     SHAPES.extend(catalog.read(args.gaveron_mesh or os.path.join(build, "gaveron-mesh", "gaveron-mesh")).names)
     sizes = weight(args.page_dir)
     load_before = os.getloadavg()[0]
-    load, rounds, passes = page_figures(args.page_dir, args.frame_bench)
+    load, rounds, passes = page_figures(args.page_dir, args.frame_bench, args.beside)
     load_after = os.getloadavg()[0]
     lines = ["| file | bytes | gzip -9 |", "|---|---:|---:|"]
     lines += ["| %s | %d | %d |" % row for row in sizes]
@@ -135,12 +144,22 @@ def main():
               "Frames by the wall clock on both sides, %d interleaved rounds on %d cores, load average %.1f "
               "before and %.1f after; the times are medians over the rounds, the ratio the median of each "
               "round's ratio [lowest, highest]." % (ROUNDS, os.cpu_count(), load_before, load_after), "",
-              "| 60 x 60, every pass | page (ms) | desktop (ms) | page / desktop |", "|---|---:|---:|---:|"]
+              "| 60 x 60, every pass | page (ms) | desktop (ms) | page / desktop |" +
+              (" page beside (ms) | page beside / desktop |" if args.beside else ""),
+              "|---|---:|---:|---:|" + ("---:|---:|" if args.beside else "")]
+
+    def ratio(shape, side):
+        ratios = sorted(times[shape][side] / times[shape][1] for times in rounds)
+        return "%.2f [%.2f, %.2f]" % (statistics.median(ratios), ratios[0], ratios[-1])
+
     for shape in SHAPES:
-        ratios = sorted(times[shape][0] / times[shape][1] for times in rounds)
-        lines.append("| %s | %.1f | %.1f | %.2f [%.2f, %.2f] |" % (
-            shape, statistics.median(times[shape][0] for times in rounds),
-            statistics.median(times[shape][1] for times in rounds), statistics.median(ratios), ratios[0], ratios[-1]))
+        row = "| %s | %.1f | %.1f | %s |" % (shape, statistics.median(times[shape][0] for times in rounds),
+                                            statistics.median(times[shape][1] for times in rounds), ratio(shape, 0))
+        if args.beside:
+            row += " %.1f | %s |" % (statistics.median(times[shape][2] for times in rounds), ratio(shape, 2))
+        lines.append(row)
+    if args.beside:
+        lines += ["", "Page beside: %s." % args.beside]
     lines += ["", "| the page's cube at 60 x 60 | frame (ms) | without drawArrays (ms) | in SwiftShader's drawing |",
               "|---|---:|---:|---:|"]
     lines += ["| %s | %.1f | %.1f | %.0f %% |" % (name, drawn, undrawn, 100 * (drawn - undrawn) / drawn)

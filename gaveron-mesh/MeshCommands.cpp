@@ -37,7 +37,7 @@ std::string exportTo(
 class RequestedShape {
 public:
     explicit RequestedShape(const PrimitiveWords& request)
-        : m_source(request.shape->in(m_primitives), *request.shape, request.segmentsX, request.segmentsY) {}
+        : m_source(m_primitives, *request.shape, request.segmentsX, request.segmentsY) {}
     const ShapeSource& source() const { return m_source; }
 
 private:

@@ -109,9 +109,10 @@ void CallInterpreter::beginBlock(const Call& call) {
         return;
     }
     inBlock = true;
-    blockMode = static_cast<GLenum>(call.arguments[0]);
+    const auto mode = static_cast<GLenum>(call.arguments[0]);
+    blockCorners = cornersOf(mode);
     earlierCount = 0;
-    sink.beginBlock(blockMode);
+    sink.beginBlock(mode);
 }
 
 void CallInterpreter::endBlock(const Call& call) {
@@ -123,9 +124,46 @@ void CallInterpreter::endBlock(const Call& call) {
     sink.endBlock();
 }
 
-void CallInterpreter::normal(const Call& call) {
-    currentNormal = firstThree(call);
+void CallInterpreter::normal(const Call& call) { onNormal(call.arguments[0], call.arguments[1], call.arguments[2]); }
+
+// The current normal turned by the matrix in force, kept until either changes: a primitive sends
+// several vertices a normal.
+[[gnu::always_inline]] inline void CallInterpreter::placeNormal() {
+    if (placing) placedNormal = stack[depth].normal(currentNormal);
+}
+
+void CallInterpreter::onNormal(double x, double y, double z) {
+    currentNormal = glm::dvec3(x, y, z);
     normalSinceVertex = true;
+    placeNormal();
+}
+
+inline void CallInterpreter::sendVertex(GlFunction function, double x, double y, double z, double w) {
+    const Placement& top = stack[depth];
+    SentVertex& sent = corners[earlierCount];
+    const glm::dvec4 position(x, y, z, w);
+    sent.sentPosition = position;
+    sent.sentNormal = currentNormal;
+    if (placing) {
+        sent.position = top.position(position);
+        sent.normal = placedNormal;
+    }
+    sent.call = function;
+    sent.normalSentBefore = normalSinceVertex;
+    normalSinceVertex = false;
+    sink.vertex(sent);
+
+    if (blockCorners == 0) return;
+    if (earlierCount + 1 < blockCorners) {
+        ++earlierCount;
+        return;
+    }
+    if (blockCorners == 3) {
+        sink.triangle(corners[0], corners[1], corners[2]);
+    } else {
+        sink.line(corners[0], corners[1]);
+    }
+    earlierCount = 0;
 }
 
 void CallInterpreter::vertex(const Call& call) {
@@ -133,31 +171,17 @@ void CallInterpreter::vertex(const Call& call) {
         sink.fault(StreamFault::VertexOutsideBlock, call);
         return;
     }
-    const Placement& top = stack[depth];
-    SentVertex& sent = corners[earlierCount];
-    sent.sentPosition = glm::dvec4(firstThree(call), call.argumentCount == 4 ? call.arguments[3] : 1.0);
-    sent.sentNormal = currentNormal;
-    if (placing) {
-        sent.position = top.position(sent.sentPosition);
-        sent.normal = top.normal(currentNormal);
-    }
-    sent.call = call.function;
-    sent.normalSentBefore = normalSinceVertex;
-    normalSinceVertex = false;
-    sink.vertex(sent);
+    const double* a = call.arguments;
+    sendVertex(call.function, a[0], a[1], a[2], call.argumentCount == 4 ? a[3] : 1.0);
+}
 
-    const int cornerCount = cornersOf(blockMode);
-    if (cornerCount == 0) return;
-    if (earlierCount + 1 < cornerCount) {
-        ++earlierCount;
+void CallInterpreter::onVertex(GlFunction function, double x, double y, double z) {
+    if (!inBlock) {
+        Call call{function, 3, {x, y, z}};
+        sink.fault(StreamFault::VertexOutsideBlock, call);
         return;
     }
-    if (cornerCount == 3) {
-        sink.triangle(corners[0], corners[1], corners[2]);
-    } else {
-        sink.line(corners[0], corners[1]);
-    }
-    earlierCount = 0;
+    sendVertex(function, x, y, z, 1.0);
 }
 
 // The two gates are not inlined, so that onCall needs no frame of its own: vertices and normals
@@ -197,6 +221,7 @@ void CallInterpreter::popMatrix(const Call& call) {
         return;
     }
     --depth;
+    placeNormal();
 }
 
 void CallInterpreter::loadIdentity(const Call& /*call*/) { place(glm::dmat4(1.0)); }
@@ -221,7 +246,10 @@ void CallInterpreter::perspective(const Call& call) {
     if (perspectiveMatrix(call, matrix)) place(top() * matrix);
 }
 
-void CallInterpreter::place(const glm::dmat4& matrix) { stack[depth] = Placement(matrix); }
+void CallInterpreter::place(const glm::dmat4& matrix) {
+    stack[depth] = Placement(matrix);
+    placeNormal();
+}
 
 StreamEnd interpretDrawing(const std::function<void()>& drawing, GeometrySink& sink) {
     CallInterpreter interpreter(sink);

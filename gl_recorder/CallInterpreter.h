@@ -15,7 +15,7 @@
 
 namespace glrecorder {
 
-class CallInterpreter final : public CallObserver {
+class CallInterpreter final : public CallObserver, public VertexReader {
 public:
     // The least modelview stack depth GL guarantees. A primitive pushes one level, the canvas
     // one more; a push beyond this is a StackOverflow.
@@ -24,6 +24,10 @@ public:
     explicit CallInterpreter(GeometrySink& sink);
 
     void onCall(const Call& call) override;
+    // The vertices and normals by their values, as onCall takes them from a Call.
+    VertexReader* vertexReader() override { return this; }
+    void onVertex(GlFunction function, double x, double y, double z) override;
+    void onNormal(double x, double y, double z) override;
 
     bool blockOpen() const { return inBlock; }
     int stackDepth() const { return depth; }                               // matrices pushed and not popped
@@ -34,6 +38,8 @@ private:
     void endBlock(const Call& call);
     void normal(const Call& call);
     void vertex(const Call& call);
+    // Inside a block; the coordinates one by one, so that none is read back from memory just written.
+    void sendVertex(GlFunction function, double x, double y, double z, double w);
     // A call GL refuses inside a block is reported to the sink as stray; outside one, its step
     // is taken, a matrix call's only while the modelview matrix is selected.
     using Step = void (CallInterpreter::*)(const Call& call);
@@ -56,10 +62,12 @@ private:
     Placement stack[kStackLevels];
     int depth = 0;
     bool modelviewSelected = true;  // GL starts in GL_MODELVIEW
+    void placeNormal();
     glm::dvec3 currentNormal{0.0, 0.0, 1.0};
+    glm::dvec3 placedNormal{0.0, 0.0, 1.0};  // by the matrix in force, where the sink places vertices
     bool normalSinceVertex = false;
     bool inBlock = false;
-    GLenum blockMode = 0;
+    int blockCorners = 0;   // the vertices of one primitive of the open block's mode (cornersOf)
     SentVertex corners[3];  // the open triangle's or line's vertices so far, and the one being sent
     int earlierCount = 0;
 };

@@ -12,9 +12,16 @@
 
 namespace {
 
-template <glrecorder::GlFunction function, typename Signature, typename... Parameters>
+using glrecorder::GlFunction;
+
+template <GlFunction function, typename Signature, typename... Parameters>
 void recordCall(Parameters... parameters) {
-    if constexpr (Signature::kArity == 0) {
+    // the calls nearly every stream is made of go by their values, to a reader where there is one
+    if constexpr (function == GlFunction::glVertex3f || function == GlFunction::glVertex3d) {
+        glrecorder::recordVertex(function, static_cast<double>(parameters)...);
+    } else if constexpr (function == GlFunction::glNormal3f) {
+        glrecorder::recordNormal(static_cast<double>(parameters)...);
+    } else if constexpr (Signature::kArity == 0) {
         glrecorder::record(function, 0, nullptr);
     } else {
         double values[glrecorder::kMaxArguments];

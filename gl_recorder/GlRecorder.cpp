@@ -10,6 +10,7 @@ namespace {
 // Plain globals, constant-initialised: the discarding path reads them on every call.
 Mode currentMode = Mode::Discard;
 CallObserver* currentObserver = nullptr;
+VertexReader* currentReader = nullptr;  // the observer's, in Discard mode
 std::size_t seenCalls = 0;
 
 std::vector<Call>& storage() {
@@ -63,11 +64,13 @@ void copyArguments(double* to, const double* from, int count) {
 RecordingScope::RecordingScope(Mode mode, CallObserver* observer)
     : previousMode(currentMode),
       previousObserver(currentObserver),
+      previousReader(currentReader),
       previousCount(seenCalls),
       previousCalls(std::move(storage())) {
     storage().clear();  // a moved-from vector is valid but unspecified
     currentMode = mode;
     currentObserver = observer;
+    currentReader = mode == Mode::Discard && observer ? observer->vertexReader() : nullptr;
     seenCalls = 0;
 }
 
@@ -75,6 +78,7 @@ RecordingScope::~RecordingScope() {
     storage() = std::move(previousCalls);
     currentMode = previousMode;
     currentObserver = previousObserver;
+    currentReader = previousReader;
     seenCalls = previousCount;
 }
 
@@ -98,6 +102,24 @@ void record(GlFunction function, int argumentCount, const double* arguments) {
     copyArguments(call.arguments, arguments, argumentCount);
     if (currentObserver) currentObserver->onCall(call);
     if (currentMode == Mode::Record) storage().push_back(call);
+}
+
+void recordVertex(GlFunction function, double x, double y, double z) {
+    if (!currentReader) {
+        const double values[3] = {x, y, z};
+        return record(function, 3, values);
+    }
+    ++seenCalls;
+    currentReader->onVertex(function, x, y, z);
+}
+
+void recordNormal(double x, double y, double z) {
+    if (!currentReader) {
+        const double values[3] = {x, y, z};
+        return record(GlFunction::glNormal3f, 3, values);
+    }
+    ++seenCalls;
+    currentReader->onNormal(x, y, z);
 }
 
 }  // namespace glrecorder

@@ -14,12 +14,30 @@ namespace glrecorder {
 // Sees every call as it arrives, in either mode: the recorder's back end. One checks a stream
 // too long to keep, turns it into geometry or text as it goes by, or hands it on to a real GL,
 // so that code written against GL draws in a program linked with the recorder.
+class VertexReader;
+
 class CallObserver {
 public:
     virtual void onCall(const Call& call) = 0;
+    // The reader that takes this observer's vertices and normals by their values, or nullptr (all
+    // through onCall). Asked once, when a scope opens with the observer.
+    virtual VertexReader* vertexReader() { return nullptr; }
 
 protected:
     ~CallObserver() = default;
+};
+
+// glVertex3f, glVertex3d and glNormal3f, nearly every call a stream makes, taken by their values
+// (each widened to a double, as a Call holds it): while a Discard scope's observer has a reader,
+// those calls reach it instead of the observer's onCall, and their entry points make no Call.
+// Every other call, and every call of a Record scope, still comes as a Call.
+class VertexReader {
+public:
+    virtual void onVertex(GlFunction function, double x, double y, double z) = 0;  // glVertex3f or glVertex3d
+    virtual void onNormal(double x, double y, double z) = 0;
+
+protected:
+    ~VertexReader() = default;
 };
 
 enum class Mode {
@@ -50,11 +68,15 @@ public:
 private:
     Mode previousMode;
     CallObserver* previousObserver;
+    VertexReader* previousReader;
     std::size_t previousCount;
     std::vector<Call> previousCalls;
 };
 
 // Used by the entry points: one call with its arguments, argumentCount of them.
 void record(GlFunction function, int argumentCount, const double* arguments);
+// The same for glVertex3f and glVertex3d, and for glNormal3f: to the reader where there is one.
+void recordVertex(GlFunction function, double x, double y, double z);
+void recordNormal(double x, double y, double z);
 
 }  // namespace glrecorder

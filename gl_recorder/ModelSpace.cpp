@@ -43,6 +43,26 @@ Placement::Placement(const glm::dmat4& matrix) : m_matrix(matrix) {
             turn.value[turn.count++] = entry;
         }
     }
+    if (matrix == glm::dmat4(1.0)) {
+        m_form = Form::Identity;
+        return;
+    }
+    const Row& last = m_rows[3];
+    if (last.count != 1 || last.column[0] != 3 || last.value[0] != 1.0) return;
+    for (int row = 0; row < 3; ++row) {
+        const Row& full = m_rows[row];
+        const Row& turn = m_normalRows[row];
+        if (turn.count != 1 || full.count - turn.count > 1) return;
+        Move& move = m_moves[row];
+        move.column = turn.column[0];
+        move.factor = turn.value[0];
+        move.shifted = full.count == 2;
+        move.shift = move.shifted ? full.value[1] : 0.0;
+        m_columns = 8 * m_columns + move.column;
+    }
+    const int taken = (1 << m_moves[0].column) | (1 << m_moves[1].column) | (1 << m_moves[2].column);
+    if (taken != 7) return;  // two rows of one column
+    m_form = Form::Permuting;
 }
 
 }  // namespace glrecorder

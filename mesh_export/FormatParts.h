@@ -1,6 +1,6 @@
 #pragma once
-// What the formats' writers share: the counting pass that gives a header its figures
-// (MeshTally.cpp), little-endian fields, a triangle's facet normal, and numbers as text that read
+// What the formats' writers share: the counts and bounds a header states and the check that as
+// many came (MeshTally.cpp), little-endian fields, a triangle's facet normal, and numbers as text that read
 // back to the same value (NumberText.cpp).
 #include <cstddef>
 #include <cstdint>
@@ -13,9 +13,25 @@
 #include "MeshSource.h"
 #include "OutputBuffer.h"
 
-// The counting pass: what a file's header must state before the first triangle is written,
-// gathered by going over the mesh once without writing anything. Bounds are those of the
-// coordinates as the binary formats store them, rounded to float.
+// A file states how many triangles and lines follow before the first of them: the source's
+// own counts where it knows them (MeshSource.h), so that one pass over the primitive writes the
+// file, else what a counting pass gathers first. Once they came the writer checks that as many
+// did; where they did not, the export is refused, its file incomplete.
+
+// The counts a file states: the source's known ones, else counted by going over the mesh once
+// without writing anything (the triangles, and the normal lines when withLines; the vertices are
+// not placed, which makes this pass cheaper than a writing one).
+MeshCounts statedCounts(const MeshSource& source, bool withLines);
+// The lines alone, for an export whose triangles come from a table.
+std::uint64_t statedLines(const MeshSource& source);
+
+// "" when a pass sent as many as the file states, else what differed: "the primitive sent 6
+// triangles, not the 5 the file states". what is "triangles" or "lines".
+std::string sentOtherThan(const char* what, std::uint64_t stated, std::uint64_t sent);
+
+// The bounds pass: what else a header states before the first triangle (GLB's bounds), gathered
+// by going over the mesh once, with the counts it sent. Bounds are those of the coordinates as
+// the binary formats store them, rounded to float.
 
 struct FloatBounds {
     bool empty = true;
@@ -35,16 +51,8 @@ struct MeshTally {
 // Goes over the triangles, and the normal lines too when withLines.
 MeshTally tallyMesh(const MeshSource& source, bool withLines);
 
-// The same counts without the bounds, for the formats whose header states none: the vertices
-// are not placed, which makes this pass cheaper than a writing one.
-MeshTally countMesh(const MeshSource& source, bool withLines);
-
 // The normal lines alone, with their bounds, for an export whose triangles come from a table.
 MeshTally tallyLines(const MeshSource& source);
-
-// "" when a writing pass sent what the counting pass counted, else what differed: "the primitive
-// sent 5 triangles when counted and 6 when written". what is "triangles" or "lines".
-std::string passesDiffer(const char* what, std::uint64_t counted, std::uint64_t written);
 
 // Little-endian fields of the binary formats (STL, GLB, PLY), whatever the machine's own order.
 

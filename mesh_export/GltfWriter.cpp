@@ -201,7 +201,7 @@ std::string putLines(OutputBuffer& out, const MeshSource& source, const GltfLayo
     if (layout.lineVertices == 0) return "";
     VertexWriter ends(out);
     source.sendLines(ends);
-    return passesDiffer("lines", layout.lineVertices / 2, ends.lines());
+    return sentOtherThan("lines", layout.lineVertices / 2, ends.lines());
 }
 
 }  // namespace
@@ -215,8 +215,20 @@ glm::vec3 gltfNormal(const glm::dvec3& n, const glm::dvec3& a, const glm::dvec3&
 
 namespace {
 
+// "" when a pass sent the triangles and lines its source knows it sends (or nothing is known),
+// else what differed.
+std::string sentOtherThanKnown(const MeshSource& source, bool withNormalLines, const MeshTally& sent) {
+    const std::optional<MeshCounts> known = source.knownCounts();
+    if (!known) return "";
+    const std::string differ = sentOtherThan("triangles", known->triangles, sent.triangles);
+    return differ.empty() && withNormalLines ? sentOtherThan("lines", known->lines, sent.lines) : differ;
+}
+
+// The counts and bounds come from a pass of their own, before the JSON that states them.
 std::string writePerCorner(const MeshSource& source, bool withNormalLines, OutputBuffer& out) {
     const MeshTally tally = tallyMesh(source, withNormalLines);
+    std::string differ = sentOtherThanKnown(source, withNormalLines, tally);
+    if (!differ.empty()) return differ;
     GltfLayout layout;
     layout.surfaceVertices = 3 * tally.triangles;
     layout.surfaceBounds = tally.trianglePositions;
@@ -227,8 +239,8 @@ std::string writePerCorner(const MeshSource& source, bool withNormalLines, Outpu
     VertexWriter vertices(out);
     source.sendTriangles(vertices);
     if (withNormalLines) source.sendLines(vertices);
-    const std::string differ = passesDiffer("triangles", tally.triangles, vertices.triangles());
-    return differ.empty() ? passesDiffer("lines", tally.lines, vertices.lines()) : differ;
+    differ = sentOtherThan("triangles", tally.triangles, vertices.triangles());
+    return differ.empty() ? sentOtherThan("lines", tally.lines, vertices.lines()) : differ;
 }
 
 std::string writeShared(const PlacedSource& source, bool withNormalLines, const VertexSharing& sharing,

@@ -65,6 +65,8 @@ public:
     }
 
     PositionIndex& positions() { return m_positions; }
+    // Once the pass is over: the corners' position numbers are given a batch at a time.
+    void finish() { m_positions.flush(m_cornerPositions); }
     std::vector<std::uint32_t> takeCornerPositions() { return std::move(m_cornerPositions); }
 
 private:
@@ -86,7 +88,7 @@ private:
 
     void corner(const glrecorder::SentVertex& corner) {
         ++m_stats.verticesSent;
-        m_cornerPositions.push_back(m_positions.numberOf(corner.position));
+        m_positions.append(corner.position, m_cornerPositions);
         const glm::dvec3& p = corner.position;
         if (!m_stats.hasBounds) {
             m_stats.boundsMin = m_stats.boundsMax = p;
@@ -196,6 +198,7 @@ MeshStats computeStats(const MeshSource& source, double weldTolerance) {
     {
         SurfaceMeasure surface(label.kind, stats, static_cast<std::size_t>(expected.triangles));
         source.sendTriangles(surface);
+        surface.finish();
         surface.positions().releaseLookUp();
         stats.distinctPositions = surface.positions().size();
         welding = weldPositions(surface.positions(), weldTolerance);

@@ -56,13 +56,23 @@ MeshTally tally(const MeshSource& source, bool withTriangles, bool withLines) {
 
 }  // namespace
 
-std::string passesDiffer(const char* what, std::uint64_t counted, std::uint64_t written) {
-    if (counted == written) return "";
-    return "the primitive sent " + std::to_string(counted) + " " + what + " when counted and " +
-           std::to_string(written) + " when written";
+MeshCounts statedCounts(const MeshSource& source, bool withLines) {
+    if (const std::optional<MeshCounts> known = source.knownCounts())
+        return {known->triangles, withLines ? known->lines : 0};
+    const MeshTally counted = tally<false>(source, true, withLines);
+    return {counted.triangles, counted.lines};
 }
 
-MeshTally countMesh(const MeshSource& source, bool withLines) { return tally<false>(source, true, withLines); }
+std::uint64_t statedLines(const MeshSource& source) {
+    if (const std::optional<MeshCounts> known = source.knownCounts()) return known->lines;
+    return tally<false>(source, false, true).lines;
+}
+
+std::string sentOtherThan(const char* what, std::uint64_t stated, std::uint64_t sent) {
+    if (stated == sent) return "";
+    return "the primitive sent " + std::to_string(sent) + " " + what + ", not the " + std::to_string(stated) +
+           " the file states";
+}
 
 MeshTally tallyMesh(const MeshSource& source, bool withLines) { return tally<true>(source, true, withLines); }
 

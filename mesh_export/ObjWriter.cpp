@@ -81,6 +81,11 @@ public:
         m_normals.triangle(a, b, c);
     }
 
+    void finish() {
+        m_positions.finish();
+        m_normals.finish();
+    }
+
 private:
     CornerNumbering<glm::dvec3, decltype(&positionOf)> m_positions;
     CornerNumbering<glm::dvec3, decltype(&normalOf)> m_normals;
@@ -147,7 +152,7 @@ std::string putNormalLines(OutputBuffer& out, const MeshSource& source, const st
     VectorLines ends(out, VectorLines::Of::LineEnds);
     source.sendLines(ends);
     putLineElements(out, firstIndex, lines);
-    return passesDiffer("lines", lines, ends.passed());
+    return sentOtherThan("lines", lines, ends.passed());
 }
 
 std::string meshTitle(const MeshLabel& label) {
@@ -157,7 +162,7 @@ std::string meshTitle(const MeshLabel& label) {
 
 // Each corner sent its own v and vn line.
 std::string writePerCorner(const MeshSource& source, bool withNormalLines, OutputBuffer& out) {
-    const MeshTally tally = countMesh(source, withNormalLines);
+    const MeshCounts tally = statedCounts(source, withNormalLines);
     const MeshLabel label = source.label();
     const std::string shape = label.kind.name;
     putText(out, meshTitle(label));
@@ -169,8 +174,8 @@ std::string writePerCorner(const MeshSource& source, bool withNormalLines, Outpu
     source.sendTriangles(positions);
     VectorLines normals(out, VectorLines::Of::Normals);
     source.sendTriangles(normals);
-    std::string differ = passesDiffer("triangles", tally.triangles, positions.passed());
-    if (differ.empty()) differ = passesDiffer("triangles", tally.triangles, normals.passed());
+    std::string differ = sentOtherThan("triangles", tally.triangles, positions.passed());
+    if (differ.empty()) differ = sentOtherThan("triangles", tally.triangles, normals.passed());
     putFaces(out, tally.triangles);
     if (withNormalLines) {
         const std::string linesDiffer = putNormalLines(out, source, shape, tally.lines, 3 * tally.triangles + 1);
@@ -201,7 +206,7 @@ std::string writeShared(const PlacedSource& source, bool withNormalLines, const 
         for (std::size_t n = 0; n < points.vertices(); ++n) text.put("v ", points.vertex(n));
         putIndexedFaces(out, points, nullptr);
         if (!withNormalLines) return "";
-        return putNormalLines(out, source, shape, tallyLines(source).lines, points.vertices() + 1);
+        return putNormalLines(out, source, shape, statedLines(source), points.vertices() + 1);
     }
     const std::size_t expected = expectedTriangles(source);
     SharedMesh<glm::dvec3> positions(expected, Sameness::Bits);
@@ -209,6 +214,7 @@ std::string writeShared(const PlacedSource& source, bool withNormalLines, const 
     {
         PositionsAndNormals numbering(positions, normals);
         source.sendTriangles(numbering);
+        numbering.finish();
     }
     positions.values.releaseLookUp();
     normals.values.releaseLookUp();
@@ -222,7 +228,7 @@ std::string writeShared(const PlacedSource& source, bool withNormalLines, const 
     for (std::size_t n = 0; n < normals.vertices(); ++n) text.put("vn ", normals.vertex(n));
     putIndexedFaces(out, positions, &normals);
     if (!withNormalLines) return "";
-    return putNormalLines(out, source, shape, tallyLines(source).lines, positions.vertices() + 1);
+    return putNormalLines(out, source, shape, statedLines(source), positions.vertices() + 1);
 }
 
 }  // namespace

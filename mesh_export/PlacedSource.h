@@ -28,6 +28,7 @@ public:
     PlacedSource(const MeshSource& model, const Placement& placement) : m_model(model), m_placement(placement) {}
 
     MeshLabel label() const override { return m_model.label(); }
+    std::optional<MeshCounts> knownCounts() const override { return m_model.knownCounts(); }
     void sendTriangles(glrecorder::GeometrySink& sink) const override;
     void sendLines(glrecorder::GeometrySink& sink) const override;
 

@@ -127,8 +127,8 @@ std::string putWelded(OutputBuffer& out, const PlacedSource& source, double tole
 }
 
 std::string writePerCorner(const MeshSource& source, OutputBuffer& out) {
-    const std::uint64_t triangles = countMesh(source, false).triangles;
-    if (3 * triangles > std::numeric_limits<std::uint32_t>::max())
+    const std::uint64_t triangles = statedCounts(source, false).triangles;
+    if (triangles > std::numeric_limits<std::uint32_t>::max() / 3)  // three vertices each
         return "more vertices than PLY's 32-bit indices number";
     const std::string header = plyHeader(
         source.label(), "the triangles draw() emits, in order, in model space; each corner sent is one vertex",
@@ -137,7 +137,7 @@ std::string writePerCorner(const MeshSource& source, OutputBuffer& out) {
     VertexWriter vertices(out);
     source.sendTriangles(vertices);
     putFaces(out, static_cast<std::uint32_t>(triangles));
-    return passesDiffer("triangles", triangles, vertices.triangles());
+    return sentOtherThan("triangles", triangles, vertices.triangles());
 }
 
 }  // namespace

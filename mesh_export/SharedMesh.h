@@ -46,7 +46,8 @@ glm::dvec3 normalOf(const glrecorder::SentVertex& corner, const glrecorder::Sent
 // How many triangles the source's primitive sends, to size the tables.
 std::size_t expectedTriangles(const MeshSource& source);
 
-// Numbers the value keyOf(corner, a, b, c) of each corner of the triangles a pass sends.
+// Numbers the value keyOf(corner, a, b, c) of each corner of the triangles a pass sends, a batch
+// at a time: the numbers of the last corners reach the mesh at finish(), once the pass is over.
 template <typename Value, typename KeyOf>
 class CornerNumbering final : public glrecorder::GeometrySink {
 public:
@@ -55,9 +56,11 @@ public:
     void triangle(const glrecorder::SentVertex& a, const glrecorder::SentVertex& b,
                   const glrecorder::SentVertex& c) override {
         for (const glrecorder::SentVertex* corner : {&a, &b, &c})
-            m_mesh.vertexOf.push_back(m_mesh.values.numberOf(m_keyOf(*corner, a, b, c)));
+            m_mesh.values.append(m_keyOf(*corner, a, b, c), m_mesh.vertexOf);
         ++m_mesh.keptTriangles;
     }
+
+    void finish() { m_mesh.values.flush(m_mesh.vertexOf); }
 
 private:
     SharedMesh<Value>& m_mesh;
@@ -71,6 +74,7 @@ SharedMesh<Value> indexedMesh(const MeshSource& source, Sameness sameness, KeyOf
     SharedMesh<Value> mesh(expectedTriangles(source), sameness);
     CornerNumbering<Value, KeyOf> numbering(mesh, keyOf);
     source.sendTriangles(numbering);
+    numbering.finish();
     return mesh;
 }
 

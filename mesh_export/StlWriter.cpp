@@ -51,12 +51,12 @@ private:
 };
 
 std::string writePerCorner(const MeshSource& source, OutputBuffer& out) {
-    const std::uint64_t triangles = countMesh(source, false).triangles;
+    const std::uint64_t triangles = statedCounts(source, false).triangles;
     if (triangles > kMostTriangles) return kTooMany;
     putHead(out, static_cast<std::uint32_t>(triangles));
     FacetWriter facets(out);
     source.sendTriangles(facets);
-    return passesDiffer("triangles", triangles, facets.written());
+    return sentOtherThan("triangles", triangles, facets.written());
 }
 
 std::string writeWelded(const PlacedSource& source, double tolerance, OutputBuffer& out, WeldOutcome& weld) {

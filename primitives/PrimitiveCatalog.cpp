@@ -1,5 +1,6 @@
 #include "PrimitiveCatalog.h"
 
+#include <limits>
 #include <string>
 
 namespace {
@@ -46,10 +47,26 @@ Shape& PrimitiveSet::of(OBJ_TYPE type) {
     return kind ? kind->in(*this) : cube;
 }
 
+namespace {
+
+constexpr std::uint64_t kMostCount = std::numeric_limits<std::uint64_t>::max();
+
+// perCell * cells + perSector * sectors, or the largest count where that does not fit (the cube
+// at counts near INT_MAX): more than a pass could send before the end of time, and more than any
+// file can state. cells (x * y of two ints) and perSector * sectors fit.
+std::uint64_t countOf(std::uint64_t perCell, std::uint64_t cells, std::uint64_t perSector, std::uint64_t sectors) {
+    if (cells != 0 && perCell > kMostCount / cells) return kMostCount;
+    const std::uint64_t ofCells = perCell * cells;
+    const std::uint64_t ofSectors = perSector * sectors;
+    return ofCells > kMostCount - ofSectors ? kMostCount : ofCells + ofSectors;
+}
+
+}  // namespace
+
 SentCounts sentCounts(const PrimitiveKind& kind, int segmentsX, int segmentsY) {
     const std::uint64_t x = segmentsX > 0 ? static_cast<std::uint64_t>(segmentsX) : 0;
     const std::uint64_t y = segmentsY > 0 ? static_cast<std::uint64_t>(segmentsY) : 0;
     const CountForm& form = kind.counts;
-    return {form.trianglesPerCell * x * y + form.trianglesPerSector * x,
-            form.linesPerCell * x * y + form.linesPerSector * x, form.blocks};
+    return {countOf(form.trianglesPerCell, x * y, form.trianglesPerSector, x),
+            countOf(form.linesPerCell, x * y, form.linesPerSector, x), form.blocks};
 }

@@ -110,5 +110,6 @@ const PrimitiveKind* primitiveKindOf(OBJ_TYPE type);
 // "cube, cylinder, cone, sphere or torus": the names for a message or a usage line.
 const char* primitiveNamesText();
 
-// What the kind sends for counts (x, y); a count of zero or less runs its loops zero times.
+// What the kind sends for counts (x, y); a count of zero or less runs its loops zero times. A
+// count of triangles or lines past 64 bits (the cube's near INT_MAX x INT_MAX) is the largest.
 SentCounts sentCounts(const PrimitiveKind& kind, int segmentsX, int segmentsY);

@@ -69,6 +69,7 @@ void FixedFunctionBackend::onCall(const Call& call) {
             return;
         case GlFunction::glViewport:
             drawer.viewport(int(a[0]), int(a[1]), int(a[2]), int(a[3]));
+            drawnLines.forget();
             viewportWidth = single(a[2]);
             viewportHeight = single(a[3]);
             return;
@@ -77,6 +78,7 @@ void FixedFunctionBackend::onCall(const Call& call) {
             return;
         case GlFunction::glClear:
             drawer.clear(enumerant(a[0]) & GL_COLOR_BUFFER_BIT, enumerant(a[0]) & GL_DEPTH_BUFFER_BIT);
+            if (enumerant(a[0]) & GL_DEPTH_BUFFER_BIT) drawnLines.forget();
             return;
         case GlFunction::glLightfv:
             light(call);
@@ -138,10 +140,18 @@ void FixedFunctionBackend::flushBlock() {
             drawer.polygonOffset(false, offsetFactor, offsetUnits);
             drawer.draw(DrawnPrimitive::Points, pending, pendingCount, state);
             break;
-        case GL_LINES:
+        case GL_LINES: {
+            const int transform = lineTransform();
+            int kept = 0;
+            for (int i = 0; i + 1 < pendingCount; i += 2) {
+                if (drawnLines.drawnBefore(transform, pending[i], pending[i + 1], lighting)) continue;
+                pending[kept++] = pending[i];
+                pending[kept++] = pending[i + 1];
+            }
             drawer.polygonOffset(false, offsetFactor, offsetUnits);
-            drawer.draw(DrawnPrimitive::Lines, pending, pendingCount - pendingCount % 2, state);
+            drawer.draw(DrawnPrimitive::Lines, pending, kept, state);
             break;
+        }
         case GL_TRIANGLES:
             drawTriangles();
             break;
@@ -153,6 +163,10 @@ void FixedFunctionBackend::flushBlock() {
 
 void FixedFunctionBackend::drawTriangles() {
     const glm::mat4 toClip = matrices.projection() * matrices.modelview();
+    // an outline's edges carry its polygon's own offset, which tells them from any other line
+    const int transform = offsetLine ? DrawnLines::kNoTransform : lineTransform();
+    const bool outlining = frontMode == FaceMode::Line || backMode == FaceMode::Line;
+    const bool outlinedAlready = outlining && drawnLines.outlinedBefore(transform, pending, pendingCount);
     int filledCount = 0;
     int outlineCount = 0;
     int markCount = 0;
@@ -167,15 +181,18 @@ void FixedFunctionBackend::drawTriangles() {
                 for (int k = 0; k < 3; ++k) filled[filledCount++] = t[k];
                 break;
             case FaceMode::Line: {
-                if (offsetLine) {
-                    const float offset = lineOffset(toClip, t);
-                    for (int k = 0; k < 6; ++k) outlineOffsets[outlineCount + k] = offset;
-                }
+                if (outlinedAlready) break;
+                const float offset = offsetLine ? lineOffset(toClip, t) : 0.0f;
                 for (int k = 0; k < 3; ++k) {
                     const ShadedVertex& from = t[k];
                     const ShadedVertex& to = t[(k + 1) % 3];
-                    outlines[outlineCount++] = smooth ? from : shadedAs(from, t[2]);
-                    outlines[outlineCount++] = smooth ? to : shadedAs(to, t[2]);
+                    const ShadedVertex start = smooth ? from : shadedAs(from, t[2]);
+                    const ShadedVertex end = smooth ? to : shadedAs(to, t[2]);
+                    if (drawnLines.drawnBefore(transform, start, end, lighting)) continue;
+                    outlineOffsets[outlineCount] = offset;
+                    outlines[outlineCount++] = start;
+                    outlineOffsets[outlineCount] = offset;
+                    outlines[outlineCount++] = end;
                 }
                 break;
             }
@@ -183,6 +200,9 @@ void FixedFunctionBackend::drawTriangles() {
                 for (int k = 0; k < 3; ++k) marks[markCount++] = smooth ? t[k] : shadedAs(t[k], t[2]);
                 break;
         }
+    }
+    if (frontMode == FaceMode::Line && backMode == FaceMode::Line && !cullFaces && !outlinedAlready) {
+        drawnLines.noteOutlined(transform, pending, pendingCount);
     }
     const ShadingState state = shadingState();
     drawer.polygonOffset(offsetFill, offsetFactor, offsetUnits);
@@ -213,6 +233,12 @@ float FixedFunctionBackend::lineOffset(const glm::mat4& toClip, const ShadedVert
         slope = std::fmax(std::fabs(dzdx), std::fabs(dzdy));
     }
     return offsetFactor * slope + offsetUnits * kDepthResolution;
+}
+
+// The transform the lines drawn now are told apart by, when the depth test will hide their
+// repeats; none while it is off, as a line drawn then leaves no depth.
+int FixedFunctionBackend::lineTransform() {
+    return depthTest ? drawnLines.transformOf(matrices.modelview(), matrices.projection()) : DrawnLines::kNoTransform;
 }
 
 ShadingState FixedFunctionBackend::shadingState() const {

@@ -13,9 +13,11 @@
 // nothing of the page: a colouring or the step-through comes to it as the calls that show it.
 // Nothing is allocated once the back end is built: a block longer than its buffers is drawn in
 // parts, which draws the same, since nothing in GL may change inside a block. The buffers are
-// shared by every back end (one a view), each of which keeps a GL state of its own.
+// shared by every back end (one a view), each of which keeps a GL state of its own. A line that
+// the depth test would hide behind its own earlier copy is left out (DrawnLines.h).
 #include <GL/gl.h>
 
+#include "DrawnLines.h"
 #include "GlMatrices.h"
 #include "GlRecorder.h"
 #include "WebGl2Drawer.h"
@@ -41,10 +43,12 @@ private:
     void polygonMode(unsigned face, unsigned mode);
     void cullFace(unsigned face);
     float lineOffset(const glm::mat4& toClip, const ShadedVertex* triangle) const;
+    int lineTransform();
     void unsupported(const glrecorder::Call& call);
 
     WebGl2Drawer& drawer;
     GlMatrices matrices;
+    DrawnLines drawnLines;
 
     float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     float normal[3] = {0.0f, 0.0f, 1.0f};

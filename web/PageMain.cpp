@@ -9,6 +9,7 @@
 #include <emscripten/html5.h>
 
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -40,6 +41,12 @@ const Colouring* chosenColouring = nullptr;
 // with them, and the page draws the surface lit then, as the panel has it.
 const Colouring* shownColouring(const FrameSettings& settings) {
     return chosenColouring && !firstConflict(*chosenColouring, settings) ? chosenColouring : nullptr;
+}
+
+// A colour channel from 0 to 1 as 8 bits, as the canvas's pixels hold it.
+unsigned eightBit(float channel) {
+    const float clamped = channel < 0.0f ? 0.0f : channel > 1.0f ? 1.0f : channel;
+    return static_cast<unsigned>(std::lround(clamped * 255.0f));
 }
 
 double firstFrameAt = -1.0;  // ms since the page began to load
@@ -176,6 +183,31 @@ EMSCRIPTEN_KEEPALIVE const char* gaveron_colouring_refusal() {
                (button ? std::string(button) + (conflict->value ? " off" : " on") : "another setting") +
                ", as in gaveron-mesh render (" + colouringConflict(*chosenColouring, pageCanvas().settings) +
                "); the surface is drawn as the panel has it until then";
+    }
+    return text.c_str();
+}
+
+// What the colours of the picture shown mean, as render captions its picture of them: "" for the
+// lit surface, or a colouring the settings leave out.
+EMSCRIPTEN_KEEPALIVE const char* gaveron_colouring_caption() {
+    static std::string text;
+    const Colouring* colouring = shownColouring(pageCanvas().settings);
+    text = colouring ? colouring->caption(static_cast<std::size_t>(pageCanvas().surfaceTriangles())) : "";
+    return text.c_str();
+}
+
+// The legend of the picture shown, one colour a line: "RRGGBB what it stands for", in 8-bit hex;
+// "" as for the caption.
+EMSCRIPTEN_KEEPALIVE const char* gaveron_colouring_legend() {
+    static std::string text;
+    text.clear();
+    const Colouring* colouring = shownColouring(pageCanvas().settings);
+    if (!colouring) return text.c_str();
+    for (const LegendEntry& entry : colouring->legend(static_cast<std::size_t>(pageCanvas().surfaceTriangles()))) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%02x%02x%02x", eightBit(entry.rgb.r), eightBit(entry.rgb.g),
+                      eightBit(entry.rgb.b));
+        text += std::string(hex) + " " + entry.meaning + "\n";
     }
     return text.c_str();
 }

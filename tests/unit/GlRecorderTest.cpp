@@ -266,3 +266,65 @@ TEST(RecordingScope, WritesTheCallsKeptOneALine) {
     const std::vector<std::string> expected = {"glBegin GL_LINES", "glVertex3f 0x1p+0 0x0p+0 -0x1p+0", "glEnd"};
     EXPECT_EQ(recording.lines(), expected);
 }
+
+namespace {
+
+// Takes the vertices and normals by their values, as a line each, and every other call by its function.
+struct ReadingObserver final : CallObserver, glrecorder::VertexReader {
+    std::vector<std::string> read;
+    std::vector<GlFunction> seen;
+    glrecorder::VertexReader* vertexReader() override { return this; }
+    void onCall(const Call& call) override { seen.push_back(call.function); }
+    void onVertex(GlFunction function, double x, double y, double z) override {
+        read.push_back(glrecorder::formatCall(Call{function, 3, {x, y, z}}));
+    }
+    void onNormal(double x, double y, double z) override {
+        read.push_back(glrecorder::formatCall(Call{GlFunction::glNormal3f, 3, {x, y, z}}));
+    }
+};
+
+void sendATriangleCorner() {
+    glBegin(GL_TRIANGLES);
+    glNormal3f(0.0f, -0.0f, 1.0f);
+    glVertex3f(0.5f, -0.0f, 0x1.000002p-1f);
+    glVertex3d(0x1p-1074, 0.1, -2.0);
+    glVertex4fv(kHomogeneous);
+    glEnd();
+}
+
+}  // namespace
+
+TEST(RecordingScope, AReaderTakesTheVerticesAndNormalsByTheirValuesOnlyWhileCallsAreDiscarded) {
+    // note: the values as a Call of the same function would hold them, bit for bit
+    const std::vector<std::string> read = {"glNormal3f 0x0p+0 -0x0p+0 0x1p+0",
+                                           "glVertex3f 0x1p-1 -0x0p+0 0x1.000002p-1",
+                                           "glVertex3d 0x0.0000000000001p-1022 0x1.999999999999ap-4 -0x1p+1"};
+    const std::vector<GlFunction> all = {GlFunction::glBegin,    GlFunction::glNormal3f,  GlFunction::glVertex3f,
+                                         GlFunction::glVertex3d, GlFunction::glVertex4fv, GlFunction::glEnd};
+    {
+        ReadingObserver observer;
+        const RecordingScope discarding(Mode::Discard, &observer);
+        sendATriangleCorner();
+        EXPECT_EQ(discarding.callCount(), 6u);
+        EXPECT_EQ(observer.read, read);
+        // the array form has no reader's way: it comes as a Call
+        EXPECT_EQ(observer.seen,
+                  (std::vector<GlFunction>{GlFunction::glBegin, GlFunction::glVertex4fv, GlFunction::glEnd}));
+        {
+            // an inner scope whose observer has no reader takes them all as Calls, and gives the reader back
+            CountingObserver inner;
+            const RecordingScope counting(Mode::Discard, &inner);
+            sendATriangleCorner();
+            EXPECT_EQ(inner.seen, all);
+        }
+        glNormal3f(1.0f, 2.0f, 3.0f);
+        EXPECT_EQ(observer.read.back(), "glNormal3f 0x1p+0 0x1p+1 0x1.8p+1");
+    }
+    // a scope that keeps the calls hands them all over as Calls, and keeps them
+    ReadingObserver observer;
+    const RecordingScope recording(Mode::Record, &observer);
+    sendATriangleCorner();
+    EXPECT_TRUE(observer.read.empty());
+    EXPECT_EQ(observer.seen, all);
+    EXPECT_EQ(functionsOf(recording.calls()), all);
+}

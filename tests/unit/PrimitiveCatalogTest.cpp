@@ -124,3 +124,16 @@ TEST(PrimitiveCatalog, CountsOfZeroAndBelowSendNothingAndACountOfRowsOfZeroLeave
         EXPECT_EQ(lines.blocks.size(), counts.blocks);
     }
 }
+
+TEST(PrimitiveCatalog, CountsPastSixtyFourBitsAreTheLargestAndThoseBelowExact) {
+    // note: (2^31 - 1)^2 = 2^62 - 2^32 + 1; twelve of those pass 2^64, two do not
+    const std::uint64_t cells = std::uint64_t{INT_MAX} * std::uint64_t{INT_MAX};
+    const SentCounts cube = sentCounts(*primitiveKindOf(SHAPE_CUBE), INT_MAX, INT_MAX);
+    EXPECT_EQ(cube.triangles, UINT64_MAX);
+    EXPECT_EQ(cube.lines, UINT64_MAX);
+    const SentCounts sphere = sentCounts(*primitiveKindOf(SHAPE_SPHERE), INT_MAX, INT_MAX);
+    EXPECT_EQ(sphere.triangles, 2 * cells);
+    EXPECT_EQ(sphere.lines, UINT64_MAX);  // six a cell
+    const SentCounts cylinder = sentCounts(*primitiveKindOf(SHAPE_CYLINDER), INT_MAX, 1);
+    EXPECT_EQ(cylinder.triangles, 4 * std::uint64_t{INT_MAX});  // a row of two a cell and two fans
+}

@@ -2,7 +2,9 @@
 // writes exactly what its stream, read back whole and drawn again, gives.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,7 +86,7 @@ TEST(StreamedExport, EveryFileEqualsTheOneOfItsStreamReadBackWholeAndDrawnAgain)
             // in model space, so drawn again without a matrix: the writer sees the same values
             testsupport::DrawnShape drawn = testsupport::drawnCopyOf(kind.in(all), c.x, c.y);
             const ShapeSource captured(drawn, kind, c.x, c.y);
-            const ShapeSource streamed(kind.in(all), kind, c.x, c.y);
+            const ShapeSource streamed(all, kind, c.x, c.y);  // its counts known: each file written in one pass
             for (const Export& format : everyExport()) {
                 SCOPED_TRACE(format.name);
                 const testsupport::Written whole = writtenBytes(
@@ -135,8 +137,8 @@ TEST(CountingPass, AgreesWithTheClosedFormCounts) {
             const SentCounts closed = sentCounts(kind, c.x, c.y);
             EXPECT_EQ(tally.triangles, closed.triangles);
             EXPECT_EQ(tally.lines, closed.lines);
-            // the pass that counts without placing the vertices
-            const MeshTally counted = countMesh(source, true);
+            // the pass that counts without placing the vertices, for a source whose counts are not known
+            const MeshCounts counted = statedCounts(source, true);
             EXPECT_EQ(counted.triangles, closed.triangles);
             EXPECT_EQ(counted.lines, closed.lines);
         }
@@ -154,7 +156,62 @@ TEST(StreamedExport, ASourceThatChangesBetweenPassesFailsTheExportSayingWhat) {
             error = format.write(changing, out);
             return true;
         });
-        EXPECT_EQ(error, "the primitive sent 1 triangles when counted and 2 when written");
+        EXPECT_EQ(error, "the primitive sent 2 triangles, not the 1 the file states");
+    }
+}
+
+namespace {
+
+// Sends as many triangles and lines as it is told, and says it sends as many as it is told to say.
+class MiscountedSource : public MeshSource {
+public:
+    MiscountedSource(MeshCounts known, MeshCounts sent) : m_known(known), m_sent(sent) {}
+
+    MeshLabel label() const override { return {kPrimitiveKinds[0], 1, 1}; }
+    std::optional<MeshCounts> knownCounts() const override { return m_known; }
+    void sendTriangles(glrecorder::GeometrySink& sink) const override {
+        glrecorder::SentVertex a{}, b{}, c{};
+        b.position = glm::dvec3(1.0, 0.0, 0.0);
+        c.position = glm::dvec3(0.0, 1.0, 0.0);
+        for (std::uint64_t i = 0; i < m_sent.triangles; ++i) sink.triangle(a, b, c);
+    }
+    void sendLines(glrecorder::GeometrySink& sink) const override {
+        glrecorder::SentVertex from{}, to{};
+        to.position = glm::dvec3(0.0, 0.0, 1.0);
+        for (std::uint64_t i = 0; i < m_sent.lines; ++i) sink.line(from, to);
+    }
+
+private:
+    MeshCounts m_known;
+    MeshCounts m_sent;
+};
+
+}  // namespace
+
+TEST(StreamedExport, ASourceThatSendsOtherThanTheCountsItKnowsFailsTheExportSayingWhat) {
+    const struct {
+        MeshCounts sent;
+        const char* said;
+        bool withLines;
+    } cases[] = {
+        {{4, 2}, "the primitive sent 4 triangles, not the 3 the file states", false},
+        {{2, 2}, "the primitive sent 2 triangles, not the 3 the file states", false},
+        {{3, 3}, "the primitive sent 3 lines, not the 2 the file states", true},
+        {{3, 1}, "the primitive sent 1 lines, not the 2 the file states", true},
+    };
+    for (const auto& c : cases) {
+        for (const Export& format : everyExport()) {
+            // an indexed file goes over the triangles once, to number them, and states what came
+            if (format.format->indices == FormatIndices::Always || format.normalLines != c.withLines) continue;
+            SCOPED_TRACE(format.name + ": " + c.said);
+            const MiscountedSource source({3, 2}, c.sent);
+            std::string error;
+            writtenBytes([&](OutputBuffer& out) {
+                error = format.write(source, out);
+                return true;
+            });
+            EXPECT_EQ(error, c.said);
+        }
     }
 }
 

@@ -330,22 +330,24 @@ STEP_VIEW = "shape=sphere&segmentsx=12&segmentsy=12&rotatex=90"
 # the back faces orange, so that each shows in its pass among the first k.
 PASSES = {"facing": [(0.0, 0.447, 0.698), (0.835, 0.369, 0.0)]}
 # Every state of GL the desktop's panel reaches the surface in: (name, link, Wire clicked off
-# after opening, colouring, whether back faces are outlined). Once Wire has been on, back faces
-# stay in line mode through the filled pass; a colouring fills both faces.
+# after opening, colouring, what the filled pass draws of the back faces). Once Wire has been on,
+# back faces stay in line mode through the filled pass; while it is on, their outlines are the
+# wireframe's, drawn already, and the back end leaves them out where it sees that (all of them
+# when the whole surface is shown), as the depth test would hide them; a colouring fills both faces.
 STEP_STATES = [
-    ("filled", STEP_VIEW, False, "lit", False),
-    ("wire", STEP_VIEW + "&wire=1", False, "lit", True),
-    ("wire on then off", STEP_VIEW + "&wire=1", True, "lit", True),
-    ("wire on then off, smooth", STEP_VIEW + "&wire=1&smooth=1", True, "lit", True),
-    ("order", STEP_VIEW, False, "order", False),
-    ("facing, wire on then off", STEP_VIEW + "&wire=1", True, "facing", False),
+    ("filled", STEP_VIEW, False, "lit", "filled"),
+    ("wire", STEP_VIEW + "&wire=1", False, "lit", "under the wireframe"),
+    ("wire on then off", STEP_VIEW + "&wire=1", True, "lit", "outlines"),
+    ("wire on then off, smooth", STEP_VIEW + "&wire=1&smooth=1", True, "lit", "outlines"),
+    ("order", STEP_VIEW, False, "order", "filled"),
+    ("facing, wire on then off", STEP_VIEW + "&wire=1", True, "facing", "filled"),
 ]
 
 
-@pytest.mark.parametrize("link, wire_off, colouring, back_outlined", [row[1:] for row in STEP_STATES],
+@pytest.mark.parametrize("link, wire_off, colouring, back_faces", [row[1:] for row in STEP_STATES],
                          ids=[row[0] for row in STEP_STATES])
 def test_step_through_shows_the_first_triangles_sent_in_every_state(linked, gaveron_mesh, link, wire_off, colouring,
-                                                                     back_outlined):
+                                                                     back_faces):
     sent = _sent_triangles(gaveron_mesh, "sphere", 12, 12)
     linked.open(link)
     if wire_off:
@@ -355,7 +357,8 @@ def test_step_through_shows_the_first_triangles_sent_in_every_state(linked, gave
     total = int(linked.driver.find_element(By.ID, "triangles-shown").text.split()[-1])
     assert total == len(sent)
     filled, outlined = _surface_drawn(linked, sent)
-    assert bool(outlined) == back_outlined, "back faces outlined: %d" % len(outlined)
+    assert bool(outlined) == (back_faces == "outlines"), "back faces outlined: %d" % len(outlined)
+    filled_at_total = {place for place, _ in filled}
     for k in (0, 1, 10, total - 1, total):
         assert _show_triangles(linked, k) == "%d of %d" % (k, total)
         filled, outlined = _surface_drawn(linked, sent)
@@ -365,7 +368,11 @@ def test_step_through_shows_the_first_triangles_sent_in_every_state(linked, gave
             assert places == sum(passes, []), "the passes' triangles interleaved or in another colour"
         for drawn in passes or [places]:
             assert drawn == sorted(drawn), "filled out of the order sent"
-        assert sorted(places + outlined) == list(range(k)), "k = %d: filled %s, outlined %s" % (k, places, outlined)
+        if back_faces == "under the wireframe":
+            assert sorted(places) == [place for place in range(k) if place in filled_at_total], "k = %d" % k
+            assert set(outlined) <= set(range(k)), "k = %d: outlined %s" % (k, outlined)
+        else:
+            assert sorted(places + outlined) == list(range(k)), "k = %d: filled %s, outlined %s" % (k, places, outlined)
 
 
 def test_no_triangle_shows_at_none_once_wire_has_been_on(linked):

@@ -5,8 +5,9 @@
 // line and draws the next frame; the address's fragment follows the panel, and a link sets the
 // panel when opened.
 import { fitDrawingBufferToBox, redrawOnResize } from "./canvas.js";
-import { checkColouring } from "./colouring.js";
+import { checkColouring, showLegend } from "./colouring.js";
 import { buildDownloads, downloadFile } from "./downloads.js";
+import { buildStats, updateStats } from "./figures.js";
 import { handsOnCanvas } from "./hands.js";
 import { buildInspector, inspectorSettings, refreshInspector } from "./inspector.js";
 import { traceKeys } from "./keys.js";
@@ -34,6 +35,8 @@ afterEachMove(updateStepThrough);
 afterEachMove(checkColouring);
 afterEachMove(updateStream);
 afterEachMove(refreshInspector);
+afterEachMove(showLegend);
+afterEachMove(updateStats);
 
 whenReady(function () {
   var description = panelDescription();
@@ -47,9 +50,10 @@ whenReady(function () {
   buildLinkCopy();
   buildStream();
   buildInspector();
+  buildStats(panelSettings());
+  buildSecondView(description);
   // the triangle after the panel, its number judged on the surface the panel's settings make, and
   // the step after the triangle, which selecting a triangle moves
-  buildSecondView(description);
   linkTo(panelSettings().concat(secondViewSettings(), inspectorSettings(), steppingLinkSettings()));
   redrawOnResize();
   // once every part is built, so the canvas's box is where the page lays it out

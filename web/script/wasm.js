@@ -199,3 +199,28 @@ export function countFigures(type, x, y) {
   var words = UTF8ToString(Module._gaveron_count_figures(type, x, y)).split(" ");
   return words.length === 2 ? { triangles: words[0], chordError: words[1] } : null;
 }
+
+// ---- the figures and the colourings' legends ----
+
+// The text `gaveron-mesh stats SHAPE X Y` prints for what is shown, welded within tolerance as
+// `--weld TOL` welds (the text as typed; "" for stats's own weld); "" when refused, and
+// statsRefusal() says why.
+export function statsText(tolerance) {
+  return Module.ccall("gaveron_stats_text", "string", ["string"], [tolerance]);
+}
+
+export function statsRefusal() {
+  return UTF8ToString(Module._gaveron_stats_refusal());
+}
+
+// what render's caption says of the colours shown, or "" for the lit surface
+export function colouringCaption() {
+  return UTF8ToString(Module._gaveron_colouring_caption());
+}
+
+// the colours shown, each {colour: "#rrggbb", meaning}, in the legend's order; none when lit
+export function colouringLegend() {
+  return lines(Module._gaveron_colouring_legend()).map(function (line) {
+    return { colour: "#" + line.slice(0, 6), meaning: line.slice(7) };
+  });
+}
