@@ -11,11 +11,6 @@
 
 namespace {
 
-// The length of (a, b) as every C library gives it alike: a square root of the sum of the two
-// squares, each step rounded as written. hypot() is not: glibc's and the page's musl's end a
-// unit in the last place apart on some points, which the distances below would carry.
-double planeLength(double a, double b) { return glm::length(glm::dvec2(a, b)); }
-
 // Distance within a meridian half-plane (radius from the axis, height) to a segment.
 double segmentDistance(glm::dvec2 p, glm::dvec2 a, glm::dvec2 b) {
     const glm::dvec2 along = b - a;
@@ -33,7 +28,7 @@ double cubeDistance(glm::dvec3 p) {
 }
 
 double cylinderDistance(glm::dvec3 p) {
-    const glm::dvec2 q(planeLength(p.x, p.z) - Cylinder::Size::kRadius, std::fabs(p.y) - Cylinder::Size::kHeight / 2.0);
+    const glm::dvec2 q(std::hypot(p.x, p.z) - Cylinder::Size::kRadius, std::fabs(p.y) - Cylinder::Size::kHeight / 2.0);
     const double outside = glm::length(glm::max(q, glm::dvec2(0.0)));
     const double inside = std::min(std::max(q.x, q.y), 0.0);
     return outside + inside;
@@ -45,7 +40,7 @@ double coneDistance(glm::dvec3 p) {
     constexpr double kBaseRadius = Cone::Size::kBaseRadius;
     constexpr double kHalfHeight = Cone::Size::kHeight / 2.0;
     constexpr double kSlope = kBaseRadius / Cone::Size::kHeight;  // the radius lost for each unit up
-    const glm::dvec2 meridian(planeLength(p.x, p.z), p.y);
+    const glm::dvec2 meridian(std::hypot(p.x, p.z), p.y);
     const glm::dvec2 axisFoot(0.0, -kHalfHeight);
     const glm::dvec2 rim(kBaseRadius, -kHalfHeight);
     const glm::dvec2 apex(0.0, kHalfHeight);
@@ -58,6 +53,6 @@ double coneDistance(glm::dvec3 p) {
 double sphereDistance(glm::dvec3 p) { return glm::length(p) - Sphere::Size::kRadius; }
 
 double torusDistance(glm::dvec3 p) {
-    const double fromSpine = planeLength(planeLength(p.x, p.y) - Torus::Size::kSpineRadius, p.z);
+    const double fromSpine = std::hypot(std::hypot(p.x, p.y) - Torus::Size::kSpineRadius, p.z);
     return fromSpine - Torus::Size::kTubeRadius;
 }
