@@ -64,7 +64,8 @@ void PageCanvas::drawShape(const Colouring* colouring, frame::SurfaceSender& sen
     corners.clear();
     if (colouring->drawsCorners) {
         // at the counts in force: the panel's, or the second view's while it draws
-        collectCorners(*currentShape, Shape::m_segmentsX, Shape::m_segmentsY, corners);  // within the room made for them
+        collectCorners(*currentShape, Shape::m_segmentsX, Shape::m_segmentsY,
+                       corners);  // within the room made for them
         corners.resize(std::min(static_cast<std::size_t>(shown) * kFloatsPerTriangle, corners.size()));
     }
     drawColouredFrame(settings, {*currentShape, sender, static_cast<std::size_t>(triangles), corners}, *colouring);
