@@ -7,7 +7,7 @@ Chromium, as its tests open it (tests/web/page_session.py).
 - page.png: the whole page at 1920 x 1080, as a class would see it: the sphere at 8 x 6 coloured
   by its distance from the exact surface beside the same sphere at 24 x 24, a triangle picked and
   its numbers, the stream pane at its calls, the stats table, the legend and the plot;
-- page-canvas.png: the canvas alone, the sphere walked two thirds of the way, by order.
+- page-canvas.png: the page at the tests' 1000 x 900, the sphere walked a third of the way, by order.
 """
 
 import os
