@@ -1,5 +1,5 @@
 # The build under emscripten (emcmake): the primitives, the recorder, the frame, the page's
-# trigonometry, the colourings' colours and the export library (mesh_export/) compiled to wasm, the page itself (web/) and its checks under node (tests/web/).
+# trigonometry, the colourings' colours, the export library (mesh_export/) and the way gaveron-mesh reads a number compiled to wasm, the page itself (web/) and its checks under node (tests/web/).
 # Nothing of the desktop's toolkit, GL or Mesa is needed here. The native build runs this build
 # in a folder of its own (web/CMakeLists.txt); GAVERON_ANGLE_TABLES_DIR names the tables it made.
 
@@ -30,5 +30,6 @@ add_subdirectory(frame)
 add_subdirectory(trig)
 add_subdirectory(render)
 add_subdirectory(mesh_export)
+add_subdirectory(gaveron-mesh)
 add_subdirectory(web)
 add_subdirectory(tests/web)

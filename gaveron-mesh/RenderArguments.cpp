@@ -133,7 +133,7 @@ const OptionReader<std::pair<int, int>> kSizeOption = {
          " (default " + defaultSize() + ", the canvas's size)",
      nullptr, ValueForm::Whole},
     readSize};
-// "order|facing", as the usage line shows the value
+// "order|facing|error", as the usage line shows the value
 const std::string kColouringWords = colouringChoices("|", "|");
 
 const OptionReader<const Colouring*> kColourByOption = {

@@ -149,11 +149,6 @@ bool isPositiveBelowNormal(const std::string& word) {
     return decimal && !decimal->negative && isBelowNormal(*decimal);
 }
 
-std::string shortestDecimal(double value) {
-    char text[32];
-    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
-
 bool looksLikeNumber(const std::string& word) {
     const std::size_t start = signLength(word);
     return start < word.size() && isDigit(word[start]);

@@ -3,6 +3,7 @@
 // coincide through PointWelding.h) and their report, as text or JSON (StatsReport.cpp).
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -70,5 +71,6 @@ MeshStats computeStats(const MeshSource& source, double weldTolerance = kDefault
 // The figures of MeshStats for a reader: aligned "label  value" lines, or one JSON object, both
 // written from one table of the figures in their order.
 
+std::string statsText(const MeshLabel& mesh, const MeshStats& stats);  // the page shows it as it is
 void writeStatsText(const MeshLabel& mesh, const MeshStats& stats, std::FILE* out);
 void writeStatsJson(const MeshLabel& mesh, const MeshStats& stats, std::FILE* out);

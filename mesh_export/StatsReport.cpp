@@ -95,13 +95,21 @@ std::vector<Figure> figuresOf(const MeshLabel& mesh, const MeshStats& s) {
 
 }  // namespace
 
-void writeStatsText(const MeshLabel& mesh, const MeshStats& stats, std::FILE* out) {
+std::string statsText(const MeshLabel& mesh, const MeshStats& stats) {
     const std::vector<Figure> figures = figuresOf(mesh, stats);
     std::size_t width = 0;
     for (const Figure& figure : figures) width = std::max(width, std::strlen(figure.label));
+    std::string text;
     for (const Figure& figure : figures) {
-        std::fprintf(out, "%-*s  %s\n", static_cast<int>(width), figure.label, figure.text.c_str());
+        text += figure.label;
+        text.append(width - std::strlen(figure.label) + 2, ' ');
+        text += figure.text + "\n";
     }
+    return text;
+}
+
+void writeStatsText(const MeshLabel& mesh, const MeshStats& stats, std::FILE* out) {
+    std::fputs(statsText(mesh, stats).c_str(), out);
 }
 
 void writeStatsJson(const MeshLabel& mesh, const MeshStats& stats, std::FILE* out) {

@@ -2,6 +2,9 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "CanvasFrame.h"
 #include "GeometrySink.h"
 #include "PictureColours.h"
@@ -39,6 +42,25 @@ void fillBothFacesWithoutOffset() {
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 }
 
+// Every triangle of the surface's corners flat and unlit, each in the colour colourOf gives it
+// from its place and its nine floats.
+template <typename ColourOf>
+void drawCornersFlat(const ColouredSurface& surface, ColourOf colourOf) {
+    fillBothFacesWithoutOffset();
+    glDisable(GL_LIGHTING);
+    glShadeModel(GL_FLAT);
+    const std::size_t shown = surface.corners.size() / kFloatsPerTriangle;
+    glBegin(GL_TRIANGLES);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const float* corner = &surface.corners[i * kFloatsPerTriangle];
+        const glm::vec3 colour = colourOf(i, corner);
+        glColor3f(colour.r, colour.g, colour.b);
+        for (int k = 0; k < 3; ++k) glVertex3f(corner[3 * k], corner[3 * k + 1], corner[3 * k + 2]);
+    }
+    glEnd();
+    glEnable(GL_LIGHTING);
+}
+
 }  // namespace
 
 void collectCorners(Shape& shape, int segmentsX, int segmentsY, std::vector<float>& corners) {
@@ -48,19 +70,28 @@ void collectCorners(Shape& shape, int segmentsX, int segmentsY, std::vector<floa
 }
 
 void drawOrderColours(const ColouredSurface& surface) {
-    fillBothFacesWithoutOffset();
-    glDisable(GL_LIGHTING);
-    glShadeModel(GL_FLAT);
-    const std::size_t shown = surface.corners.size() / kFloatsPerTriangle;
-    glBegin(GL_TRIANGLES);
-    for (std::size_t i = 0; i < shown; ++i) {
-        const glm::vec3 colour = orderColour(i, surface.triangles);
-        glColor3f(colour.r, colour.g, colour.b);
-        const float* corner = &surface.corners[i * kFloatsPerTriangle];
-        for (int k = 0; k < 3; ++k) glVertex3f(corner[3 * k], corner[3 * k + 1], corner[3 * k + 2]);
-    }
-    glEnd();
-    glEnable(GL_LIGHTING);
+    drawCornersFlat(surface,
+                    [&surface](std::size_t index, const float*) { return orderColour(index, surface.triangles); });
+}
+
+double triangleSurfaceDistance(const PrimitiveKind& kind, const glm::dvec3& a, const glm::dvec3& b,
+                               const glm::dvec3& c) {
+    const glm::dvec3 centroid = (a + b + c) / 3.0;
+    double largest = std::fabs(kind.signedDistance(centroid));
+    for (const glm::dvec3* corner : {&a, &b, &c}) largest = std::max(largest, std::fabs(kind.signedDistance(*corner)));
+    return largest;
+}
+
+void drawErrorColours(const ColouredSurface& surface) {
+    // the cube for a type outside the catalog, as the canvas selects it
+    const PrimitiveKind* named = primitiveKindOf(surface.shape.getType());
+    const PrimitiveKind& kind = named ? *named : kPrimitiveKinds[0];
+    drawCornersFlat(surface, [&kind](std::size_t, const float* corner) {
+        const glm::dvec3 a(corner[0], corner[1], corner[2]);
+        const glm::dvec3 b(corner[3], corner[4], corner[5]);
+        const glm::dvec3 c(corner[6], corner[7], corner[8]);
+        return errorColour(triangleSurfaceDistance(kind, a, b, c));
+    });
 }
 
 void drawFacingColours(const ColouredSurface& surface) {

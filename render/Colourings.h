@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "CanvasFrame.h"
 #include "FrameSettings.h"
 #include "Shape.h"
@@ -35,6 +37,12 @@ struct SettingConflict {
     const char* reason;  // a sentence that ends "...: it does not go with" the option
 };
 
+// One colour of a picture's legend and what it stands for in that picture.
+struct LegendEntry {
+    glm::vec3 rgb;
+    std::string meaning;
+};
+
 struct Colouring {
     static constexpr int kMostConflicts = 2;
 
@@ -43,6 +51,9 @@ struct Colouring {
     std::string (*meaning)();
     // What the colours of one picture mean, in one sentence; triangles: how many the pass draws.
     std::string (*caption)(std::size_t triangles);
+    // Its colours, each with what it stands for, in the order of the scale where there is one;
+    // triangles as for the caption.
+    std::vector<LegendEntry> (*legend)(std::size_t triangles);
     SettingConflict conflicts[kMostConflicts];
     // Whether it draws the triangles as sent (ColouredSurface::corners, collected by
     // collectCorners beforehand) rather than having the primitive send them.

@@ -1,5 +1,6 @@
 #include "PictureColours.h"
 
+#include <cmath>
 #include <cstddef>
 #include <iterator>
 
@@ -58,4 +59,11 @@ glm::vec3 viridis(float t) {
 glm::vec3 orderColour(std::size_t index, std::size_t count) {
     if (count < 2) return viridis(0.0f);
     return viridis(static_cast<float>(static_cast<double>(index) / static_cast<double>(count - 1)));
+}
+
+glm::vec3 errorColour(double distance) {
+    const double decade = std::log10(distance);  // -inf for 0, NaN below it
+    if (!(decade > kErrorScaleLowExponent)) return viridis(0.0f);
+    const double decades = static_cast<double>(kErrorScaleHighExponent - kErrorScaleLowExponent);
+    return viridis(static_cast<float>((decade - kErrorScaleLowExponent) / decades));
 }

@@ -22,19 +22,6 @@ constexpr float kDepthResolution = 1.0f / 16777216.0f;
 unsigned enumerant(double value) { return static_cast<unsigned>(value); }
 float single(double value) { return static_cast<float>(value); }
 
-// Twice the signed area of the triangle in normalised device coordinates: positive when it
-// winds counter-clockwise on the screen.
-float windingOnScreen(const glm::mat4& toClip, const ShadedVertex& a, const ShadedVertex& b, const ShadedVertex& c) {
-    const auto onScreen = [&toClip](const ShadedVertex& v) {
-        const glm::vec4 clip = toClip * glm::make_vec4(v.position);
-        return glm::vec2(clip.x / clip.w, clip.y / clip.w);
-    };
-    const glm::vec2 p = onScreen(a);
-    const glm::vec2 q = onScreen(b);
-    const glm::vec2 r = onScreen(c);
-    return (q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y);
-}
-
 // v with the normal and colour of the primitive's last vertex, which a flat-shaded outline or
 // mark takes as the whole polygon does.
 ShadedVertex shadedAs(const ShadedVertex& v, const ShadedVertex& last) {
@@ -70,31 +57,15 @@ void FixedFunctionBackend::onCall(const Call& call) {
             colour[3] = 1.0f;
             return;
         case GlFunction::glPushMatrix:
-            if (!matrices.push()) unsupported(call);
-            return;
         case GlFunction::glPopMatrix:
-            if (!matrices.pop()) unsupported(call);
-            return;
         case GlFunction::glLoadIdentity:
-            matrices.loadIdentity();
-            return;
         case GlFunction::glMatrixMode:
-            if (enumerant(a[0]) == GL_MODELVIEW) {
-                matrices.selectStack(GlMatrices::Stack::Modelview);
-            } else if (enumerant(a[0]) == GL_PROJECTION) {
-                matrices.selectStack(GlMatrices::Stack::Projection);
-            } else {
-                unsupported(call);
-            }
-            return;
         case GlFunction::glTranslatef:
-            matrices.translate(single(a[0]), single(a[1]), single(a[2]));
-            return;
         case GlFunction::glRotatef:
-            matrices.rotate(single(a[0]), single(a[1]), single(a[2]), single(a[3]));
-            return;
         case GlFunction::glScalef:
-            matrices.scale(single(a[0]), single(a[1]), single(a[2]));
+        case GlFunction::gluPerspective:
+        case GlFunction::gluLookAt:
+            if (applyMatrixCall(matrices, call) == MatrixCall::Refused) unsupported(call);
             return;
         case GlFunction::glViewport:
             drawer.viewport(int(a[0]), int(a[1]), int(a[2]), int(a[3]));
@@ -140,12 +111,6 @@ void FixedFunctionBackend::onCall(const Call& call) {
             return;  // the browser shows the frame when the page's frame callback returns
         case GlFunction::glFinish:
             drawer.finish();
-            return;
-        case GlFunction::gluPerspective:
-            matrices.perspective(a[0], a[1], a[2], a[3]);
-            return;
-        case GlFunction::gluLookAt:
-            matrices.lookAt({a[0], a[1], a[2]}, {a[3], a[4], a[5]}, {a[6], a[7], a[8]});
             return;
     }
 }
@@ -207,8 +172,9 @@ void FixedFunctionBackend::drawTriangles() {
     int markCount = 0;
     for (int i = 0; i + 2 < pendingCount; i += 3) {
         const ShadedVertex* t = pending + i;
-        const float winding = windingOnScreen(toClip, t[0], t[1], t[2]);
-        const bool front = counterClockwise ? winding >= 0.0f : winding <= 0.0f;
+        const float winding = windingOnScreen(toClip, glm::make_vec4(t[0].position), glm::make_vec4(t[1].position),
+                                              glm::make_vec4(t[2].position));
+        const bool front = facesFront(winding, counterClockwise);
         if (cullFaces && (culledFaces == GL_FRONT_AND_BACK || (culledFaces == GL_FRONT) == front)) continue;
         switch (front ? frontMode : backMode) {
             case FaceMode::Fill:

@@ -12,8 +12,9 @@
 // depth by its own slope, as GL offsets them. The back end draws what it is told and knows
 // nothing of the page: a colouring or the step-through comes to it as the calls that show it.
 // Nothing is allocated once the back end is built: a block longer than its buffers is drawn in
-// parts, which draws the same, since nothing in GL may change inside a block. A line that the
-// depth test would hide behind its own earlier copy is left out (DrawnLines.h).
+// parts, which draws the same, since nothing in GL may change inside a block. The buffers are
+// shared by every back end (one a view), each of which keeps a GL state of its own. A line that
+// the depth test would hide behind its own earlier copy is left out (DrawnLines.h).
 #include <GL/gl.h>
 
 #include "DrawnLines.h"
@@ -76,11 +77,13 @@ private:
     bool inBlock = false;
 
     int pendingCount = 0;
-    ShadedVertex pending[kBlockVertices];
-    ShadedVertex filled[kBlockVertices];
-    ShadedVertex outlines[2 * kBlockVertices];
-    float outlineOffsets[2 * kBlockVertices];  // while GL_POLYGON_OFFSET_LINE is on
-    ShadedVertex marks[kBlockVertices];
+    // The block under way and what it is drawn as: one set for every back end, as the page's
+    // views are drawn one after the other and no block of one starts before the other's ends.
+    static inline ShadedVertex pending[kBlockVertices];
+    static inline ShadedVertex filled[kBlockVertices];
+    static inline ShadedVertex outlines[2 * kBlockVertices];
+    static inline float outlineOffsets[2 * kBlockVertices];  // while GL_POLYGON_OFFSET_LINE is on
+    static inline ShadedVertex marks[kBlockVertices];
 
     bool reported[glrecorder::kGlFunctionCount] = {};
 };

@@ -1,5 +1,7 @@
 #include "GlMatrices.h"
 
+#include <GL/gl.h>
+
 #include <cmath>
 
 #include <glm/gtc/constants.hpp>
@@ -70,4 +72,78 @@ void GlMatrices::lookAt(glm::dvec3 eye, glm::dvec3 centre, glm::dvec3 up) {
     }
     multiply(glm::mat4(view));
     translate(static_cast<float>(-eye.x), static_cast<float>(-eye.y), static_cast<float>(-eye.z));
+}
+
+MatrixCall applyMatrixCall(GlMatrices& matrices, const glrecorder::Call& call) {
+    using glrecorder::GlFunction;
+    const double* a = call.arguments;
+    const auto single = [](double value) { return static_cast<float>(value); };
+    switch (call.function) {
+        case GlFunction::glPushMatrix:
+            return matrices.push() ? MatrixCall::Applied : MatrixCall::Refused;
+        case GlFunction::glPopMatrix:
+            return matrices.pop() ? MatrixCall::Applied : MatrixCall::Refused;
+        case GlFunction::glLoadIdentity:
+            matrices.loadIdentity();
+            return MatrixCall::Applied;
+        case GlFunction::glMatrixMode:
+            if (static_cast<unsigned>(a[0]) == GL_MODELVIEW) {
+                matrices.selectStack(GlMatrices::Stack::Modelview);
+            } else if (static_cast<unsigned>(a[0]) == GL_PROJECTION) {
+                matrices.selectStack(GlMatrices::Stack::Projection);
+            } else {
+                return MatrixCall::Refused;
+            }
+            return MatrixCall::Applied;
+        case GlFunction::glTranslatef:
+            matrices.translate(single(a[0]), single(a[1]), single(a[2]));
+            return MatrixCall::Applied;
+        case GlFunction::glRotatef:
+            matrices.rotate(single(a[0]), single(a[1]), single(a[2]), single(a[3]));
+            return MatrixCall::Applied;
+        case GlFunction::glScalef:
+            matrices.scale(single(a[0]), single(a[1]), single(a[2]));
+            return MatrixCall::Applied;
+        case GlFunction::gluPerspective:
+            matrices.perspective(a[0], a[1], a[2], a[3]);
+            return MatrixCall::Applied;
+        case GlFunction::gluLookAt:
+            matrices.lookAt({a[0], a[1], a[2]}, {a[3], a[4], a[5]}, {a[6], a[7], a[8]});
+            return MatrixCall::Applied;
+        // none of these touches a matrix; a call added to the list is named here by the build
+        case GlFunction::glBegin:
+        case GlFunction::glEnd:
+        case GlFunction::glVertex3f:
+        case GlFunction::glVertex3d:
+        case GlFunction::glVertex4fv:
+        case GlFunction::glNormal3f:
+        case GlFunction::glColor3f:
+        case GlFunction::glViewport:
+        case GlFunction::glClearColor:
+        case GlFunction::glClear:
+        case GlFunction::glLightfv:
+        case GlFunction::glColorMaterial:
+        case GlFunction::glEnable:
+        case GlFunction::glDisable:
+        case GlFunction::glPolygonOffset:
+        case GlFunction::glFrontFace:
+        case GlFunction::glCullFace:
+        case GlFunction::glShadeModel:
+        case GlFunction::glPolygonMode:
+        case GlFunction::glFlush:
+        case GlFunction::glFinish:
+            break;
+    }
+    return MatrixCall::NotOne;
+}
+
+float windingOnScreen(const glm::mat4& toClip, const glm::vec4& a, const glm::vec4& b, const glm::vec4& c) {
+    const auto onScreen = [&toClip](const glm::vec4& position) {
+        const glm::vec4 clip = toClip * position;
+        return glm::vec2(clip.x / clip.w, clip.y / clip.w);
+    };
+    const glm::vec2 p = onScreen(a);
+    const glm::vec2 q = onScreen(b);
+    const glm::vec2 r = onScreen(c);
+    return (q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y);
 }

@@ -5,6 +5,8 @@
 // reported, as GL reports a stack overflow or underflow.
 #include <glm/glm.hpp>
 
+#include "GlCall.h"
+
 class GlMatrices {
 public:
     enum class Stack { Modelview, Projection };
@@ -44,3 +46,22 @@ private:
     Matrices modelviews{{glm::mat4(1.0f)}, 1, kModelviewDepth};
     Matrices projections{{glm::mat4(1.0f)}, 1, kProjectionDepth};
 };
+
+// What a call does to the matrices: nothing, for a call that is not a matrix call; or it is
+// applied as GL applies it; or GL refuses it (a push on a full stack, a pop of the last matrix,
+// a matrix mode other than GL_MODELVIEW and GL_PROJECTION) and the matrices stay as they were.
+enum class MatrixCall { NotOne, Applied, Refused };
+
+// glMatrixMode, glLoadIdentity, glPushMatrix, glPopMatrix, glTranslatef, glRotatef, glScalef,
+// gluPerspective and gluLookAt, each argument taken as the call's function takes it.
+MatrixCall applyMatrixCall(GlMatrices& matrices, const glrecorder::Call& call);
+
+// Twice the signed area, in normalised device coordinates, of the triangle these three
+// positions make under toClip: positive when it winds counter-clockwise on the screen.
+float windingOnScreen(const glm::mat4& toClip, const glm::vec4& a, const glm::vec4& b, const glm::vec4& c);
+
+// Whether a triangle of that winding is a front face, as GL tells them apart with glFrontFace
+// set to counter-clockwise (or not).
+inline bool facesFront(float winding, bool counterClockwise) {
+    return counterClockwise ? winding >= 0.0f : winding <= 0.0f;
+}

@@ -46,18 +46,29 @@ void PageCanvas::draw(int width, int height, const Colouring* colouring, FirstTr
         contextWidth = width;
         contextHeight = height;
     }
+    drawShape(colouring, surface, surface.shownOf(surfaceTriangles()));
+}
+
+void PageCanvas::drawAtCounts(int otherX, int otherY, const Colouring* colouring, frame::SurfaceSender& surface) {
+    currentShape->setSegments(otherX, otherY);
+    drawShape(colouring, surface, surfaceTriangles());
+    currentShape->setSegments(segmentsX, segmentsY);
+}
+
+void PageCanvas::drawShape(const Colouring* colouring, frame::SurfaceSender& sender, long shown) {
     if (!colouring) {
-        frame::draw(settings, *currentShape, surface);
+        frame::draw(settings, *currentShape, sender);
         return;
     }
     const long triangles = surfaceTriangles();
     corners.clear();
     if (colouring->drawsCorners) {
-        collectCorners(*currentShape, segmentsX, segmentsY, corners);  // within the room made for them
-        const std::size_t shown = static_cast<std::size_t>(surface.shownOf(triangles)) * kFloatsPerTriangle;
-        corners.resize(std::min(shown, corners.size()));
+        // at the counts in force: the panel's, or the second view's while it draws
+        collectCorners(*currentShape, Shape::m_segmentsX, Shape::m_segmentsY,
+                       corners);  // within the room made for them
+        corners.resize(std::min(static_cast<std::size_t>(shown) * kFloatsPerTriangle, corners.size()));
     }
-    drawColouredFrame(settings, {*currentShape, surface, static_cast<std::size_t>(triangles), corners}, *colouring);
+    drawColouredFrame(settings, {*currentShape, sender, static_cast<std::size_t>(triangles), corners}, *colouring);
 }
 
 PageCanvas& pageCanvas() {

@@ -41,10 +41,19 @@ public:
     // `gaveron-mesh render --color-by` colours it.
     void draw(int width, int height, const Colouring* colouring, FirstTriangles& surface);
 
+    // The same frame at other counts, every triangle of the surface sent by surface, into a
+    // context its caller has set up (the second view's): the shared counts are these for the
+    // frame, and the panel's again after it.
+    void drawAtCounts(int otherX, int otherY, const Colouring* colouring, frame::SurfaceSender& surface);
+
     // The primitives, for the checks that record a stream of one of them.
     PrimitiveSet& primitives() { return shapes; }
 
 private:
+    // The frame at the shared counts, lit or coloured, the surface sent by sender, shown of its
+    // triangles drawn by a colouring that draws them as sent.
+    void drawShape(const Colouring* colouring, frame::SurfaceSender& sender, long shown);
+
     OBJ_TYPE currentType = SHAPE_CUBE;
     Shape* currentShape;
     int contextWidth = -1;  // the size the context was set up for; -1 before the first frame

@@ -1,6 +1,7 @@
 // The page's program: makes the WebGL2 context on the page's canvas, puts the fixed-function
 // back end behind the recorder (the filled pass reaching it through the step-through's stage),
-// and draws the canvas's frame on the animation frame after anything shown changes,
+// and draws the canvas's frame (and the second view's, while it shows) on the animation frame
+// after anything shown changes,
 // re-tessellated each time as the viewer's is, lit or in one of render's colourings. A context
 // the browser loses (a GPU reset) is made again when the browser restores it, and the frame
 // drawn again.
@@ -8,6 +9,7 @@
 #include <emscripten/html5.h>
 
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -16,21 +18,20 @@
 #include "FixedFunctionBackend.h"
 #include "GlRecorder.h"
 #include "PageCanvas.h"
+#include "PageCanvasSize.h"
+#include "PageContext.h"
 #include "PageFrames.h"
+#include "PageInspector.h"
 #include "PagePanel.h"
+#include "SecondView.h"
 #include "StreamDigest.h"
 #include "WebGl2Drawer.h"
 
 namespace {
 
-// The canvas's first size in the viewer's window: 800 by 600, less the panel and the margins.
-constexpr int kCanvasWidth = 640;
-constexpr int kCanvasHeight = 580;
-constexpr const char* kCanvasSelector = "#canvas";
-
 WebGl2Drawer drawer;
-FixedFunctionBackend backend(drawer);  // large: its buffers hold whole blocks
-FirstTriangles stepThrough(backend);   // the filled pass goes through it to the back end
+FixedFunctionBackend backend(drawer);
+FirstTriangles stepThrough(backend);  // the filled pass goes through it to the back end
 
 // The step-through's colouring: one of render's rows, which says which settings it cannot show,
 // or none for the lit surface.
@@ -42,11 +43,19 @@ const Colouring* shownColouring(const FrameSettings& settings) {
     return chosenColouring && !firstConflict(*chosenColouring, settings) ? chosenColouring : nullptr;
 }
 
+// A colour channel from 0 to 1 as 8 bits, as the canvas's pixels hold it.
+unsigned eightBit(float channel) {
+    const float clamped = channel < 0.0f ? 0.0f : channel > 1.0f ? 1.0f : channel;
+    return static_cast<unsigned>(std::lround(clamped * 255.0f));
+}
+
 double firstFrameAt = -1.0;  // ms since the page began to load
 bool frameAsked = false;
+bool canvasDue = false;  // what the frame asked for draws: the canvas, the second view, or both
+bool secondViewDue = false;
 bool contextLost = false;
 
-void drawFrame() {
+void drawCanvas() {
     if (contextLost) return;  // drawn once the context is back
     if (firstFrameAt < 0.0) firstFrameAt = emscripten_performance_now();
     int width = 0;
@@ -55,12 +64,32 @@ void drawFrame() {
     const glrecorder::RecordingScope drawing(glrecorder::Mode::Discard, &backend);
     PageCanvas& canvas = pageCanvas();
     canvas.draw(width, height, shownColouring(canvas.settings), stepThrough);
+    markSelectedTriangle();
+}
+
+void drawSecondView() {
+    PageCanvas& canvas = pageCanvas();
+    secondView().draw(canvas, shownColouring(canvas.settings));
+}
+
+// Both views: what a change of anything they share draws.
+void drawFrame() {
+    drawCanvas();
+    drawSecondView();
 }
 
 EM_BOOL drawAskedFrame(double, void*) {
     frameAsked = false;
-    drawFrame();
+    if (canvasDue) drawCanvas();
+    if (secondViewDue) drawSecondView();
+    canvasDue = secondViewDue = false;
     return EM_FALSE;
+}
+
+void requestFrame() {
+    if (frameAsked) return;
+    frameAsked = true;
+    emscripten_request_animation_frame(drawAskedFrame, nullptr);
 }
 
 // Telling the browser the context may come back lets it restore the context; without it, a
@@ -85,10 +114,16 @@ EM_BOOL onContextRestored(int, const void*, void*) {
 }  // namespace
 
 void drawOnNextFrame() {
-    if (frameAsked) return;
-    frameAsked = true;
-    emscripten_request_animation_frame(drawAskedFrame, nullptr);
+    canvasDue = secondViewDue = true;
+    requestFrame();
 }
+
+void drawSecondViewOnNextFrame() {
+    secondViewDue = true;
+    requestFrame();
+}
+
+const Colouring* colouringShown() { return shownColouring(pageCanvas().settings); }
 
 extern "C" {
 
@@ -104,12 +139,14 @@ EMSCRIPTEN_KEEPALIVE void gaveron_draw_on_next_frame() { drawOnNextFrame(); }
 // When the first frame began, in ms since the page began to load; -1 before it.
 EMSCRIPTEN_KEEPALIVE double gaveron_first_frame_ms() { return firstFrameAt; }
 
-// Draws count frames one after the other, each waited for, and returns the mean ms a frame.
+// Draws count frames one after the other (the canvas's, and the second view's while it shows),
+// each waited for, and returns the mean ms a frame.
 EMSCRIPTEN_KEEPALIVE double gaveron_time_frames(int count) {
     const double start = emscripten_performance_now();
     for (int i = 0; i < count; ++i) {
         drawFrame();
         drawer.finish();
+        secondView().finish();
     }
     return count > 0 ? (emscripten_performance_now() - start) / count : 0.0;
 }
@@ -150,6 +187,31 @@ EMSCRIPTEN_KEEPALIVE const char* gaveron_colouring_refusal() {
     return text.c_str();
 }
 
+// What the colours of the picture shown mean, as render captions its picture of them: "" for the
+// lit surface, or a colouring the settings leave out.
+EMSCRIPTEN_KEEPALIVE const char* gaveron_colouring_caption() {
+    static std::string text;
+    const Colouring* colouring = shownColouring(pageCanvas().settings);
+    text = colouring ? colouring->caption(static_cast<std::size_t>(pageCanvas().surfaceTriangles())) : "";
+    return text.c_str();
+}
+
+// The legend of the picture shown, one colour a line: "RRGGBB what it stands for", in 8-bit hex;
+// "" as for the caption.
+EMSCRIPTEN_KEEPALIVE const char* gaveron_colouring_legend() {
+    static std::string text;
+    text.clear();
+    const Colouring* colouring = shownColouring(pageCanvas().settings);
+    if (!colouring) return text.c_str();
+    for (const LegendEntry& entry : colouring->legend(static_cast<std::size_t>(pageCanvas().surfaceTriangles()))) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%02x%02x%02x", eightBit(entry.rgb.r), eightBit(entry.rgb.g),
+                      eightBit(entry.rgb.b));
+        text += std::string(hex) + " " + entry.meaning + "\n";
+    }
+    return text.c_str();
+}
+
 // The digests of one stream (StreamDigest.h) as "CALLHASH CALLS TEXTHASH", for the checks that
 // compare the page's calls with the desktop's. The canvas's own counts are put back after.
 EMSCRIPTEN_KEEPALIVE const char* gaveron_stream_digest(int type, int normals, int segmentsX, int segmentsY) {
@@ -165,23 +227,11 @@ EMSCRIPTEN_KEEPALIVE const char* gaveron_stream_digest(int type, int normals, in
 
 }  // extern "C"
 
+// The canvas's drawing buffer has the size the page's script gave it, from its box on the
+// screen, before this runs (PageCanvasSize.cpp); index.html's 640 by 580, the viewer's first
+// canvas, until then.
 int main() {
-    emscripten_set_canvas_element_size(kCanvasSelector, kCanvasWidth, kCanvasHeight);
-    EmscriptenWebGLContextAttributes attributes;
-    emscripten_webgl_init_context_attributes(&attributes);
-    attributes.majorVersion = 2;
-    attributes.minorVersion = 0;
-    attributes.alpha = true;
-    attributes.depth = true;
-    attributes.stencil = false;
-    attributes.antialias = false;             // the viewer's context has no multisampling
-    attributes.preserveDrawingBuffer = true;  // so the picture can be read back between frames
-    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvasSelector, &attributes);
-    if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
-        std::fprintf(stderr, "this browser gives no WebGL2 context\n");
-        return 1;
-    }
-    if (!drawer.start()) return 1;
+    if (!makePageContext(kCanvasSelector) || !drawer.start()) return 1;
     emscripten_set_webglcontextlost_callback(kCanvasSelector, nullptr, EM_FALSE, onContextLost);
     emscripten_set_webglcontextrestored_callback(kCanvasSelector, nullptr, EM_FALSE, onContextRestored);
     drawOnNextFrame();

@@ -15,5 +15,25 @@ struct StreamDigest {
     long calls;
 };
 
+// Digests the calls it is handed as they go by, and hands each on to next when there is one (a
+// back end that draws them): the digest of what a view draws, taken while it draws.
+class StreamDigester final : public glrecorder::CallObserver {
+public:
+    explicit StreamDigester(bool withText, glrecorder::CallObserver* next = nullptr) : withText(withText), next(next) {}
+
+    void onCall(const glrecorder::Call& call) override;
+    StreamDigest digest() const { return {callHash, withText ? textHash : 0, calls}; }
+
+private:
+    static constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
+    static constexpr std::uint64_t kFnvPrime = 1099511628211ull;
+
+    const bool withText;
+    glrecorder::CallObserver* const next;
+    std::uint64_t callHash = kFnvOffset;
+    std::uint64_t textHash = kFnvOffset;
+    long calls = 0;
+};
+
 // Sets the shared counts, then records the pass.
 StreamDigest digestStream(Shape& shape, glrecorder::Pass pass, int segmentsX, int segmentsY, bool withText);

@@ -17,7 +17,7 @@ USAGE = {
            "[-o FILE [--force]]",
     "stats": "usage: gaveron-mesh stats SHAPE [SEGMENTS_X SEGMENTS_Y] [--json] [--weld TOL] [-o FILE [--force]]",
     "render": "usage: gaveron-mesh render SHAPE [SEGMENTS_X SEGMENTS_Y] [--wire] [--smooth] [--no-fill] [--normals] "
-              "[--rotate X Y Z] [--scale S] [--size WxH] [--color-by order|facing] [-o FILE [--force]]",
+              "[--rotate X Y Z] [--scale S] [--size WxH] [--color-by order|facing|error] [-o FILE [--force]]",
     "list": "usage: gaveron-mesh list [-o FILE [--force]]",
 }
 # without a known command the usage line names the commands instead

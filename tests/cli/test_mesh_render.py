@@ -156,6 +156,40 @@ def test_colourings_come_with_their_caption(gaveron_mesh, tmp_path):
     assert sum(n for (r, g, b), n in facing.items() if r > b + 40 and 4 * g > r) <= 2, "no patch of orange"
 
 
+def _surface_pixels(path):
+    """The picture's colours but the background's and the axes' own, with their counts."""
+    return {rgb: n for rgb, n in pixel_counts(path).items()
+            if rgb != (26, 26, 26) and sorted(rgb)[1:] != [0, 255] and sorted(rgb)[:2] != [0, 0]}
+
+
+def test_the_error_colouring_darkens_as_the_count_grows(gaveron_mesh, tmp_path):
+    scratch = str(tmp_path)
+    # the cube is exact: every triangle within rounding of its face, the scale's dark purple end
+    cube = os.path.join(scratch, "cube.png")
+    done = run(gaveron_mesh, "render", "cube", "--rotate", "30", "40", "0", "--color-by", "error", "-o", cube)
+    assert done.returncode == 0, done.stderr
+    assert set(_surface_pixels(cube)) == {(0x44, 0x01, 0x54)}
+    caption = done.stdout.decode()
+    for words in ("1200 triangles", "exact surface", "dark purple 1e-7 or less", "yellow 1 or more"):
+        assert words in caption, caption
+    # the sphere's chord error falls about a hundredfold from 6 x 6 to 60 x 60, and the colours
+    # go down viridis's scale, each darker on the whole (its lightness rises all the way)
+    lightness = []
+    for count in (6, 24, 60):
+        path = os.path.join(scratch, "sphere-%d.png" % count)
+        assert run(gaveron_mesh, "render", "sphere", str(count), str(count), "--color-by", "error",
+                   "-o", path).returncode == 0
+        pixels = _surface_pixels(path)
+        total = sum(pixels.values())
+        assert total > 20000, path
+        lightness.append(sum((0.2126 * r + 0.7152 * g + 0.0722 * b) * n for (r, g, b), n in pixels.items()) / total)
+    assert lightness[0] > lightness[1] + 10 > lightness[2] + 20, lightness
+    # smooth shading cannot show flat triangles: refused, as the order's colouring is
+    refused = run(gaveron_mesh, "render", "sphere", "--smooth", "--color-by", "error", "-o", os.path.join(scratch, "x.png"))
+    assert refused.returncode == 2
+    assert "--color-by error draws every triangle flat: it does not go with --smooth" in refused.stderr.decode()
+
+
 def test_a_copy_away_from_the_build_tree_draws_alike(gaveron_mesh, tmp_path):
     scratch = str(tmp_path)
     # the picture is drawn in the tool's own process: nothing of the tool's needs to be beside it
@@ -197,7 +231,7 @@ def test_without_mesas_offscreen_gl_the_tool_says_so_and_writes_nothing(gaveron_
 LOST_CAPTIONS = {"/dev/full": "No space left on device", "closed": "Bad file descriptor"}
 
 
-@pytest.mark.parametrize("colouring", ["order", "facing"])
+@pytest.mark.parametrize("colouring", ["order", "facing", "error"])
 @pytest.mark.parametrize("stdout", LOST_CAPTIONS)
 def test_a_caption_that_cannot_be_printed_fails_the_command_and_leaves_no_file(gaveron_mesh, tmp_path, stdout,
                                                                               colouring):

@@ -321,7 +321,7 @@ TEST(MeshArguments, UsageAndHelpAreMadeFromTheTable) {
         {"stats", "stats SHAPE [SEGMENTS_X SEGMENTS_Y] [--json] [--weld TOL] [-o FILE [--force]]"},
         {"render",
          "render SHAPE [SEGMENTS_X SEGMENTS_Y] [--wire] [--smooth] [--no-fill] [--normals] [--rotate X Y Z] "
-         "[--scale S] [--size WxH] [--color-by order|facing] [-o FILE [--force]]"},
+         "[--scale S] [--size WxH] [--color-by order|facing|error] [-o FILE [--force]]"},
         {"list", "list [-o FILE [--force]]"},
     };
     ASSERT_EQ(meshCommands().size(), std::size(cases));

@@ -111,10 +111,10 @@ TEST(Colourings, EachIsNamedByItsOwnWordAlone) {
         SCOPED_TRACE(word);
         EXPECT_EQ(colouringNamed(word), nullptr);
     }
-    EXPECT_EQ(colouringChoices("|", "|"), "order|facing");
-    EXPECT_EQ(colouringChoices(", ", " or "), "order or facing");
+    EXPECT_EQ(colouringChoices("|", "|"), "order|facing|error");
+    EXPECT_EQ(colouringChoices(", ", " or "), "order, facing or error");
     // a setting no colouring shows is said once, for all
-    EXPECT_EQ(colouringRefusals(), "refused with --no-fill, and order refused with --smooth");
+    EXPECT_EQ(colouringRefusals(), "refused with --no-fill, and order and error refused with --smooth");
 }
 
 TEST(Colourings, ConflictsAreNamedInTheRowsOrder) {

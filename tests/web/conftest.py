@@ -20,6 +20,7 @@ def pytest_addoption(parser):
     group.addoption("--node", metavar="PATH", help="node, to run the wasm checks")
     group.addoption("--native-digests", metavar="PATH", help="the native program that digests every stream")
     group.addoption("--native-angles", metavar="PATH", help="the native program that prints the C library's trigonometry")
+    group.addoption("--order-colours", metavar="PATH", help="the native program that prints render's order colours")
 
 
 def _path(config, option):
@@ -47,6 +48,11 @@ def native_digests(pytestconfig):
 @pytest.fixture(scope="session")
 def native_angles(pytestconfig):
     return _path(pytestconfig, "native_angles")
+
+
+@pytest.fixture(scope="session")
+def order_colours(pytestconfig):
+    return _path(pytestconfig, "order_colours")
 
 
 @pytest.fixture(scope="module")

@@ -13,12 +13,22 @@ from selenium.webdriver.common.keys import Keys
 
 import harness
 
-FIRST = {"wire": "0", "smooth": "0", "fill": "1", "show-normal": "0", "shape": "cube", "segmentsx": "10",
-         "segmentsy": "10", "rotatex": "0", "rotatey": "0", "rotatez": "0", "scale": "1"}
+# The view's keys a page starts with, as the controls show them: the panel's, then the selected
+# triangle's and the step-through's (its colouring and its step).
+PANEL_FIRST = {"wire": "0", "smooth": "0", "fill": "1", "show-normal": "0", "shape": "cube", "segmentsx": "10",
+               "segmentsy": "10", "rotatex": "0", "rotatey": "0", "rotatez": "0", "scale": "1"}
+TRIANGLE_AND_STEP_FIRST = {"triangle": "none", "colouring": "lit", "step": "all"}
+FIRST = dict(PANEL_FIRST, **TRIANGLE_AND_STEP_FIRST)
 
 
-def _fragment(page):
-    return dict(urllib.parse.parse_qsl(urllib.parse.urlsplit(page.driver.current_url).fragment))
+# the second view's keys, after the panel's (test_page_second_view.py tests them)
+SECOND_VIEW_FIRST = {"second-view": "0", "second-segmentsx": "30", "second-segmentsy": "30"}
+
+
+def _fragment(page, keys=FIRST):
+    """The fragment's values of these keys, the panel's unless others are asked for."""
+    given = dict(urllib.parse.parse_qsl(urllib.parse.urlsplit(page.driver.current_url).fragment))
+    return {key: value for key, value in given.items() if key in keys}
 
 
 def _panel(page):
@@ -32,6 +42,12 @@ def _panel(page):
     for primitive in page.primitives:
         if page.control(primitive.label).is_selected():
             values["shape"] = primitive.name
+    selected = page.driver.find_element(By.ID, "inspector").get_attribute("data-triangle")
+    values["triangle"] = selected if selected != "0" else "none"
+    values["colouring"] = page.driver.execute_script(
+        "const s = document.getElementById('colouring'); return s.options[s.selectedIndex].textContent")
+    shown, count = page.driver.find_element(By.ID, "triangles-shown").text.split(" of ")
+    values["step"] = "all" if shown == count else shown
     return values
 
 
@@ -43,7 +59,11 @@ def linked(page, primitives):
 
 def test_a_new_page_writes_its_first_values_in_the_fragment(linked):
     linked.open()
-    assert _fragment(linked) == FIRST
+    # in the panel's order, then the second view's, the triangle (judged on the surface both
+    # leave), and the step-through's, which a selection moves
+    every = dict(PANEL_FIRST, **SECOND_VIEW_FIRST, **TRIANGLE_AND_STEP_FIRST)
+    assert _fragment(linked, every) == every
+    assert list(_fragment(linked, every)) == list(every)
 
 
 def test_a_link_sets_the_panel_and_traces_each_change(linked):
@@ -331,6 +351,7 @@ def test_step_through_shows_the_first_triangles_sent_in_every_state(linked, gave
     sent = _sent_triangles(gaveron_mesh, "sphere", 12, 12)
     linked.open(link)
     if wire_off:
+        linked.frames()  # a frame with Wire on first: the page is ready before the link's frame is drawn
         linked.control("Wire").click()
     _choose_colouring(linked, colouring)
     total = int(linked.driver.find_element(By.ID, "triangles-shown").text.split()[-1])

@@ -138,9 +138,10 @@ def test_the_keyboard_reaches_every_control_in_the_panels_order(page):
     page.open()
     body = page.driver.find_element(By.TAG_NAME, "body")
     body.send_keys(Keys.TAB)
-    # the canvas takes focus first, for its key lines; the five radio buttons are one stop
+    # the canvas takes focus first, for its key lines, then the second view's check box under it
+    # (its count sliders are off while it is); the five radio buttons are one stop
     assert page.driver.switch_to.active_element.get_attribute("id") == "canvas"
-    expected = ["Wire", "Smooth", "Fill", "Show Normal", "Cube", "SegmentsX", "SegmentsY", "RotateX", "RotateY",
+    expected = ["Second view at its own counts", "Wire", "Smooth", "Fill", "Show Normal", "Cube", "SegmentsX", "SegmentsY", "RotateX", "RotateY",
                 "RotateZ", "Scale"]
     reached = []
     for _ in expected:

@@ -37,6 +37,18 @@ export function downloadFile(extension) {
   });
 }
 
+// Hands a file, {name, blob}, to the browser to save, with a line in the log.
+export function saveFile(file) {
+  var link = document.createElement("a");
+  link.href = URL.createObjectURL(file.blob);
+  link.download = file.name;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(function () { URL.revokeObjectURL(link.href); }, 0);
+  note("download: " + file.name + ", " + file.blob.size + " bytes");
+}
+
 export function buildDownloads() {
   downloadFormats = formatLines().map(function (line) {
     var words = line.split(" ");
@@ -54,16 +66,7 @@ export function buildDownloads() {
     button.id = "download-" + extension;
     button.textContent = extension.toUpperCase();
     button.addEventListener("click", function () {
-      downloadFile(extension).then(function (file) {
-        var link = document.createElement("a");
-        link.href = URL.createObjectURL(file.blob);
-        link.download = file.name;
-        document.body.appendChild(link);
-        link.click();
-        link.remove();
-        setTimeout(function () { URL.revokeObjectURL(link.href); }, 0);
-        note("download: " + file.name + ", " + file.blob.size + " bytes");
-      }, function (error) {
+      downloadFile(extension).then(saveFile, function (error) {
         console.error(error.message);
         logLine("download: " + error.message, true);
       });

@@ -40,3 +40,21 @@ export function note(line) {
   console.log(line);
   logLine(line, false);
 }
+
+// A button above the log that empties it, the count of lines dropped too.
+export function buildLogClear() {
+  var clear = document.createElement("button");
+  clear.type = "button";
+  clear.id = "log-clear";
+  clear.textContent = "Clear log";
+  clear.setAttribute("aria-label", "Clear the log");
+  clear.addEventListener("click", function () {
+    log.textContent = "";
+    droppedCount = 0;
+    droppedLine = null;
+  });
+  var bar = document.createElement("div");
+  bar.id = "log-bar";
+  bar.appendChild(clear);
+  log.parentNode.insertBefore(bar, log);
+}

@@ -17,6 +17,10 @@ function shown(described, value) {
 }
 
 function moved(entry, value) {
+  if (entry.apply) {
+    entry.apply(value);
+    return;
+  }
   setControl(entry.described.id, value);
   followers.forEach(function (follow) { follow(); });
 }
@@ -109,6 +113,31 @@ function addSlider(fieldset, described, entry) {
     return Number(text);
   };
   entry.write = function (value) { input.value = String(value); changed(); };
+  entry.slider = {
+    min: described.min,
+    max: described.max,
+    value: function () { return last; },
+    set: entry.write,
+  };
+}
+
+// The slider under that caption, for what moves it as a hand on it would: {min, max, value(),
+// set(value)}; set puts the value through the slider's own range and step (the browser's: the
+// nearest step, an end past the range), then traces and follows it as a move of the slider.
+export function slider(caption) {
+  var found = controls.filter(function (entry) { return entry.slider && entry.described.label === caption; });
+  if (found.length !== 1) throw new Error("the panel has no one slider under the caption " + caption);
+  return found[0].slider;
+}
+
+// A slider like the panel's, described as the panel's are ({id, label, min, max, step, first}),
+// that calls apply(value) when it moves instead of a control of the program, and apply alone:
+// what follows the panel's moves does not follow it. The entry: {key, read(), parse(text),
+// write(value)}.
+export function addSliderOf(fieldset, described, apply) {
+  var entry = { described: described, apply: apply };
+  addSlider(fieldset, described, entry);
+  return entry;
 }
 
 var builders = { check: addCheck, radio: addRadio, slider: addSlider };
