@@ -128,6 +128,7 @@ private:
 class LineCount : public glrecorder::GeometrySink {
 public:
     void line(const glrecorder::SentVertex& /*from*/, const glrecorder::SentVertex& /*to*/) override { ++lines; }
+    bool placesVertices() const override { return false; }  // only counted
     std::size_t lines = 0;
 };
 

@@ -42,6 +42,10 @@ constexpr double kRoundingRoom = 1.0 + 1e-9;
 // that costs the least where positions crowd (the tolerance well above their spacing).
 constexpr std::size_t kComparedPerPosition = 16;
 
+// How far ahead of the sweep the positions it will compare are fetched: enough to cover the
+// memory's wait, a few hundred nanoseconds.
+constexpr std::size_t kFetchAhead = 16;
+
 std::int32_t cellOn(double coordinate, double size) {
     // one short of the ends, so that a neighbour's place is a number too
     constexpr double kFarthest = 2147483646.0;
@@ -115,8 +119,10 @@ public:
         constexpr int kColumns = 9;
         std::size_t cursor[kColumns] = {};
         for (std::size_t at = 0; at < count; ++at) {
+            // the positions are read in the cubes' order, not their own: fetched a few ahead
+            if (at + kFetchAhead < count) __builtin_prefetch(&m_positions[m_sorted[at + kFetchAhead].number]);
             const CelledPosition& here = m_sorted[at];
-            const glm::dvec3& p = m_positions[here.number];
+            const glm::dvec3* p = nullptr;  // read once a position lies near enough to be compared
             for (int column = 0; column < kColumns; ++column) {
                 // the step first: a place one short of the end has room for +1, not for +2 - 1
                 const std::int32_t x = here.cell.x + (column / 3 - 1);
@@ -128,8 +134,9 @@ public:
                 for (std::size_t other = std::max(from, at + 1); other < count && m_sorted[other].cell <= last;
                      ++other) {
                     if (++compared > budget) return false;
+                    if (p == nullptr) p = &m_positions[here.number];
                     const std::uint32_t number = m_sorted[other].number;
-                    if (glm::distance(p, m_positions[number]) <= m_tolerance) groups.join(here.number, number);
+                    if (glm::distance(*p, m_positions[number]) <= m_tolerance) groups.join(here.number, number);
                 }
             }
         }
