@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "FormatParts.h"
 #include "PointWelding.h"
 
 namespace {
@@ -125,13 +126,6 @@ private:
     std::vector<std::uint32_t> m_cornerPositions;
 };
 
-class LineCount : public glrecorder::GeometrySink {
-public:
-    void line(const glrecorder::SentVertex& /*from*/, const glrecorder::SentVertex& /*to*/) override { ++lines; }
-    bool placesVertices() const override { return false; }  // only counted
-    std::size_t lines = 0;
-};
-
 // The bounds of the points a kept triangle uses, the welded file's points.
 void measureWeldedBounds(const std::vector<std::uint32_t>& cornerPositions, const Welding& welding,
                          const PositionIndex& positions, MeshStats& stats) {
@@ -204,9 +198,8 @@ MeshStats computeStats(const MeshSource& source, double weldTolerance) {
     const MeshLabel label = source.label();
     const SentCounts expected = sentCounts(label.kind, label.segmentsX, label.segmentsY);
 
-    LineCount lines;
-    source.sendLines(lines);
-    stats.normalLines = lines.lines;
+    // a primitive's from the catalog's closed form, as a file states them; counted otherwise
+    stats.normalLines = static_cast<std::size_t>(statedLines(source));
 
     std::vector<std::uint32_t> cornerPositions;
     Welding welding;

@@ -55,6 +55,110 @@ std::int32_t cellOn(double coordinate, double size) {
 
 Cell cellOf(const glm::dvec3& p, double size) { return {cellOn(p.x, size), cellOn(p.y, size), cellOn(p.z, size)}; }
 
+// Sorts positions by cube, in place. Where the cubes' places on the three axes, counted from the
+// lowest, fit one 64-bit number side by side, that number orders them as the cubes do, and a radix
+// sort on it, a byte at a time from the top, moves each position a few times; the order within a
+// cube is no matter (the weld's joins and moves do not depend on it).
+class CellSort {
+public:
+    explicit CellSort(const std::vector<CelledPosition>& positions) {
+        if (positions.empty()) return;
+        Cell low = positions.front().cell;
+        Cell high = low;
+        for (const CelledPosition& position : positions) {
+            low = {std::min(low.x, position.cell.x), std::min(low.y, position.cell.y), std::min(low.z, position.cell.z)};
+            high = {std::max(high.x, position.cell.x), std::max(high.y, position.cell.y),
+                    std::max(high.z, position.cell.z)};
+        }
+        m_low = low;
+        m_bitsY = bitsFor(low.y, high.y);
+        m_bitsZ = bitsFor(low.z, high.z);
+        const int bits = bitsFor(low.x, high.x) + m_bitsY + m_bitsZ;
+        m_packs = bits <= 64;
+        m_topShift = 64 - bits;  // the number moved up to the top bits, so that every byte is a digit
+    }
+
+    bool packs() const { return m_packs; }
+
+    std::uint64_t keyOf(const Cell& cell) const {
+        const std::uint64_t x = static_cast<std::uint32_t>(cell.x - m_low.x);
+        const std::uint64_t y = static_cast<std::uint32_t>(cell.y - m_low.y);
+        const std::uint64_t z = static_cast<std::uint32_t>(cell.z - m_low.z);
+        const std::uint64_t packed = ((x << m_bitsY | y) << m_bitsZ) | z;
+        return m_topShift == 64 ? 0 : packed << m_topShift;
+    }
+
+    // The byte of the key at shift, for every position from begin to end, sorted from that byte down.
+    void sort(CelledPosition* begin, CelledPosition* end, int shift) const {
+        if (end - begin <= kSmallRun) {
+            std::sort(begin, end, [](const CelledPosition& a, const CelledPosition& b) { return a.cell < b.cell; });
+            return;
+        }
+        std::size_t count[256] = {};
+        for (const CelledPosition* at = begin; at != end; ++at) ++count[digitOf(*at, shift)];
+        CelledPosition* bucketEnd[256];
+        CelledPosition* next[256];
+        CelledPosition* start = begin;
+        for (int digit = 0; digit < 256; ++digit) {
+            next[digit] = start;
+            start += count[digit];
+            bucketEnd[digit] = start;
+        }
+        // each position swapped into its bucket until the one at hand belongs where it is
+        for (int digit = 0; digit < 256; ++digit) {
+            while (next[digit] != bucketEnd[digit]) {
+                CelledPosition held = *next[digit];
+                int belongs = digitOf(held, shift);
+                while (belongs != digit) {
+                    std::swap(held, *next[belongs]++);
+                    belongs = digitOf(held, shift);
+                }
+                *next[digit]++ = held;
+            }
+        }
+        if (shift == 0) return;
+        CelledPosition* from = begin;
+        for (int digit = 0; digit < 256; ++digit) {
+            sort(from, bucketEnd[digit], shift - 8);
+            from = bucketEnd[digit];
+        }
+    }
+
+private:
+    // runs this short are sorted by comparison
+    static constexpr std::ptrdiff_t kSmallRun = 64;
+
+    static int bitsFor(std::int32_t low, std::int32_t high) {
+        std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(high) - low);
+        int bits = 0;
+        while (span != 0) {
+            ++bits;
+            span >>= 1;
+        }
+        return bits;
+    }
+
+    int digitOf(const CelledPosition& position, int shift) const {
+        return static_cast<int>((keyOf(position.cell) >> shift) & 0xff);
+    }
+
+    Cell m_low{0, 0, 0};
+    int m_bitsY = 0;
+    int m_bitsZ = 0;
+    int m_topShift = 64;
+    bool m_packs = true;
+};
+
+void sortByCell(std::vector<CelledPosition>& positions) {
+    const CellSort sorting(positions);
+    if (sorting.packs()) {
+        sorting.sort(positions.data(), positions.data() + positions.size(), 56);
+    } else {
+        std::sort(positions.begin(), positions.end(),
+                  [](const CelledPosition& a, const CelledPosition& b) { return a.cell < b.cell; });
+    }
+}
+
 // Groups joined pair by pair; each group's root is its smallest item, the first of it sent.
 class UnionFind {
 public:
@@ -103,8 +207,7 @@ public:
         for (std::size_t number = 0; number < m_sorted.size(); ++number) {
             m_sorted[number] = {cellOf(positions[number], m_size), static_cast<std::uint32_t>(number)};
         }
-        std::sort(m_sorted.begin(), m_sorted.end(),
-                  [](const CelledPosition& a, const CelledPosition& b) { return a.cell < b.cell; });
+        sortByCell(m_sorted);
     }
 
     // Joins every two positions within the tolerance, sweeping through them in sorted order: each
