@@ -10,7 +10,7 @@
 
 class OutputBuffer {
 public:
-    static constexpr std::size_t kCapacity = std::size_t{1} << 20;
+    static constexpr std::size_t kCapacity = std::size_t{1} << 18;
 
     explicit OutputBuffer(std::FILE* out);
     OutputBuffer(const OutputBuffer&) = delete;
