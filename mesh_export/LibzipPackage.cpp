@@ -1,7 +1,7 @@
 // A package written through libzip: the archive made in memory (libzip goes back over what it
 // wrote to finish each entry's header), each part read from its pieces as libzip deflates it,
 // then the archive handed to the output buffer. libzip is loaded when a package is first
-// written: it brings OpenSSL's libcrypto with it, some 1.7 MiB of every process's memory that
+// written: it brings OpenSSL's libcrypto with it, some 1.6 MiB of every process's memory that
 // links them, which the other exports would carry for nothing.
 #include <dlfcn.h>
 #include <zip.h>
