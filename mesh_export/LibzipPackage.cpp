@@ -56,21 +56,25 @@ std::string load(Libzip& zip) {
         const char* reason = dlerror();
         return std::string("cannot load libzip: ") + (reason != nullptr ? reason : "unknown reason");
     }
-    const bool found =
-        find(library, "zip_close", zip.close) && find(library, "zip_discard", zip.discard) &&
-        find(library, "zip_error_code_zip", zip.errorCodeZip) && find(library, "zip_error_init", zip.errorInit) &&
-        find(library, "zip_error_set", zip.errorSet) && find(library, "zip_error_strerror", zip.errorStrerror) &&
-        find(library, "zip_error_to_data", zip.errorToData) && find(library, "zip_file_add", zip.fileAdd) &&
-        find(library, "zip_file_set_dostime", zip.fileSetDostime) && find(library, "zip_get_error", zip.getError) &&
-        find(library, "zip_open_from_source", zip.openFromSource) &&
-        find(library, "zip_set_file_compression", zip.setFileCompression) &&
-        find(library, "zip_source_buffer_create", zip.sourceBufferCreate) &&
-        find(library, "zip_source_close", zip.sourceClose) && find(library, "zip_source_error", zip.sourceError) &&
-        find(library, "zip_source_free", zip.sourceFree) && find(library, "zip_source_function", zip.sourceFunction) &&
-        find(library, "zip_source_keep", zip.sourceKeep) &&
-        find(library, "zip_source_make_command_bitmap", zip.sourceMakeCommandBitmap) &&
-        find(library, "zip_source_open", zip.sourceOpen) && find(library, "zip_source_read", zip.sourceRead) &&
-        find(library, "zip_stat_init", zip.statInit);
+    const bool found = find(library, "zip_close", zip.close) && find(library, "zip_discard", zip.discard) &&
+                       find(library, "zip_error_code_zip", zip.errorCodeZip) &&
+                       find(library, "zip_error_init", zip.errorInit) && find(library, "zip_error_set", zip.errorSet) &&
+                       find(library, "zip_error_strerror", zip.errorStrerror) &&
+                       find(library, "zip_error_to_data", zip.errorToData) &&
+                       find(library, "zip_file_add", zip.fileAdd) &&
+                       find(library, "zip_file_set_dostime", zip.fileSetDostime) &&
+                       find(library, "zip_get_error", zip.getError) &&
+                       find(library, "zip_open_from_source", zip.openFromSource) &&
+                       find(library, "zip_set_file_compression", zip.setFileCompression) &&
+                       find(library, "zip_source_buffer_create", zip.sourceBufferCreate) &&
+                       find(library, "zip_source_close", zip.sourceClose) &&
+                       find(library, "zip_source_error", zip.sourceError) &&
+                       find(library, "zip_source_free", zip.sourceFree) &&
+                       find(library, "zip_source_function", zip.sourceFunction) &&
+                       find(library, "zip_source_keep", zip.sourceKeep) &&
+                       find(library, "zip_source_make_command_bitmap", zip.sourceMakeCommandBitmap) &&
+                       find(library, "zip_source_open", zip.sourceOpen) &&
+                       find(library, "zip_source_read", zip.sourceRead) && find(library, "zip_stat_init", zip.statInit);
     return found ? "" : std::string(kLibzipName) + " is not libzip: " + dlerror();
 }
 
@@ -140,7 +144,7 @@ zip_int64_t readPartOrThrow(PartReading& reading, void* data, zip_uint64_t lengt
             return 0;
         case ZIP_SOURCE_SUPPORTS:
             return libzip().sourceMakeCommandBitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+                                                    ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
         default:
             libzip().errorSet(&reading.error, ZIP_ER_OPNOTSUPP, 0);
             return -1;
@@ -221,7 +225,7 @@ std::string writePackage(const std::vector<PackagePart*>& parts, OutputBuffer& o
     if (!bytes) return said(&error);
     ArchiveHandle archive(libzip().openFromSource(bytes.get(), ZIP_TRUNCATE, &error));
     if (!archive) return said(&error);
-    libzip().sourceKeep(bytes.get());       // the archive's, and then ours to read back
+    libzip().sourceKeep(bytes.get());   // the archive's, and then ours to read back
     std::vector<PartReading> readings;  // libzip keeps pointers to them: filled before any is added
     readings.reserve(parts.size());
     for (PackagePart* part : parts) readings.emplace_back(part);

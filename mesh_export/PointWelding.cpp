@@ -66,7 +66,8 @@ public:
         Cell low = positions.front().cell;
         Cell high = low;
         for (const CelledPosition& position : positions) {
-            low = {std::min(low.x, position.cell.x), std::min(low.y, position.cell.y), std::min(low.z, position.cell.z)};
+            low = {std::min(low.x, position.cell.x), std::min(low.y, position.cell.y),
+                   std::min(low.z, position.cell.z)};
             high = {std::max(high.x, position.cell.x), std::max(high.y, position.cell.y),
                     std::max(high.z, position.cell.z)};
         }
@@ -118,9 +119,9 @@ public:
         }
         if (shift == 0) return;
         CelledPosition* from = begin;
-        for (int digit = 0; digit < 256; ++digit) {
-            sort(from, bucketEnd[digit], shift - 8);
-            from = bucketEnd[digit];
+        for (CelledPosition* const to : bucketEnd) {
+            sort(from, to, shift - 8);
+            from = to;
         }
     }
 

@@ -912,7 +912,7 @@ TEST(SharedExport, WeldJoinsEachClumpIntoItsFirstWhereverTheClumpsLie) {
                 const glm::dvec3 centre = glm::dvec3(i * 7e-5, j * 3e-5, (i + j) % 3 * 1e-6) * spread;
                 const int members = 1 + static_cast<int>(clump % 3);
                 for (int k = 0; k < members; ++k) {
-                    sent.push_back({centre + glm::dvec3(k * 2e-6, -k * 1e-6, k * 3e-6), clump});
+                    sent.emplace_back(centre + glm::dvec3(k * 2e-6, -k * 1e-6, k * 3e-6), clump);
                 }
             }
         }
