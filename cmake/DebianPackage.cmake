@@ -1,9 +1,10 @@
 # `cpack -G DEB` in the build directory makes gaveron_VERSION-REVISION_ARCH.deb of everything
 # that `cmake --install` puts in place, and the Debian changelog beside the copyright file. The
 # run-time dependencies are worked out by dpkg-shlibdeps (dpkg-dev) from the libraries the
-# programs link: FLTK, GL and GLU for the viewer, libpng for `gaveron-mesh render`, libzip for
-# its 3MF, the C++ and C libraries. render's offscreen GL and GLU are loaded while gaveron-mesh runs
-# (osmesa/MesaLibrary.cpp), which dpkg-shlibdeps cannot see: they are named here.
+# programs link: FLTK, GL and GLU for the viewer, libpng for `gaveron-mesh render`, the C++ and C
+# libraries. render's offscreen GL and GLU (osmesa/MesaLibrary.cpp) and libzip for the 3MF
+# (mesh_export/LibzipPackage.cpp) are loaded while gaveron-mesh runs, which dpkg-shlibdeps cannot
+# see: they are named here.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME gaveron)
 set(CPACK_PACKAGE_VENDOR "Gaveron developers")
@@ -22,7 +23,7 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_L
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libosmesa6, libglu1-mesa")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libosmesa6, libglu1-mesa, libzip4")
 # the viewer needs a GL driver at run time, which libgl1 alone does not bring
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION

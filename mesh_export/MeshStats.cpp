@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "FormatParts.h"
 #include "PointWelding.h"
 
 namespace {
@@ -29,23 +30,29 @@ bool isSliver(const glm::dvec3& a, const glm::dvec3& b, const glm::dvec3& c, dou
     return doubleArea <= kSliverHeightRatio * longest * longest;
 }
 
+// A corner of a triangle and its signed distance, found once for every figure that needs it.
+struct MeasuredCorner {
+    const glm::dvec3& point;
+    double distance;
+};
+
 // Whether a direction (of the given length, not zero) at a point leads out of the solid: the
 // signed distance grows along it.
-bool leadsOutward(const PrimitiveKind& kind, const glm::dvec3& point, const glm::dvec3& direction, double length) {
-    const double ahead = kind.signedDistance(point + direction * (kNormalProbe / length));
-    return ahead > kind.signedDistance(point);
+bool leadsOutward(const PrimitiveKind& kind, const MeasuredCorner& at, const glm::dvec3& direction, double length) {
+    const double ahead = kind.signedDistance(at.point + direction * (kNormalProbe / length));
+    return ahead > at.distance;
 }
 
 // A facet's centroid lies inside a curved surface, often nearer another part of it (a coarse
 // cylinder's body facet is nearer the cap), so the outward direction is taken where the surface
-// is: at the corners. Inward when the direction leads into the solid at two corners or three.
-bool leadsInwardAtMostCorners(const PrimitiveKind& kind, const std::array<glm::dvec3, 3>& corners,
+// is: at the corners. Inward when the direction leads into the solid at two corners or three: the
+// third is looked at only when the first two differ.
+bool leadsInwardAtMostCorners(const PrimitiveKind& kind, const std::array<MeasuredCorner, 3>& corners,
                               const glm::dvec3& direction, double length) {
-    int inward = 0;
-    for (const glm::dvec3& corner : corners) {
-        if (!leadsOutward(kind, corner, direction, length)) ++inward;
-    }
-    return inward >= 2;
+    const bool firstOut = leadsOutward(kind, corners[0], direction, length);
+    const bool secondOut = leadsOutward(kind, corners[1], direction, length);
+    if (firstOut == secondOut) return !firstOut;
+    return !leadsOutward(kind, corners[2], direction, length);
 }
 
 // The pass over draw(): every figure of a triangle or a corner on its own, as it comes, and the
@@ -60,8 +67,13 @@ public:
     void triangle(const glrecorder::SentVertex& a, const glrecorder::SentVertex& b,
                   const glrecorder::SentVertex& c) override {
         ++m_stats.triangles;
-        facet(a.position, b.position, c.position);
-        for (const glrecorder::SentVertex* corner : {&a, &b, &c}) this->corner(*corner);
+        const std::array<MeasuredCorner, 3> corners{MeasuredCorner{a.position, m_kind.signedDistance(a.position)},
+                                                    MeasuredCorner{b.position, m_kind.signedDistance(b.position)},
+                                                    MeasuredCorner{c.position, m_kind.signedDistance(c.position)}};
+        facet(corners);
+        this->corner(a, corners[0].distance);
+        this->corner(b, corners[1].distance);
+        this->corner(c, corners[2].distance);
     }
 
     PositionIndex& positions() { return m_positions; }
@@ -70,7 +82,10 @@ public:
     std::vector<std::uint32_t> takeCornerPositions() { return std::move(m_cornerPositions); }
 
 private:
-    void facet(const glm::dvec3& a, const glm::dvec3& b, const glm::dvec3& c) {
+    void facet(const std::array<MeasuredCorner, 3>& corners) {
+        const glm::dvec3& a = corners[0].point;
+        const glm::dvec3& b = corners[1].point;
+        const glm::dvec3& c = corners[2].point;
         if (hasZeroAreaInFloat(a, b, c)) ++m_stats.degenerateTriangles;
         const glm::dvec3 centroid = (a + b + c) / 3.0;
         const double centroidDistance = std::fabs(m_kind.signedDistance(centroid));
@@ -80,13 +95,13 @@ private:
         const double doubleArea = glm::length(cross);
         const bool sliver = isSliver(a, b, c, doubleArea);
         if (sliver) ++m_stats.slivers;
-        if (doubleArea > 0.0 && leadsInwardAtMostCorners(m_kind, {a, b, c}, cross, doubleArea)) {
+        if (doubleArea > 0.0 && leadsInwardAtMostCorners(m_kind, corners, cross, doubleArea)) {
             ++m_stats.inwardFacets;
             if (sliver) ++m_stats.inwardSliverFacets;
         }
     }
 
-    void corner(const glrecorder::SentVertex& corner) {
+    void corner(const glrecorder::SentVertex& corner, double distance) {
         ++m_stats.verticesSent;
         m_positions.append(corner.position, m_cornerPositions);
         const glm::dvec3& p = corner.position;
@@ -96,25 +111,19 @@ private:
         }
         m_stats.boundsMin = glm::min(m_stats.boundsMin, p);
         m_stats.boundsMax = glm::max(m_stats.boundsMax, p);
-        m_stats.largestVertexDistance = std::max(m_stats.largestVertexDistance, std::fabs(m_kind.signedDistance(p)));
+        m_stats.largestVertexDistance = std::max(m_stats.largestVertexDistance, std::fabs(distance));
         const double length = glm::length(corner.normal);
         if (length == 0.0) {
             ++m_stats.zeroNormals;
             return;
         }
-        if (!leadsOutward(m_kind, p, corner.normal, length)) ++m_stats.inwardNormals;
+        if (!leadsOutward(m_kind, {p, distance}, corner.normal, length)) ++m_stats.inwardNormals;
     }
 
     const PrimitiveKind& m_kind;
     MeshStats& m_stats;
     PositionIndex m_positions;
     std::vector<std::uint32_t> m_cornerPositions;
-};
-
-class LineCount : public glrecorder::GeometrySink {
-public:
-    void line(const glrecorder::SentVertex& /*from*/, const glrecorder::SentVertex& /*to*/) override { ++lines; }
-    std::size_t lines = 0;
 };
 
 // The bounds of the points a kept triangle uses, the welded file's points.
@@ -189,9 +198,8 @@ MeshStats computeStats(const MeshSource& source, double weldTolerance) {
     const MeshLabel label = source.label();
     const SentCounts expected = sentCounts(label.kind, label.segmentsX, label.segmentsY);
 
-    LineCount lines;
-    source.sendLines(lines);
-    stats.normalLines = lines.lines;
+    // a primitive's from the catalog's closed form, as a file states them; counted otherwise
+    stats.normalLines = static_cast<std::size_t>(statedLines(source));
 
     std::vector<std::uint32_t> cornerPositions;
     Welding welding;

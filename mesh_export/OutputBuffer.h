@@ -4,13 +4,14 @@
 #include <cstdio>
 #include <memory>
 
-// Collected in one large buffer and handed on a megabyte at a time, so that the stream's
-// buffering, locking and system calls are paid once a megabyte rather than once a number. After
-// a failed write the rest is dropped and failed() stays true.
+// Collected in one buffer and handed on a quarter megabyte at a time, so that the stream's
+// buffering, locking and system calls are paid once for some ten thousand numbers rather than once
+// a number (a larger buffer gains nothing more, and a plain export's memory is mostly its
+// libraries and this buffer). After a failed write the rest is dropped and failed() stays true.
 
 class OutputBuffer {
 public:
-    static constexpr std::size_t kCapacity = std::size_t{1} << 20;
+    static constexpr std::size_t kCapacity = std::size_t{1} << 18;
 
     explicit OutputBuffer(std::FILE* out);
     OutputBuffer(const OutputBuffer&) = delete;

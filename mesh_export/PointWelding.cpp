@@ -42,6 +42,10 @@ constexpr double kRoundingRoom = 1.0 + 1e-9;
 // that costs the least where positions crowd (the tolerance well above their spacing).
 constexpr std::size_t kComparedPerPosition = 16;
 
+// How far ahead of the sweep the positions it will compare are fetched: enough to cover the
+// memory's wait, a few hundred nanoseconds.
+constexpr std::size_t kFetchAhead = 16;
+
 std::int32_t cellOn(double coordinate, double size) {
     // one short of the ends, so that a neighbour's place is a number too
     constexpr double kFarthest = 2147483646.0;
@@ -50,6 +54,111 @@ std::int32_t cellOn(double coordinate, double size) {
 }
 
 Cell cellOf(const glm::dvec3& p, double size) { return {cellOn(p.x, size), cellOn(p.y, size), cellOn(p.z, size)}; }
+
+// Sorts positions by cube, in place. Where the cubes' places on the three axes, counted from the
+// lowest, fit one 64-bit number side by side, that number orders them as the cubes do, and a radix
+// sort on it, a byte at a time from the top, moves each position a few times; the order within a
+// cube is no matter (the weld's joins and moves do not depend on it).
+class CellSort {
+public:
+    explicit CellSort(const std::vector<CelledPosition>& positions) {
+        if (positions.empty()) return;
+        Cell low = positions.front().cell;
+        Cell high = low;
+        for (const CelledPosition& position : positions) {
+            low = {std::min(low.x, position.cell.x), std::min(low.y, position.cell.y),
+                   std::min(low.z, position.cell.z)};
+            high = {std::max(high.x, position.cell.x), std::max(high.y, position.cell.y),
+                    std::max(high.z, position.cell.z)};
+        }
+        m_low = low;
+        m_bitsY = bitsFor(low.y, high.y);
+        m_bitsZ = bitsFor(low.z, high.z);
+        const int bits = bitsFor(low.x, high.x) + m_bitsY + m_bitsZ;
+        m_packs = bits <= 64;
+        m_topShift = 64 - bits;  // the number moved up to the top bits, so that every byte is a digit
+    }
+
+    bool packs() const { return m_packs; }
+
+    std::uint64_t keyOf(const Cell& cell) const {
+        const std::uint64_t x = static_cast<std::uint32_t>(cell.x - m_low.x);
+        const std::uint64_t y = static_cast<std::uint32_t>(cell.y - m_low.y);
+        const std::uint64_t z = static_cast<std::uint32_t>(cell.z - m_low.z);
+        const std::uint64_t packed = ((x << m_bitsY | y) << m_bitsZ) | z;
+        return m_topShift == 64 ? 0 : packed << m_topShift;
+    }
+
+    // The byte of the key at shift, for every position from begin to end, sorted from that byte down.
+    void sort(CelledPosition* begin, CelledPosition* end, int shift) const {
+        if (end - begin <= kSmallRun) {
+            std::sort(begin, end, [](const CelledPosition& a, const CelledPosition& b) { return a.cell < b.cell; });
+            return;
+        }
+        std::size_t count[256] = {};
+        for (const CelledPosition* at = begin; at != end; ++at) ++count[digitOf(*at, shift)];
+        CelledPosition* bucketEnd[256];
+        CelledPosition* next[256];
+        CelledPosition* start = begin;
+        for (int digit = 0; digit < 256; ++digit) {
+            next[digit] = start;
+            start += count[digit];
+            bucketEnd[digit] = start;
+        }
+        // each position swapped into its bucket until the one at hand belongs where it is
+        for (int digit = 0; digit < 256; ++digit) {
+            while (next[digit] != bucketEnd[digit]) {
+                CelledPosition held = *next[digit];
+                int belongs = digitOf(held, shift);
+                while (belongs != digit) {
+                    std::swap(held, *next[belongs]++);
+                    belongs = digitOf(held, shift);
+                }
+                *next[digit]++ = held;
+            }
+        }
+        if (shift == 0) return;
+        CelledPosition* from = begin;
+        for (CelledPosition* const to : bucketEnd) {
+            sort(from, to, shift - 8);
+            from = to;
+        }
+    }
+
+private:
+    // runs this short are sorted by comparison
+    static constexpr std::ptrdiff_t kSmallRun = 64;
+
+    static int bitsFor(std::int32_t low, std::int32_t high) {
+        std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(high) - low);
+        int bits = 0;
+        while (span != 0) {
+            ++bits;
+            span >>= 1;
+        }
+        return bits;
+    }
+
+    int digitOf(const CelledPosition& position, int shift) const {
+        return static_cast<int>((keyOf(position.cell) >> shift) & 0xff);
+    }
+
+    Cell m_low{0, 0, 0};
+    int m_bitsY = 0;
+    int m_bitsZ = 0;
+    int m_topShift = 64;
+    bool m_packs = true;
+};
+
+void sortByCell(std::vector<CelledPosition>& positions) {
+    const CellSort sorting(positions);
+    if (sorting.packs()) {
+        sorting.sort(positions.data(), positions.data() + positions.size(), 56);
+    } else {
+        std::sort(positions.begin(), positions.end(),
+                  [](const CelledPosition& a, const CelledPosition& b) { return a.cell < b.cell; });
+    }
+}
 
 // Groups joined pair by pair; each group's root is its smallest item, the first of it sent.
 class UnionFind {
@@ -99,8 +208,7 @@ public:
         for (std::size_t number = 0; number < m_sorted.size(); ++number) {
             m_sorted[number] = {cellOf(positions[number], m_size), static_cast<std::uint32_t>(number)};
         }
-        std::sort(m_sorted.begin(), m_sorted.end(),
-                  [](const CelledPosition& a, const CelledPosition& b) { return a.cell < b.cell; });
+        sortByCell(m_sorted);
     }
 
     // Joins every two positions within the tolerance, sweeping through them in sorted order: each
@@ -115,8 +223,10 @@ public:
         constexpr int kColumns = 9;
         std::size_t cursor[kColumns] = {};
         for (std::size_t at = 0; at < count; ++at) {
+            // the positions are read in the cubes' order, not their own: fetched a few ahead
+            if (at + kFetchAhead < count) __builtin_prefetch(&m_positions[m_sorted[at + kFetchAhead].number]);
             const CelledPosition& here = m_sorted[at];
-            const glm::dvec3& p = m_positions[here.number];
+            const glm::dvec3* p = nullptr;  // read once a position lies near enough to be compared
             for (int column = 0; column < kColumns; ++column) {
                 // the step first: a place one short of the end has room for +1, not for +2 - 1
                 const std::int32_t x = here.cell.x + (column / 3 - 1);
@@ -128,8 +238,9 @@ public:
                 for (std::size_t other = std::max(from, at + 1); other < count && m_sorted[other].cell <= last;
                      ++other) {
                     if (++compared > budget) return false;
+                    if (p == nullptr) p = &m_positions[here.number];
                     const std::uint32_t number = m_sorted[other].number;
-                    if (glm::distance(p, m_positions[number]) <= m_tolerance) groups.join(here.number, number);
+                    if (glm::distance(*p, m_positions[number]) <= m_tolerance) groups.join(here.number, number);
                 }
             }
         }

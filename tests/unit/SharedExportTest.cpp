@@ -895,6 +895,45 @@ TEST(SharedExport, WeldingHoldsForAnyToleranceInItsRange) {
     }
 }
 
+// Many positions, sent shuffled, in small clumps far apart from each other: each clump within
+// the tolerance of its first, so the weld makes each clump one point, its first sent, and joins
+// nothing across clumps. The clumps fill a plane of cubes, some cubes' columns crowded, and lie
+// either near the origin or spread a million apart on every axis, where the cubes' places take
+// more than 64 bits side by side: every neighbour is found whichever way they are sorted.
+TEST(SharedExport, WeldJoinsEachClumpIntoItsFirstWhereverTheClumpsLie) {
+    const double tolerance = 1e-5;
+    for (const double spread : {1.0, 1e6}) {
+        SCOPED_TRACE(spread);
+        std::vector<std::pair<glm::dvec3, std::size_t>> sent;  // a position and its clump
+        std::size_t clump = 0;
+        for (int i = 0; i < 60; ++i) {
+            for (int j = 0; j < 60; ++j, ++clump) {
+                // 7 tolerances apart on x, 3 on y: never within the tolerance of another clump's
+                const glm::dvec3 centre = glm::dvec3(i * 7e-5, j * 3e-5, (i + j) % 3 * 1e-6) * spread;
+                const int members = 1 + static_cast<int>(clump % 3);
+                for (int k = 0; k < members; ++k) {
+                    sent.emplace_back(centre + glm::dvec3(k * 2e-6, -k * 1e-6, k * 3e-6), clump);
+                }
+            }
+        }
+        // a fixed shuffle: each clump's members apart in the order sent, its first not always first
+        for (std::size_t n = sent.size() - 1; n > 0; --n) std::swap(sent[n], sent[(n * 7919 + 13) % (n + 1)]);
+        PositionIndex positions(sent.size());
+        std::map<std::size_t, std::uint32_t> firstOfClump;
+        for (const auto& [position, of] : sent) {
+            const std::uint32_t number = positions.numberOf(position);
+            firstOfClump.emplace(of, number);  // the first number of each clump is kept
+        }
+        ASSERT_EQ(positions.size(), sent.size());
+        const Welding welding = weldPositions(positions, tolerance);
+        std::size_t wrong = 0;
+        for (std::size_t n = 0; n < sent.size(); ++n) {
+            if (welding.pointOf[n] != firstOfClump.at(sent[n].second)) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0u);
+    }
+}
+
 // A weld that joins two corners of every triangle drawn would leave an empty solid, which reads
 // as closed (no open edge): each export refuses it, writing nothing, and stats gives no figures;
 // the message says which tolerance keeps some. Two triangles whose shortest edges are 2.5e-6 and
