@@ -273,6 +273,7 @@ def test_the_link_restores_the_selection_and_the_mark_is_all_that_changes(page, 
     assert _selected(page) == 100
     assert _step(page) == "100 of 192"
     assert _fragment(page)["triangle"] == "100"
+    page.frames()  # the frame the link's selection asked for drawn, on a slow machine too
     marked = page.canvas_image("inspector-marked")
     # the same view and step without the selection: the mark's pixels are all that differ
     page.open(_link("sphere", 12, 8, (20, 30, 0)))
