@@ -73,6 +73,25 @@ def test_the_marks_carry_the_views_figures(page, gaveron_mesh):
     assert page.driver.execute_script("return document.querySelector('#plot svg')") == svg
 
 
+@pytest.mark.parametrize("second_view", ["as opened", "turned on out of view"])
+def test_what_is_below_the_plot_stays_where_it_is_when_the_plot_comes_into_view(page, second_view):
+    # the plot stands above the log: were it to grow as it comes into view, a click aimed at the
+    # log's button would land elsewhere
+    page.open("shape=cone" + ("&second-view=1" if second_view == "as opened" else ""))
+    if second_view == "turned on out of view":
+        page.driver.execute_script("document.getElementById('second-view-on').click()")
+    page.driver.execute_async_script(
+        "const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(done))")
+
+    def log_top():
+        return page.driver.execute_script(
+            "return document.getElementById('log').getBoundingClientRect().top + window.scrollY")
+    before = log_top()
+    wait_for_plot(page, "cone")
+    assert log_top() == before
+    assert len(page.driver.execute_script("return document.querySelectorAll('#plot-marks .plot-mark-line')")) == 2
+
+
 def test_the_plot_has_its_axes_and_labels(page):
     page.open("shape=sphere&segmentsx=10&segmentsy=10")
     wait_for_plot(page, "sphere")

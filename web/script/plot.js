@@ -201,9 +201,16 @@ function workOut() {
   slice();
 }
 
-function markOf(x, y, second) {
-  var figures = countFigures(plot.type, x, y);
+function markOf(type, x, y, second) {
+  var figures = countFigures(type, x, y);
   return { x: x, y: y, second: second, triangles: figures.triangles, chordError: figures.chordError };
+}
+
+// a mark for each view shown, at its counts
+function viewMarks(counts, second) {
+  var marks = [markOf(counts.type, counts.x, counts.y, false)];
+  if (second.shown) marks.push(markOf(counts.type, second.x, second.y, true));
+  return marks;
 }
 
 // The shape and the counts as they are now: a new shape works its figures out again, new counts
@@ -212,17 +219,24 @@ function markOf(x, y, second) {
 var shownKey = "";
 var inView = false;
 function follow() {
-  if (!inView) return;
   var counts = shownCounts();
   var second = secondViewState();
+  if (!inView) {
+    // out of view the plot only keeps its height, a caption line a view, so that what is below
+    // it stays where it is when it comes into view (a click there lands where it was aimed)
+    if (plot.marks.length !== (second.shown ? 2 : 1)) {
+      plot.marks = viewMarks(counts, second);
+      render();
+    }
+    return;
+  }
   var key = [counts.type, counts.x, counts.y, second.shown, second.x, second.y].join(" ");
   if (key === shownKey) return;  // a move of something else (a rotation, a pass)
   shownKey = key;
   var newShape = counts.type !== plot.figuresOf;
   plot.type = counts.type;
   plot.figuresOf = counts.type;
-  plot.marks = [markOf(counts.x, counts.y, false)];
-  if (second.shown) plot.marks.push(markOf(second.x, second.y, true));
+  plot.marks = viewMarks(counts, second);
   if (newShape) {
     plot.points = [];
     render();  // "working out" until the figures are there
@@ -247,6 +261,7 @@ export function buildPlot(description) {
   afterEachMove(follow);
   onSecondViewChange(follow);
   plot.type = shownCounts().type;
+  plot.marks = viewMarks(shownCounts(), secondViewState());
   render();  // its place, until it is in view
   new IntersectionObserver(function (entries) {
     inView = entries[entries.length - 1].isIntersecting;
