@@ -38,7 +38,16 @@ struct FloatBounds {
     glm::vec3 min{0.0f};
     glm::vec3 max{0.0f};
 
-    void include(const glm::vec3& p);
+    // inline: the bounds pass includes every corner sent
+    void include(const glm::vec3& p) {
+        if (empty) {
+            min = max = p;
+            empty = false;
+            return;
+        }
+        min = glm::min(min, p);
+        max = glm::max(max, p);
+    }
 };
 
 struct MeshTally {

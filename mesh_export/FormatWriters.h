@@ -56,8 +56,16 @@ std::string writeStl(const MeshSource& source, const ExportOptions& options, Out
 // triangles or lines than the counting pass.
 std::string writeGltf(const MeshSource& source, const ExportOptions& options, OutputBuffer& out, WeldOutcome& weld);
 
-// The normal written for a corner whose normal was sent as n, in a triangle with corners a, b, c.
-glm::vec3 gltfNormal(const glm::dvec3& n, const glm::dvec3& a, const glm::dvec3& b, const glm::dvec3& c);
+// What glTF gets for a corner sent with a zero normal (in float), which it cannot hold: the
+// facet's normal of corners a, b, c, or +Z when the facet has none.
+glm::vec3 gltfNormalForZero(const glm::dvec3& a, const glm::dvec3& b, const glm::dvec3& c);
+
+// The normal written for a corner whose normal was sent as n, in a triangle with corners a, b, c
+// (inline: it is asked for every corner).
+inline glm::vec3 gltfNormal(const glm::dvec3& n, const glm::dvec3& a, const glm::dvec3& b, const glm::dvec3& c) {
+    const glm::vec3 sent(n);
+    return sent != glm::vec3(0.0f) ? sent : gltfNormalForZero(a, b, c);
+}
 
 // Binary little-endian PLY of the triangles draw() sends: one vertex (position and normal as
 // float) per corner sent, in emission order, and one face per triangle over its own three

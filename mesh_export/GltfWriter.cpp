@@ -206,9 +206,7 @@ std::string putLines(OutputBuffer& out, const MeshSource& source, const GltfLayo
 
 }  // namespace
 
-glm::vec3 gltfNormal(const glm::dvec3& n, const glm::dvec3& a, const glm::dvec3& b, const glm::dvec3& c) {
-    const glm::vec3 sent(n);
-    if (sent != glm::vec3(0.0f)) return sent;
+glm::vec3 gltfNormalForZero(const glm::dvec3& a, const glm::dvec3& b, const glm::dvec3& c) {
     const glm::vec3 facet(facetNormal(a, b, c));
     return facet != glm::vec3(0.0f) ? facet : glm::vec3(0.0f, 0.0f, 1.0f);
 }

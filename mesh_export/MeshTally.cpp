@@ -2,16 +2,6 @@
 
 #include <initializer_list>
 
-void FloatBounds::include(const glm::vec3& p) {
-    if (empty) {
-        min = max = p;
-        empty = false;
-        return;
-    }
-    min = glm::min(min, p);
-    max = glm::max(max, p);
-}
-
 namespace {
 
 // Counts what a pass sends, and gathers the bounds too when asked: without them the interpreter
