@@ -1,7 +1,7 @@
 #include "PointWelding.h"
 
 #include <algorithm>
-#include <climits>
+#include <limits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,125 +12,77 @@
 
 namespace {
 
-// A cube's place on each axis. Clamped to 32 bits, which only far out puts more points into one
-// cube: the cubes stay in order, so points within the tolerance still fall in the same or
-// neighbouring ones.
-struct Cell {
-    std::int32_t x, y, z;
-
-    bool operator<(const Cell& other) const { return std::tie(x, y, z) < std::tie(other.x, other.y, other.z); }
-    bool operator<=(const Cell& other) const { return !(other < *this); }
-    bool operator==(const Cell& other) const { return x == other.x && y == other.y && z == other.z; }
-    bool operator!=(const Cell& other) const { return !(*this == other); }
-};
-
-struct CelledPosition {
-    Cell cell;
-    std::uint32_t number;
-};
-
-// The smallest cube: a tolerance below half of it is searched in cubes of this size, which holds
-// the primitives' coordinates (within 1 of the origin) inside 32-bit places, where a smaller cube
-// would clamp most of them into the outermost few.
-constexpr double kSmallestCell = 1e-9;
-
 // Cubes a little larger than twice the tolerance, so that rounding in the quotients cannot carry
 // a position within the tolerance past the cubes searched.
 constexpr double kRoundingRoom = 1.0 + 1e-9;
 
-// How many positions the sweep may compare, for each position, before the weld takes the way
-// that costs the least where positions crowd (the tolerance well above their spacing).
-constexpr std::size_t kComparedPerPosition = 16;
-
-// How far ahead of the sweep the positions it will compare are fetched: enough to cover the
-// memory's wait, a few hundred nanoseconds.
-constexpr std::size_t kFetchAhead = 16;
-
-std::int32_t cellOn(double coordinate, double size) {
-    // one short of the ends, so that a neighbour's place is a number too
-    constexpr double kFarthest = 2147483646.0;
-    const double place = std::floor(coordinate / size);
-    return place == place ? static_cast<std::int32_t>(std::clamp(place, -kFarthest, kFarthest)) : 0;  // NaN: 0
-}
-
-Cell cellOf(const glm::dvec3& p, double size) { return {cellOn(p.x, size), cellOn(p.y, size), cellOn(p.z, size)}; }
-
-// Sorts positions by cube, in place. Where the cubes' places on the three axes, counted from the
-// lowest, fit one 64-bit number side by side, that number orders them as the cubes do, and a radix
-// sort on it, a byte at a time from the top, moves each position a few times; the order within a
-// cube is no matter (the weld's joins and moves do not depend on it).
-class CellSort {
+// The cubes the positions are filed by, and each cube's key: its places on the three axes,
+// counted from the lowest coordinate sent, packed side by side into one 64-bit number whose order
+// is the cubes' order (x, then y, then z), with a place to spare below and above on each axis so
+// that a neighbour's key is the key plus or minus a step. The cube's side is a little more than
+// twice the tolerance, or more where the positions spread so far that their places would not fit:
+// a larger cube only files more positions together, and which cube holds a position changes none
+// of the weld's joins or moves.
+class CubeGrid {
 public:
-    explicit CellSort(const std::vector<CelledPosition>& positions) {
-        if (positions.empty()) return;
-        Cell low = positions.front().cell;
-        Cell high = low;
-        for (const CelledPosition& position : positions) {
-            low = {std::min(low.x, position.cell.x), std::min(low.y, position.cell.y),
-                   std::min(low.z, position.cell.z)};
-            high = {std::max(high.x, position.cell.x), std::max(high.y, position.cell.y),
-                    std::max(high.z, position.cell.z)};
-        }
-        m_low = low;
-        m_bitsY = bitsFor(low.y, high.y);
-        m_bitsZ = bitsFor(low.z, high.z);
-        const int bits = bitsFor(low.x, high.x) + m_bitsY + m_bitsZ;
-        m_packs = bits <= 64;
-        m_topShift = 64 - bits;  // the number moved up to the top bits, so that every byte is a digit
-    }
-
-    bool packs() const { return m_packs; }
-
-    std::uint64_t keyOf(const Cell& cell) const {
-        const std::uint64_t x = static_cast<std::uint32_t>(cell.x - m_low.x);
-        const std::uint64_t y = static_cast<std::uint32_t>(cell.y - m_low.y);
-        const std::uint64_t z = static_cast<std::uint32_t>(cell.z - m_low.z);
-        const std::uint64_t packed = ((x << m_bitsY | y) << m_bitsZ) | z;
-        return m_topShift == 64 ? 0 : packed << m_topShift;
-    }
-
-    // The byte of the key at shift, for every position from begin to end, sorted from that byte down.
-    void sort(CelledPosition* begin, CelledPosition* end, int shift) const {
-        if (end - begin <= kSmallRun) {
-            std::sort(begin, end, [](const CelledPosition& a, const CelledPosition& b) { return a.cell < b.cell; });
-            return;
-        }
-        std::size_t count[256] = {};
-        for (const CelledPosition* at = begin; at != end; ++at) ++count[digitOf(*at, shift)];
-        CelledPosition* bucketEnd[256];
-        CelledPosition* next[256];
-        CelledPosition* start = begin;
-        for (int digit = 0; digit < 256; ++digit) {
-            next[digit] = start;
-            start += count[digit];
-            bucketEnd[digit] = start;
-        }
-        // each position swapped into its bucket until the one at hand belongs where it is
-        for (int digit = 0; digit < 256; ++digit) {
-            while (next[digit] != bucketEnd[digit]) {
-                CelledPosition held = *next[digit];
-                int belongs = digitOf(held, shift);
-                while (belongs != digit) {
-                    std::swap(held, *next[belongs]++);
-                    belongs = digitOf(held, shift);
-                }
-                *next[digit]++ = held;
+    CubeGrid(const DistinctIndex<glm::dvec3>& positions, double tolerance) {
+        glm::dvec3 low(std::numeric_limits<double>::infinity());
+        glm::dvec3 high(-std::numeric_limits<double>::infinity());
+        for (std::size_t number = 0; number < positions.size(); ++number) {
+            for (int axis = 0; axis < 3; ++axis) {
+                const double coordinate = positions[number][axis];
+                if (!std::isfinite(coordinate)) continue;
+                low[axis] = std::min(low[axis], coordinate);
+                high[axis] = std::max(high[axis], coordinate);
             }
         }
-        if (shift == 0) return;
-        CelledPosition* from = begin;
-        for (CelledPosition* const to : bucketEnd) {
-            sort(from, to, shift - 8);
-            from = to;
+        double widest = 0.0;
+        for (int axis = 0; axis < 3; ++axis) {
+            if (low[axis] > high[axis]) low[axis] = high[axis] = 0.0;  // no finite coordinate
+            widest = std::max(widest, high[axis] - low[axis]);
         }
+        m_origin = low;
+        m_size = std::max(2.0 * tolerance * kRoundingRoom, widest / kMostPlaces);
+        int bits[3];
+        for (int axis = 0; axis < 3; ++axis) {
+            const double last = std::floor((high[axis] - low[axis]) / m_size);  // at most kMostPlaces
+            m_last[axis] = last > 0.0 ? static_cast<std::uint64_t>(std::min(last, kMostPlaces)) : 0;
+            bits[axis] = bitsFor(static_cast<std::uint64_t>(m_last[axis]) + 2);  // and a place either side
+        }
+        m_step[2] = std::uint64_t{1} << (64 - bits[0] - bits[1] - bits[2]);  // the key in the top bits
+        m_step[1] = m_step[2] << bits[2];
+        m_step[0] = m_step[1] << bits[1];
+    }
+
+    std::uint64_t keyOf(const glm::dvec3& p) const {
+        return m_step[0] * (place(p.x, 0) + 1) + m_step[1] * (place(p.y, 1) + 1) + m_step[2] * (place(p.z, 2) + 1);
+    }
+
+    // The step from a cube's key to the next cube's on an axis.
+    std::uint64_t step(int axis) const { return m_step[axis]; }
+
+    // The key of a cube's neighbour, whole steps away on each axis (-1, 0 or 1).
+    std::uint64_t moved(std::uint64_t key, int dx, int dy, int dz) const {
+        return key + m_step[0] * static_cast<std::uint64_t>(dx) + m_step[1] * static_cast<std::uint64_t>(dy) +
+               m_step[2] * static_cast<std::uint64_t>(dz);
+    }
+
+    // -1 or 1 on each axis: the side of its cube's middle a position lies on, where its nearest
+    // neighbouring cube is.
+    glm::ivec3 towardNearest(const glm::dvec3& p) const {
+        glm::ivec3 toward;
+        for (int axis = 0; axis < 3; ++axis) {
+            const double scaled = (p[axis] - m_origin[axis]) / m_size;
+            toward[axis] = std::floor(2.0 * scaled) - 2.0 * std::floor(scaled) == 0.0 ? -1 : 1;
+        }
+        return toward;
     }
 
 private:
-    // runs this short are sorted by comparison
-    static constexpr std::ptrdiff_t kSmallRun = 64;
+    // places on an axis, at most: three axes of them, and a place either side, fit 64 bits
+    static constexpr double kMostPlaces = 1 << 20;
 
-    static int bitsFor(std::int32_t low, std::int32_t high) {
-        std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(high) - low);
+    static int bitsFor(std::uint64_t span) {
         int bits = 0;
         while (span != 0) {
             ++bits;
@@ -139,26 +91,75 @@ private:
         return bits;
     }
 
-    int digitOf(const CelledPosition& position, int shift) const {
-        return static_cast<int>((keyOf(position.cell) >> shift) & 0xff);
+    // From 0 at the lowest coordinate to m_last at the highest; a coordinate that is not a
+    // finite number is put at an end (it joins nothing: its distance from any position is not a
+    // number).
+    std::uint64_t place(double coordinate, int axis) const {
+        const double cube = std::floor((coordinate - m_origin[axis]) / m_size);
+        if (!(cube > 0.0)) return 0;
+        return cube < static_cast<double>(m_last[axis]) ? static_cast<std::uint64_t>(cube) : m_last[axis];
     }
 
-    Cell m_low{0, 0, 0};
-    int m_bitsY = 0;
-    int m_bitsZ = 0;
-    int m_topShift = 64;
-    bool m_packs = true;
+    glm::dvec3 m_origin{0.0};
+    double m_size = 1.0;
+    std::uint64_t m_last[3] = {0, 0, 0};
+    std::uint64_t m_step[3] = {0, 0, 0};
 };
 
-void sortByCell(std::vector<CelledPosition>& positions) {
-    const CellSort sorting(positions);
-    if (sorting.packs()) {
-        sorting.sort(positions.data(), positions.data() + positions.size(), 56);
-    } else {
-        std::sort(positions.begin(), positions.end(),
-                  [](const CelledPosition& a, const CelledPosition& b) { return a.cell < b.cell; });
+struct CelledPosition {
+    std::uint64_t key;  // its cube's
+    std::uint32_t number;
+};
+
+// Sorts positions by cube, in place: a radix sort on the cubes' keys, a byte at a time from the
+// top, moves each position a few times; the order within a cube is no matter (the weld's joins
+// and moves do not depend on it).
+void sortByCube(CelledPosition* begin, CelledPosition* end, int shift) {
+    constexpr std::ptrdiff_t kSmallRun = 64;  // runs this short are sorted by comparison
+    if (end - begin <= kSmallRun) {
+        std::sort(begin, end, [](const CelledPosition& a, const CelledPosition& b) { return a.key < b.key; });
+        return;
+    }
+    const auto digitOf = [shift](const CelledPosition& position) {
+        return static_cast<int>((position.key >> shift) & 0xff);
+    };
+    std::size_t count[256] = {};
+    for (const CelledPosition* at = begin; at != end; ++at) ++count[digitOf(*at)];
+    CelledPosition* bucketEnd[256];
+    CelledPosition* next[256];
+    CelledPosition* start = begin;
+    for (int digit = 0; digit < 256; ++digit) {
+        next[digit] = start;
+        start += count[digit];
+        bucketEnd[digit] = start;
+    }
+    // each position swapped into its bucket until the one at hand belongs where it is
+    for (int digit = 0; digit < 256; ++digit) {
+        while (next[digit] != bucketEnd[digit]) {
+            CelledPosition held = *next[digit];
+            int belongs = digitOf(held);
+            while (belongs != digit) {
+                std::swap(held, *next[belongs]++);
+                belongs = digitOf(held);
+            }
+            *next[digit]++ = held;
+        }
+    }
+    if (shift == 0) return;
+    CelledPosition* from = begin;
+    for (CelledPosition* const to : bucketEnd) {
+        sortByCube(from, to, shift - 8);
+        from = to;
     }
 }
+
+// How many positions the sweep may compare, for each position, before the weld takes the way
+// that costs the least where positions crowd (the tolerance well above their spacing).
+constexpr std::size_t kComparedPerPosition = 16;
+
+// How far ahead of the sweep the positions it will compare are fetched: enough to cover the
+// memory's wait, a few hundred nanoseconds.
+constexpr std::size_t kFetchAhead = 16;
 
 // Groups joined pair by pair; each group's root is its smallest item, the first of it sent.
 class UnionFind {
@@ -194,21 +195,21 @@ private:
     std::vector<std::uint32_t>& m_parent;
 };
 
-// The positions filed by the cube they fall in, the cube's side twice the tolerance (a little
-// more): sorted by cube. A position within the tolerance of p lies in one of the 27 cubes around
-// p's own, and in one of the eight around the corner of p's cube that p is nearest.
+// The positions filed by the cube they fall in, the cube's side at least twice the tolerance (a
+// little more): sorted by cube. A position within the tolerance of p lies in one of the 27 cubes
+// around p's own, and in one of the eight around the corner of p's cube that p is nearest.
 class CubeFile {
 public:
     CubeFile(const DistinctIndex<glm::dvec3>& positions, double tolerance)
         : m_positions(positions),
           m_tolerance(tolerance),
-          m_size(std::max(2.0 * tolerance * kRoundingRoom, kSmallestCell)),
+          m_grid(positions, tolerance),
           m_sorted(positions.size()),
-          m_recent(std::size_t{1} << kRecentBits, Recent{kNoCell, kNoRun}) {
+          m_recent(std::size_t{1} << kRecentBits, Recent{kNoKey, kNoRun}) {
         for (std::size_t number = 0; number < m_sorted.size(); ++number) {
-            m_sorted[number] = {cellOf(positions[number], m_size), static_cast<std::uint32_t>(number)};
+            m_sorted[number] = {m_grid.keyOf(positions[number]), static_cast<std::uint32_t>(number)};
         }
-        sortByCell(m_sorted);
+        sortByCube(m_sorted.data(), m_sorted.data() + m_sorted.size(), 56);
     }
 
     // Joins every two positions within the tolerance, sweeping through them in sorted order: each
@@ -222,20 +223,18 @@ public:
         // as the sweep moves on in sorted order, each column's first cube only moves on too
         constexpr int kColumns = 9;
         std::size_t cursor[kColumns] = {};
+        const std::uint64_t acrossColumn = 2 * m_grid.step(2);  // from z - 1 to z + 1
         for (std::size_t at = 0; at < count; ++at) {
             // the positions are read in the cubes' order, not their own: fetched a few ahead
             if (at + kFetchAhead < count) __builtin_prefetch(&m_positions[m_sorted[at + kFetchAhead].number]);
             const CelledPosition& here = m_sorted[at];
             const glm::dvec3* p = nullptr;  // read once a position lies near enough to be compared
             for (int column = 0; column < kColumns; ++column) {
-                // the step first: a place one short of the end has room for +1, not for +2 - 1
-                const std::int32_t x = here.cell.x + (column / 3 - 1);
-                const std::int32_t y = here.cell.y + (column % 3 - 1);
-                const Cell first{x, y, here.cell.z - 1};
-                const Cell last{x, y, here.cell.z + 1};
+                const std::uint64_t first = m_grid.moved(here.key, column / 3 - 1, column % 3 - 1, -1);
+                const std::uint64_t last = first + acrossColumn;
                 std::size_t& from = cursor[column];
-                while (from < count && m_sorted[from].cell < first) ++from;
-                for (std::size_t other = std::max(from, at + 1); other < count && m_sorted[other].cell <= last;
+                while (from < count && m_sorted[from].key < first) ++from;
+                for (std::size_t other = std::max(from, at + 1); other < count && m_sorted[other].key <= last;
                      ++other) {
                     if (++compared > budget) return false;
                     if (p == nullptr) p = &m_positions[here.number];
@@ -256,7 +255,7 @@ public:
                                       [&](const CelledPosition& position) { return !filed(position.number); }),
                        m_sorted.end());
         for (std::size_t at = 0; at < m_sorted.size(); ++at) {
-            if (at == 0 || m_sorted[at].cell != m_sorted[at - 1].cell) {
+            if (at == 0 || m_sorted[at].key != m_sorted[at - 1].key) {
                 m_runStarts.push_back(static_cast<std::uint32_t>(at));
             }
         }
@@ -265,7 +264,7 @@ public:
         while (slots < 2 * m_runStarts.size()) slots *= 2;
         m_slots.assign(slots, kNoRun);
         for (std::uint32_t run = 0; run + 1 < m_runStarts.size(); ++run) {
-            std::size_t slot = hashOf(cellOfRun(run)) & (slots - 1);
+            std::size_t slot = hashOf(keyOfRun(run)) & (slots - 1);
             while (m_slots[slot] != kNoRun) slot = (slot + 1) & (slots - 1);
             m_slots[slot] = run;
         }
@@ -275,16 +274,12 @@ public:
     // lies within the tolerance of p.
     template <typename Visit>
     void around(const glm::dvec3& p, Visit visit) {
-        // the half of its cube each coordinate lies in: the neighbour on that side
-        const Cell halves = cellOf(2.0 * p, m_size);
-        const Cell centre = cellOf(p, m_size);
-        const Cell toward{halves.x - 2 * centre.x == 0 ? -1 : 1, halves.y - 2 * centre.y == 0 ? -1 : 1,
-                          halves.z - 2 * centre.z == 0 ? -1 : 1};
+        const std::uint64_t centre = m_grid.keyOf(p);
+        const glm::ivec3 toward = m_grid.towardNearest(p);
         for (int corner = 0; corner < 8; ++corner) {
-            const Cell cell{centre.x + ((corner & 1) != 0 ? toward.x : 0),
-                            centre.y + ((corner & 2) != 0 ? toward.y : 0),
-                            centre.z + ((corner & 4) != 0 ? toward.z : 0)};
-            const std::uint32_t run = runOf(cell);
+            const std::uint64_t cube = m_grid.moved(centre, (corner & 1) != 0 ? toward.x : 0,
+                                                    (corner & 2) != 0 ? toward.y : 0, (corner & 4) != 0 ? toward.z : 0);
+            const std::uint32_t run = runOf(cube);
             if (run == kNoRun) continue;
             for (std::uint32_t at = m_runStarts[run]; at < m_runStarts[run + 1]; ++at) visit(m_sorted[at].number);
         }
@@ -292,32 +287,31 @@ public:
 
 private:
     static constexpr std::uint32_t kNoRun = 0xffffffffu;
-    static constexpr Cell kNoCell{INT32_MIN, INT32_MIN, INT32_MIN};  // no place is clamped to it
+    static constexpr std::uint64_t kNoKey = ~std::uint64_t{0};  // a key's lowest bit is 0
     static constexpr int kRecentBits = 12;
 
     struct Recent {
-        Cell cell;
+        std::uint64_t key;
         std::uint32_t run;
     };
 
-    const Cell& cellOfRun(std::uint32_t run) const { return m_sorted[m_runStarts[run]].cell; }
+    std::uint64_t keyOfRun(std::uint32_t run) const { return m_sorted[m_runStarts[run]].key; }
 
-    static std::uint64_t hashOf(const Cell& cell) {
-        std::uint64_t h = static_cast<std::uint32_t>(cell.x) * 0x9E3779B97F4A7C15ULL;
-        h = (h ^ (h >> 29) ^ static_cast<std::uint32_t>(cell.y)) * 0xC2B2AE3D27D4EB4FULL;
-        h = (h ^ (h >> 32) ^ static_cast<std::uint32_t>(cell.z)) * 0x165667B19E3779F9ULL;
-        return h ^ (h >> 31);
+    static std::uint64_t hashOf(std::uint64_t key) {
+        std::uint64_t h = (key ^ (key >> 31)) * 0x9E3779B97F4A7C15ULL;
+        h = (h ^ (h >> 29)) * 0xC2B2AE3D27D4EB4FULL;
+        return h ^ (h >> 32);
     }
 
-    std::uint32_t runOf(const Cell& cell) {
-        const std::uint64_t hash = hashOf(cell);
+    std::uint32_t runOf(std::uint64_t key) {
+        const std::uint64_t hash = hashOf(key);
         Recent& recent = m_recent[hash >> (64 - kRecentBits)];
-        if (recent.cell == cell) return recent.run;
+        if (recent.key == key) return recent.run;
         const std::size_t mask = m_slots.size() - 1;
         for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
             const std::uint32_t run = m_slots[slot];
-            if (run == kNoRun || cellOfRun(run) == cell) {
-                recent = {cell, run};
+            if (run == kNoRun || keyOfRun(run) == key) {
+                recent = {key, run};
                 return run;
             }
         }
@@ -325,7 +319,7 @@ private:
 
     const DistinctIndex<glm::dvec3>& m_positions;
     double m_tolerance;
-    double m_size;
+    CubeGrid m_grid;
     std::vector<CelledPosition> m_sorted;    // the positions, sorted by cube
     std::vector<std::uint32_t> m_runStarts;  // where each cube's run begins in m_sorted, and the end
     std::vector<std::uint32_t> m_slots;      // run number, or kNoRun

@@ -863,9 +863,10 @@ TEST(SharedExport, NoPositionEndsFartherThanTheToleranceFromWhereItWasSent) {
     }
 }
 
-// The weld searches cubes no smaller than a billionth, so that a tolerance far below the
-// coordinates' size neither divides by zero nor clamps every point into a few cubes; points
-// still join exactly when they lie within the tolerance, far from the origin too.
+// The weld's cubes are counted from the lowest coordinate and grow with the positions' spread,
+// so that a tolerance far below the coordinates' size neither divides by zero nor runs their
+// places out of room; points still join exactly when they lie within the tolerance, far from the
+// origin too.
 TEST(SharedExport, WeldingHoldsForAnyToleranceInItsRange) {
     const double far = 1e6;
     const double step = std::nextafter(far, 2 * far) - far;  // one ulp there, 1.16e-10
@@ -898,8 +899,9 @@ TEST(SharedExport, WeldingHoldsForAnyToleranceInItsRange) {
 // Many positions, sent shuffled, in small clumps far apart from each other: each clump within
 // the tolerance of its first, so the weld makes each clump one point, its first sent, and joins
 // nothing across clumps. The clumps fill a plane of cubes, some cubes' columns crowded, and lie
-// either near the origin or spread a million apart on every axis, where the cubes' places take
-// more than 64 bits side by side: every neighbour is found whichever way they are sorted.
+// either near the origin or spread a million apart on every axis, where cubes of twice the
+// tolerance would take more than 64 bits side by side and larger ones are searched: every
+// neighbour is found whatever the cubes' size.
 TEST(SharedExport, WeldJoinsEachClumpIntoItsFirstWhereverTheClumpsLie) {
     const double tolerance = 1e-5;
     for (const double spread : {1.0, 1e6}) {
@@ -932,6 +934,23 @@ TEST(SharedExport, WeldJoinsEachClumpIntoItsFirstWhereverTheClumpsLie) {
         }
         EXPECT_EQ(wrong, 0u);
     }
+}
+
+// A coordinate that is not a finite number lies within no tolerance of anything (its distance is
+// not a number): such a position stays a point of its own, and does not spread the cubes the
+// others are searched in.
+TEST(SharedExport, PositionsNotFiniteJoinNothingAndTheRestStillWeld) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    PositionIndex positions(8);
+    for (const glm::dvec3& p : {glm::dvec3(0.25, 0.5, 0.0), glm::dvec3(nan, 0.5, 0.0), glm::dvec3(inf, -inf, 0.0),
+                                glm::dvec3(-inf, inf, nan), glm::dvec3(0.25 + 4e-6, 0.5, -3e-6),
+                                glm::dvec3(0.25, 0.5 + 2e-5, 0.0)})
+        positions.numberOf(p);
+    ASSERT_EQ(positions.size(), 6u);
+    const Welding welding = weldPositions(positions, 1e-5);
+    EXPECT_EQ(welding.pointOf, (std::vector<std::uint32_t>{0, 1, 2, 3, 0, 5}));
+    EXPECT_EQ(welding.largestMove, glm::distance(positions[0], positions[4]));
 }
 
 // A weld that joins two corners of every triangle drawn would leave an empty solid, which reads
