@@ -41,8 +41,9 @@ constexpr double kDefaultWeldTolerance = 1e-5;
 // Where no chain forms (the seams of the primitives at the viewer's counts: a few positions
 // within rounding of each other) the points are those that joining every two positions within
 // the tolerance would give. The positions are filed by the cube of twice the tolerance's size
-// (two billionths at the least) they fall in, and each is compared with those of the cubes
-// around it only; the weld costs a sort and a few passes (PointWelding.cpp).
+// they fall in (larger where they spread over more than a million such cubes on an axis), and
+// each is compared with those of the cubes around it only; the weld costs a sort and a few
+// passes (PointWelding.cpp).
 
 struct Welding {
     // for each position number, the number of its welded point: the position kept for it, the
