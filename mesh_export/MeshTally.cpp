@@ -1,7 +1,5 @@
 #include "FormatParts.h"
 
-#include <initializer_list>
-
 namespace {
 
 // Counts what a pass sends, and gathers the bounds too when asked: without them the interpreter
@@ -16,8 +14,14 @@ public:
                   const glrecorder::SentVertex& c) override {
         ++m_tally.triangles;
         if constexpr (withBounds) {
-            for (const glrecorder::SentVertex* corner : {&a, &b, &c})
-                m_tally.trianglePositions.include(glm::vec3(corner->position));
+            // the three corners in the order sent, as include() takes them one by one
+            FloatBounds& bounds = m_tally.trianglePositions;
+            const glm::vec3 first(a.position);
+            bounds.include(first);
+            const glm::vec3 second(b.position);
+            const glm::vec3 third(c.position);
+            bounds.min = glm::min(glm::min(bounds.min, second), third);
+            bounds.max = glm::max(glm::max(bounds.max, second), third);
         }
     }
 
