@@ -1,12 +1,11 @@
 #include "PointWelding.h"
 
 #include <algorithm>
-#include <limits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <numeric>
-#include <tuple>
 
 #include "FormatParts.h"
 

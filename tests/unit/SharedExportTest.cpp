@@ -943,9 +943,9 @@ TEST(SharedExport, PositionsNotFiniteJoinNothingAndTheRestStillWeld) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     PositionIndex positions(8);
-    for (const glm::dvec3& p : {glm::dvec3(0.25, 0.5, 0.0), glm::dvec3(nan, 0.5, 0.0), glm::dvec3(inf, -inf, 0.0),
-                                glm::dvec3(-inf, inf, nan), glm::dvec3(0.25 + 4e-6, 0.5, -3e-6),
-                                glm::dvec3(0.25, 0.5 + 2e-5, 0.0)})
+    for (const glm::dvec3& p :
+         {glm::dvec3(0.25, 0.5, 0.0), glm::dvec3(nan, 0.5, 0.0), glm::dvec3(inf, -inf, 0.0), glm::dvec3(-inf, inf, nan),
+          glm::dvec3(0.25 + 4e-6, 0.5, -3e-6), glm::dvec3(0.25, 0.5 + 2e-5, 0.0)})
         positions.numberOf(p);
     ASSERT_EQ(positions.size(), 6u);
     const Welding welding = weldPositions(positions, 1e-5);
