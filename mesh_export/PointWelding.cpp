@@ -212,33 +212,45 @@ public:
     }
 
     // Joins every two positions within the tolerance, sweeping through them in sorted order: each
-    // is compared with those after it in the 27 cubes around its own, one cursor for each of the
-    // nine columns of cubes around it, so the sweep costs one pass and reads the positions nearly
-    // in order. False, with the groups unfinished, once it has compared more than `budget` pairs.
+    // is compared with those after it in the 27 cubes around its own. Of the nine columns of
+    // cubes (x + dx, y + dy) around it, each searched from z - 1 to z + 1, those with dx = -1, or
+    // dx = 0 and dy = -1, lie wholly before it in sorted order (their pairs were compared from the
+    // other end), its own column's cubes after it follow it, and the four others are followed by
+    // a cursor each that only moves on as the sweep does: the sweep costs one pass and reads the
+    // positions nearly in order. False, with the groups unfinished, once it has compared more than
+    // `budget` pairs.
     bool joinNeighbours(UnionFind& groups, std::size_t budget) const {
         const std::size_t count = m_sorted.size();
         std::size_t compared = 0;
-        // the nine columns (x + dx, y + dy) around a position, each searched from z - 1 to z + 1;
-        // as the sweep moves on in sorted order, each column's first cube only moves on too
-        constexpr int kColumns = 9;
-        std::size_t cursor[kColumns] = {};
+        constexpr int kColumnsAhead = 4;
+        constexpr int kColumnAhead[kColumnsAhead][2] = {{0, 1}, {1, -1}, {1, 0}, {1, 1}};  // dx, dy
+        std::size_t cursor[kColumnsAhead] = {};
         const std::uint64_t acrossColumn = 2 * m_grid.step(2);  // from z - 1 to z + 1
         for (std::size_t at = 0; at < count; ++at) {
             // the positions are read in the cubes' order, not their own: fetched a few ahead
             if (at + kFetchAhead < count) __builtin_prefetch(&m_positions[m_sorted[at + kFetchAhead].number]);
             const CelledPosition& here = m_sorted[at];
             const glm::dvec3* p = nullptr;  // read once a position lies near enough to be compared
-            for (int column = 0; column < kColumns; ++column) {
-                const std::uint64_t first = m_grid.moved(here.key, column / 3 - 1, column % 3 - 1, -1);
+            // false once over the budget
+            const auto compare = [&](std::size_t other) {
+                if (++compared > budget) return false;
+                if (p == nullptr) p = &m_positions[here.number];
+                const std::uint32_t number = m_sorted[other].number;
+                if (glm::distance(*p, m_positions[number]) <= m_tolerance) groups.join(here.number, number);
+                return true;
+            };
+            const std::uint64_t ownColumnLast = here.key + m_grid.step(2);  // its cube, then z + 1
+            for (std::size_t other = at + 1; other < count && m_sorted[other].key <= ownColumnLast; ++other) {
+                if (!compare(other)) return false;
+            }
+            for (int column = 0; column < kColumnsAhead; ++column) {
+                const std::uint64_t first = m_grid.moved(here.key, kColumnAhead[column][0], kColumnAhead[column][1],
+                                                         -1);
                 const std::uint64_t last = first + acrossColumn;
                 std::size_t& from = cursor[column];
                 while (from < count && m_sorted[from].key < first) ++from;
-                for (std::size_t other = std::max(from, at + 1); other < count && m_sorted[other].key <= last;
-                     ++other) {
-                    if (++compared > budget) return false;
-                    if (p == nullptr) p = &m_positions[here.number];
-                    const std::uint32_t number = m_sorted[other].number;
-                    if (glm::distance(*p, m_positions[number]) <= m_tolerance) groups.join(here.number, number);
+                for (std::size_t other = from; other < count && m_sorted[other].key <= last; ++other) {
+                    if (!compare(other)) return false;
                 }
             }
         }
