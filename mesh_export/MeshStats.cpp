@@ -126,15 +126,20 @@ private:
     std::vector<std::uint32_t> m_cornerPositions;
 };
 
-// The bounds of the points a kept triangle uses, the welded file's points.
-void measureWeldedBounds(const std::vector<std::uint32_t>& cornerPositions, const Welding& welding,
-                         const PositionIndex& positions, MeshStats& stats) {
+// Each corner's position number made the number of its welded point, in place.
+void weldCorners(std::vector<std::uint32_t>& corners, const Welding& welding) {
+    for (std::uint32_t& corner : corners) corner = welding.pointOf[corner];
+}
+
+// The bounds of the points a kept triangle uses, the welded file's points, from the corners'
+// welded points.
+void measureWeldedBounds(const std::vector<std::uint32_t>& cornerPoints, const PositionIndex& positions,
+                         MeshStats& stats) {
     bool any = false;
-    std::uint32_t corner[3];
-    for (std::size_t first = 0; first + 3 <= cornerPositions.size(); first += 3) {
-        if (!weldedCorners(&cornerPositions[first], welding, corner)) continue;
-        for (const std::uint32_t point : corner) {
-            const glm::dvec3& p = positions[point];
+    for (std::size_t first = 0; first + 3 <= cornerPoints.size(); first += 3) {
+        if (!threePoints(&cornerPoints[first])) continue;
+        for (std::size_t corner = first; corner < first + 3; ++corner) {
+            const glm::dvec3& p = positions[cornerPoints[corner]];
             stats.weldedBoundsMin = any ? glm::min(stats.weldedBoundsMin, p) : p;
             stats.weldedBoundsMax = any ? glm::max(stats.weldedBoundsMax, p) : p;
             any = true;
@@ -142,16 +147,16 @@ void measureWeldedBounds(const std::vector<std::uint32_t>& cornerPositions, cons
     }
 }
 
-// The faces, edges and points left once the corners are welded. Each edge is filed under its
-// lower point: a first pass counts the edges of each point, a second files their upper points in
-// one array, point after point; then the few edges of each point are sorted and counted.
-void measureTopology(const std::vector<std::uint32_t>& cornerPositions, const Welding& welding, MeshStats& stats) {
-    const std::size_t points = welding.pointOf.size();
+// The faces, edges and points left once the corners are welded, from the corners' welded points
+// (points of them in all). Each edge is filed under its lower point: a first pass counts the edges
+// of each point, a second files their upper points in one array, point after point; then the few
+// edges of each point are sorted and counted.
+void measureTopology(const std::vector<std::uint32_t>& cornerPoints, std::size_t points, MeshStats& stats) {
     std::vector<std::uint32_t> firstEdge(points + 1, 0);  // counts, then where each point's edges begin
     std::vector<bool> used(points, false);
-    std::uint32_t corner[3];
-    for (std::size_t first = 0; first + 3 <= cornerPositions.size(); first += 3) {
-        if (!weldedCorners(&cornerPositions[first], welding, corner)) {
+    for (std::size_t first = 0; first + 3 <= cornerPoints.size(); first += 3) {
+        const std::uint32_t* const corner = &cornerPoints[first];
+        if (!threePoints(corner)) {
             ++stats.collapsedTriangles;
             continue;
         }
@@ -165,8 +170,9 @@ void measureTopology(const std::vector<std::uint32_t>& cornerPositions, const We
     for (std::size_t point = 0; point < points; ++point) firstEdge[point + 1] += firstEdge[point];
     std::vector<std::uint32_t> upperPoint(3 * stats.weldedFaces);
     std::vector<std::uint32_t> filed(firstEdge.begin(), firstEdge.end() - 1);
-    for (std::size_t first = 0; first + 3 <= cornerPositions.size(); first += 3) {
-        if (!weldedCorners(&cornerPositions[first], welding, corner)) continue;
+    for (std::size_t first = 0; first + 3 <= cornerPoints.size(); first += 3) {
+        const std::uint32_t* const corner = &cornerPoints[first];
+        if (!threePoints(corner)) continue;
         for (int k = 0; k < 3; ++k) {
             const std::uint32_t a = corner[k];
             const std::uint32_t b = corner[(k + 1) % 3];
@@ -201,7 +207,7 @@ MeshStats computeStats(const MeshSource& source, double weldTolerance) {
     // a primitive's from the catalog's closed form, as a file states them; counted otherwise
     stats.normalLines = static_cast<std::size_t>(statedLines(source));
 
-    std::vector<std::uint32_t> cornerPositions;
+    std::vector<std::uint32_t> corners;  // each corner's position number, then its welded point's
     Welding welding;
     {
         SurfaceMeasure surface(label.kind, stats, static_cast<std::size_t>(expected.triangles));
@@ -210,13 +216,14 @@ MeshStats computeStats(const MeshSource& source, double weldTolerance) {
         surface.positions().releaseLookUp();
         stats.distinctPositions = surface.positions().size();
         welding = weldPositions(surface.positions(), weldTolerance);
-        cornerPositions = surface.takeCornerPositions();
-        measureWeldedBounds(cornerPositions, welding, surface.positions(), stats);
-        if (!cornerPositions.empty() && !keepsAny(cornerPositions, welding)) {
-            stats.weldLeftNothing = weldLeftNothing(surface.positions(), cornerPositions, weldTolerance);
+        corners = surface.takeCornerPositions();
+        if (!corners.empty() && !keepsAny(corners, welding)) {
+            stats.weldLeftNothing = weldLeftNothing(surface.positions(), corners, weldTolerance);
         }
+        weldCorners(corners, welding);
+        measureWeldedBounds(corners, surface.positions(), stats);
     }  // the positions themselves are not needed any more
     stats.largestMove = welding.largestMove;
-    measureTopology(cornerPositions, welding, stats);
+    measureTopology(corners, welding.pointOf.size(), stats);
     return stats;
 }
