@@ -27,8 +27,8 @@ WINDOW_SIZE = (1000, 900)
 # The canvas's pixels as packed RGB, read through a 2D canvas (the WebGL one keeps its drawing
 # buffer between frames).
 _READ_CANVAS_FUNCTION = """
-function readCanvas() {
-const source = document.getElementById('canvas');
+function readCanvas(id) {
+const source = document.getElementById(id || 'canvas');
 const copy = document.createElement('canvas');
 copy.width = source.width;
 copy.height = source.height;
@@ -42,7 +42,7 @@ for (let i = 0; i < rgb.length; i += 0x8000) text += String.fromCharCode.apply(n
 return [copy.width, copy.height, btoa(text)];
 }
 """
-_READ_CANVAS = _READ_CANVAS_FUNCTION + "return readCanvas();"
+_READ_CANVAS = _READ_CANVAS_FUNCTION + "return readCanvas(arguments[0]);"
 
 # Runs a change (the script's first argument, a function's body), then reads the canvas in the
 # browser's next animation frame, once what that frame draws is drawn: the frame is asked for
@@ -159,9 +159,10 @@ class PageSession:
         target = element.get_attribute("for")
         return self.driver.find_element(By.ID, target) if target else element.find_element(By.TAG_NAME, "input")
 
-    def canvas_image(self, name=None):
-        """The canvas's pixels as a harness.Image; saved as a PNG screenshot of the page when named."""
-        width, height, data = self.driver.execute_script(_READ_CANVAS)
+    def canvas_image(self, name=None, canvas_id="canvas"):
+        """The pixels of the canvas (or of the page's canvas of that id) as a harness.Image; saved as
+        a PNG screenshot of the page when named."""
+        width, height, data = self.driver.execute_script(_READ_CANVAS, canvas_id)
         path = None
         if name:
             path = os.path.join(self.artifacts, name + ".png")

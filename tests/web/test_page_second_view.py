@@ -6,35 +6,12 @@ both views costs at most a little over two frames of one.
 The tests of this module run in order on one page; each opens it anew.
 """
 
-import base64
 import statistics
 import subprocess
 
 import pytest
 
 import harness
-
-# The pixels of a canvas of the page (by its id) as packed RGB, read through a 2D canvas.
-READ_CANVAS = """
-const source = document.getElementById(arguments[0]);
-const copy = document.createElement('canvas');
-copy.width = source.width;
-copy.height = source.height;
-const context = copy.getContext('2d');
-context.drawImage(source, 0, 0);
-const rgba = context.getImageData(0, 0, copy.width, copy.height).data;
-const rgb = new Uint8Array(copy.width * copy.height * 3);
-for (let i = 0, j = 0; i < rgba.length; i += 4) { rgb[j++] = rgba[i]; rgb[j++] = rgba[i + 1]; rgb[j++] = rgba[i + 2]; }
-let text = '';
-for (let i = 0; i < rgb.length; i += 0x8000) text += String.fromCharCode.apply(null, rgb.subarray(i, i + 0x8000));
-return [copy.width, copy.height, btoa(text)];
-"""
-
-
-def canvas_image(page, canvas_id):
-    width, height, data = page.driver.execute_script(READ_CANVAS, canvas_id)
-    return harness.Image(width, height, base64.b64decode(data))
-
 
 def set_slider(page, element_id, value):
     page.driver.execute_script(
@@ -74,8 +51,8 @@ def test_the_second_view_is_the_canvas_at_its_counts(page, native_lines, primiti
     choose_colouring(page, colouring)
     page.frames()
     assert page.driver.execute_script("return !document.getElementById('second-canvas').hidden")
-    second = canvas_image(page, "second-canvas")
-    before = canvas_image(page, "canvas")
+    second = page.canvas_image(canvas_id="second-canvas")
+    before = page.canvas_image(canvas_id="canvas")
     assert (second.width, second.height) == (before.width, before.height) == (640, 580)
     assert second.data != before.data, "the two views draw the same picture at different counts"
     assert second.count(harness.is_clear) < second.width * second.height, "the second view is empty"
@@ -83,7 +60,7 @@ def test_the_second_view_is_the_canvas_at_its_counts(page, native_lines, primiti
     set_slider(page, _slider_id(page, "SegmentsX"), a)
     set_slider(page, _slider_id(page, "SegmentsY"), b)
     page.frames()
-    main = canvas_image(page, "canvas")
+    main = page.canvas_image(canvas_id="canvas")
     differing = sum(1 for i in range(0, len(main.data), 3) if main.data[i:i + 3] != second.data[i:i + 3])
     assert differing == 0, "%d pixels of the second view at %d x %d differ from the canvas's at %d x %d" % (
         differing, a, b, a, b)
@@ -116,13 +93,13 @@ def test_the_second_view_follows_the_shared_settings_and_not_the_step(page):
         "const t = document.getElementById('triangles'); t.value = 0; t.dispatchEvent(new Event('input'));")
     set_slider(page, _slider_id(page, "RotateX"), 45)
     page.frames()
-    assert canvas_image(page, "canvas").count(harness.is_lit_grey) == 0  # stepped to no triangle
-    turned = canvas_image(page, "second-canvas")
+    assert page.canvas_image(canvas_id="canvas").count(harness.is_lit_grey) == 0  # stepped to no triangle
+    turned = page.canvas_image(canvas_id="second-canvas")
     assert turned.count(harness.is_lit_grey) > 10000
     page.driver.execute_script(
         "const t = document.getElementById('triangles'); t.value = t.max; t.dispatchEvent(new Event('input'));")
     page.frames()
-    assert canvas_image(page, "canvas").data == turned.data
+    assert page.canvas_image(canvas_id="canvas").data == turned.data
 
 
 def test_the_link_keeps_the_second_views_counts(page):

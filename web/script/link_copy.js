@@ -1,4 +1,5 @@
 // A button that copies the link to what the page shows: the address with every setting in its fragment.
+import { button } from "./button.js";
 import { copyText } from "./clipboard.js";
 import { writePendingLink } from "./link.js";
 import { logLine, note } from "./log.js";
@@ -9,12 +10,7 @@ export function buildLinkCopy() {
   fieldset.id = "link";
   var legend = document.createElement("legend");
   legend.textContent = "Link";
-  var copy = document.createElement("button");
-  copy.type = "button";
-  copy.id = "link-copy";
-  copy.textContent = "Copy link";
-  copy.setAttribute("aria-label", "Copy the link to this view");
-  copy.addEventListener("click", function () {
+  var copy = button("link-copy", "Copy link", "Copy the link to this view", function () {
     writePendingLink();  // the fragment as the settings are now, not as last written
     var address = location.href;
     copyText(address).then(function () { note("link copied: " + address); },

@@ -1,5 +1,7 @@
 // The log under the canvas: the program's trace lines and the page's own, its newest lines kept.
 
+import { button } from "./button.js";
+
 var log = document.getElementById("log");
 
 var kLogLines = 500;
@@ -43,12 +45,7 @@ export function note(line) {
 
 // A button above the log that empties it, the count of lines dropped too.
 export function buildLogClear() {
-  var clear = document.createElement("button");
-  clear.type = "button";
-  clear.id = "log-clear";
-  clear.textContent = "Clear log";
-  clear.setAttribute("aria-label", "Clear the log");
-  clear.addEventListener("click", function () {
+  var clear = button("log-clear", "Clear log", "Clear the log", function () {
     log.textContent = "";
     droppedCount = 0;
     droppedLine = null;

@@ -1,5 +1,6 @@
 // Stepping a class can follow: the step-through's triangle by one (buttons, arrow keys), typed in
 // a number box, or played at a chosen speed; the colouring and the step in the link.
+import { button } from "./button.js";
 import { compareDecimals, decimal } from "./decimals.js";
 import { updateLink } from "./link.js";
 import { onStepChange, setStep, stepShown } from "./step_through.js";
@@ -60,16 +61,6 @@ export function buildStepping() {
   onStepChange(showStep);
   var step = stepShown();
   showStep(step.shown, step.count);
-}
-
-function button(id, text, label, action) {
-  var element = document.createElement("button");
-  element.type = "button";
-  element.id = id;
-  element.textContent = text;
-  element.setAttribute("aria-label", label);
-  element.addEventListener("click", action);
-  return element;
 }
 
 var lastShown = null;

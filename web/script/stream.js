@@ -6,6 +6,7 @@
 // elements as it has rows in view. The pane and the step-through follow each other: the step at
 // k marks triangle k's rows and brings them into view, and a click on a row of a triangle sets
 // the step to it. All of this is worked out when something changes, never while a frame is drawn.
+import { button } from "./button.js";
 import { copyText } from "./clipboard.js";
 import { saveFile } from "./downloads.js";
 import { logLine, note } from "./log.js";
@@ -80,16 +81,6 @@ export function buildStream() {
   new ResizeObserver(askRefresh).observe(view);
   expose("streamFile", streamFile);
   askRefresh();
-}
-
-function button(id, text, label, action) {
-  var element = document.createElement("button");
-  element.type = "button";
-  element.id = id;
-  element.textContent = text;
-  element.setAttribute("aria-label", label);
-  element.addEventListener("click", action);
-  return element;
 }
 
 // a setting moved: the pane follows at the next animation frame
