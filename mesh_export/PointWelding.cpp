@@ -46,7 +46,7 @@ public:
         for (int axis = 0; axis < 3; ++axis) {
             const double last = std::floor((high[axis] - low[axis]) / m_size);  // at most kMostPlaces
             m_last[axis] = last > 0.0 ? static_cast<std::uint64_t>(std::min(last, kMostPlaces)) : 0;
-            bits[axis] = bitsFor(static_cast<std::uint64_t>(m_last[axis]) + 2);  // and a place either side
+            bits[axis] = bitsFor(m_last[axis] + 2);  // and a place either side
         }
         m_step[2] = std::uint64_t{1} << (64 - bits[0] - bits[1] - bits[2]);  // the key in the top bits
         m_step[1] = m_step[2] << bits[2];
